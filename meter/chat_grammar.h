@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The chat line grammar: what one line of the game's chat log reports.
+// Every test works on fixed fragments and positions counted in UTF-16 units;
+// none of them parses the time stamp or splits the message into words.
+namespace tallowick::grammar {
+
+// The five party names, members 1 to 5. An empty field is already replaced
+// by kEmptyPartyName (see CCombatMeter::ReadPartyNames).
+using PartyNames = std::array<std::u16string, 5>;
+
+inline constexpr std::u16string_view kEmptyPartyName = u"NoneCharater";
+
+bool IsOwnDamageLine(std::u16string_view line);
+// 0 for none, else the member (1 to 5) who dealt the damage.
+int FindPartyDamageSlot(std::u16string_view line, const PartyNames& names);
+// The player's own death ("사망했습니다." opening the message, or death by an attack).
+bool IsOwnDeathLine(std::u16string_view line);
+// 0 for none, 1 for the player, 2 to 6 for members 1 to 5.
+int FindDeathSlot(std::u16string_view line, const PartyNames& names);
+bool IsExperienceLine(std::u16string_view line);
+// The amount after the first "에게 " up to the last 의, every comma removed;
+// saturates at the limits of 64 bits. 0 when no digits can be read.
+std::int64_t ParseDamageAmount(std::u16string_view line);
+
+// True when the line holds "에게 " and one of the damage texts after the first
+// one. Both damage tests need it; without it no member can have dealt damage.
+bool HasDamageAfterFirstTarget(std::u16string_view line);
+// True when the line holds "사망했습니다." anywhere; no death test passes without it.
+bool MentionsDeath(std::u16string_view line);
+
+} // namespace tallowick::grammar

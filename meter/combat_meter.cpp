@@ -1,0 +1,160 @@
+#include "combat_meter.h"
+
+#include "readout_rows.h"
+
+#include <limits>
+
+namespace tallowick {
+
+namespace {
+
+int ClockTimer(int slot) { return TIMER_CLOCK_BASE + slot; }
+std::size_t Index(int slot) { return static_cast<std::size_t>(slot); }
+
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    if (b > 0 && a > kMax - b)
+        return kMax;
+    if (b < 0 && a < kMin - b)
+        return kMin;
+    return a + b;
+}
+
+} // namespace
+
+CCombatMeter::CCombatMeter(IMeterWindow& window) : m_window(window) {}
+
+void CCombatMeter::OnTimer(int id) {
+    if (id == TIMER_POLL)
+        PollLogFile();
+    else if (id >= TIMER_CLOCK_BASE && id < TIMER_CLOCK_BASE + kSlotCount)
+        AdvanceClock(id - TIMER_CLOCK_BASE);
+}
+
+std::u16string& CCombatMeter::PartyName(int member) {
+    std::u16string& name = m_partyNames[Index(member - 1)];
+    m_window.ReadPartyName(member, name);
+    return name;
+}
+
+const grammar::PartyNames& CCombatMeter::ReadPartyNames() {
+    for (int member = 1; member <= kPartySize; ++member) {
+        std::u16string& name = PartyName(member);
+        if (name.empty())
+            name = grammar::kEmptyPartyName;
+    }
+    return m_partyNames;
+}
+
+bool CCombatMeter::IsOwnDamageLine(std::u16string_view line) const {
+    return grammar::IsOwnDamageLine(line);
+}
+
+int CCombatMeter::FindPartyDamageSlot(std::u16string_view line) {
+    // Without a damage text after the first target marker no member can
+    // pass, so most lines are settled without reading the fields.
+    if (!grammar::HasDamageAfterFirstTarget(line))
+        return 0;
+    return grammar::FindPartyDamageSlot(line, ReadPartyNames());
+}
+
+int CCombatMeter::FindDeathSlot(std::u16string_view line) {
+    if (!grammar::MentionsDeath(line))
+        return 0;
+    if (grammar::IsOwnDeathLine(line))
+        return 1; // the player's death: the party fields are not read
+    return grammar::FindDeathSlot(line, ReadPartyNames());
+}
+
+bool CCombatMeter::IsExperienceLine(std::u16string_view line) const {
+    return grammar::IsExperienceLine(line);
+}
+
+std::int64_t CCombatMeter::ParseDamageAmount(std::u16string_view line) const {
+    return grammar::ParseDamageAmount(line);
+}
+
+void CCombatMeter::ProcessLogLine(std::u16string_view line) {
+    if (IsOwnDamageLine(line))
+        CountDamage(0, line);
+    if (const int member = FindPartyDamageSlot(line); member != 0)
+        CountDamage(member, line);
+    if (IsExperienceLine(line)) {
+        m_window.AppendLogLine(line);
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            m_window.StopTimer(ClockTimer(slot));
+        m_bClockOn.fill(false);
+    }
+    if (const int death = FindDeathSlot(line); death != 0) {
+        m_window.AppendLogLine(line);
+        StopClock(death - 1);
+    }
+}
+
+void CCombatMeter::CountDamage(int slot, std::u16string_view line) {
+    m_window.AppendLogLine(line);
+    std::int64_t& total = m_nTotalDamage[Index(slot)];
+    total = SaturatingAdd(total, ParseDamageAmount(line));
+
+    std::u16string_view name;
+    if (slot != 0) {
+        name = PartyName(slot);
+        if (name.empty())
+            name = rows::FallbackName(slot);
+    }
+    rows::FormatTotals(slot, name, total, m_row);
+    m_window.RewriteTotalsRow(slot, m_row);
+
+    if (!m_bClockOn[Index(slot)]) {
+        m_bClockOn[Index(slot)] = true;
+        m_window.StartTimer(ClockTimer(slot));
+    }
+}
+
+void CCombatMeter::StopClock(int slot) {
+    m_window.StopTimer(ClockTimer(slot));
+    m_bClockOn[Index(slot)] = false;
+}
+
+void CCombatMeter::AdvanceClock(int slot) {
+    if (slot < 0 || slot >= kSlotCount)
+        return;
+    std::int64_t& elapsed = m_nElapsedMs[Index(slot)];
+    elapsed = SaturatingAdd(elapsed, kTimerPeriodMs);
+
+    rows::FormatTime(elapsed, m_row);
+    m_window.RewriteDpsRow(2 * slot, m_row);
+
+    // DPS over the seconds as shown, not total * 1000 / milliseconds; the
+    // tick above makes the seconds at least 0.1.
+    const double seconds = static_cast<double>(elapsed) / 1000.0;
+    const double dps = static_cast<double>(m_nTotalDamage[Index(slot)]) / seconds;
+    // The DPS row takes the field's text as typed, also an empty one.
+    const std::u16string_view name = slot == 0 ? std::u16string_view{} : PartyName(slot);
+    rows::FormatDps(slot, name, dps, m_row);
+    m_window.RewriteDpsRow(2 * slot + 1, m_row);
+}
+
+void CCombatMeter::ResetMeter() {
+    m_bClockOn.fill(false);
+    m_nElapsedMs.fill(0);
+    m_nTotalDamage.fill(0);
+    m_reader.MarkFirstPoll();
+}
+
+void CCombatMeter::PollLogFile() {
+    const std::filesystem::path path = m_window.ReadLogPath();
+    if (m_reader.Poll(path, m_newLines) == CLogTailReader::PollResult::CannotOpen) {
+        m_window.StopTimer(TIMER_POLL);
+        m_window.ShowError(u"파일을 읽을 수 없습니다.", u"파일 읽기 에러");
+        return;
+    }
+    // The file is closed again by now: the lines are handed on afterwards.
+    for (const std::u16string& line : m_newLines)
+        ProcessLogLine(line);
+}
+
+void CCombatMeter::StartNewLogFile() { m_reader.StartNewFile(); }
+
+} // namespace tallowick

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "chat_grammar.h"
+#include "log_tail_reader.h"
+#include "meter_window.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallowick {
+
+// The meter's state and bookkeeping: six combatants' damage totals and
+// activity clocks, the log reader's position, and the readout rows that
+// show them. It reaches the window only through IMeterWindow, so it runs
+// the same behind the Qt window, the command-line companion and the tests.
+class CCombatMeter {
+public:
+    explicit CCombatMeter(IMeterWindow& window);
+
+    // Routes a tick of timer `id`: the poll, a combatant's clock, or nothing.
+    void OnTimer(int id);
+
+    // One chat-log line (UTF-16, with its line feed) through the four tests.
+    void ProcessLogLine(std::u16string_view line);
+    // One 100 ms tick of slot `slot`'s activity clock.
+    void AdvanceClock(int slot);
+    // Zeroes every total, clock and flag; the next poll is a first poll.
+    // Called by Stop once every timer has been stopped.
+    void ResetMeter();
+
+    // Reads what the game appended to the log since the previous poll and
+    // hands each new line to ProcessLogLine.
+    void PollLogFile();
+    // A new log file was chosen: the next poll is a first poll of that file
+    // from its start. Tallies, clocks and rows stay as they are.
+    void StartNewLogFile();
+
+    // The grammar, with the party names read from the window at every call.
+    const grammar::PartyNames& ReadPartyNames();
+    bool IsOwnDamageLine(std::u16string_view line) const;
+    int FindPartyDamageSlot(std::u16string_view line);
+    int FindDeathSlot(std::u16string_view line);
+    bool IsExperienceLine(std::u16string_view line) const;
+    std::int64_t ParseDamageAmount(std::u16string_view line) const;
+
+    // The meter state record, for the window's start-up state and for tests.
+    bool IsClockOn(int slot) const { return m_bClockOn[slot]; }
+    std::int64_t ElapsedMs(int slot) const { return m_nElapsedMs[slot]; }
+    std::int64_t TotalDamage(int slot) const { return m_nTotalDamage[slot]; }
+    const CLogTailReader& Reader() const { return m_reader; }
+
+private:
+    void CountDamage(int slot, std::u16string_view line);
+    void StopClock(int slot);
+    std::u16string& PartyName(int member);
+
+    IMeterWindow& m_window;
+    CLogTailReader m_reader;
+    std::array<bool, kSlotCount> m_bClockOn{};
+    std::array<std::int64_t, kSlotCount> m_nElapsedMs{};
+    std::array<std::int64_t, kSlotCount> m_nTotalDamage{};
+
+    // Reused storage, so that the per-line path allocates nothing.
+    grammar::PartyNames m_partyNames;
+    std::u16string m_fieldText;
+    std::u16string m_row;
+    std::vector<std::u16string> m_newLines;
+};
+
+} // namespace tallowick

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tallowick {
+
+// Timer ids of the meter window. Every timer ticks every kTimerPeriodMs.
+inline constexpr int TIMER_POLL = 1;       // follows the chat log
+inline constexpr int TIMER_CLOCK_BASE = 2; // + slot: that combatant's activity clock
+inline constexpr int kTimerPeriodMs = 100;
+
+inline constexpr int kSlotCount = 6; // slot 0 is the player, 1 to 5 the party members
+inline constexpr int kPartySize = 5;
+
+// Everything the combat-log core needs of the window that shows it. The Qt
+// window implements it for real; the command-line companion and the tests
+// implement it with plain containers.
+class IMeterWindow {
+public:
+    virtual ~IMeterWindow() = default;
+
+    // Adds a row at the end of the event log and makes it the selected row.
+    virtual void AppendLogLine(std::u16string_view text) = 0;
+    // Replaces the text of one row of the DPS list (12 rows) or of the totals list (6 rows).
+    virtual void RewriteDpsRow(int row, std::u16string_view text) = 0;
+    virtual void RewriteTotalsRow(int row, std::u16string_view text) = 0;
+    // Starts timer `id` with a period of kTimerPeriodMs; a running one is
+    // restarted, never doubled. Stopping a timer that does not run does nothing.
+    virtual void StartTimer(int id) = 0;
+    virtual void StopTimer(int id) = 0;
+    // Current text of party name field `member` (1 to 5), exactly as typed.
+    // Written into `name` so that the hot path can reuse its storage.
+    virtual void ReadPartyName(int member, std::u16string& name) const = 0;
+    // Current text of the log path field.
+    virtual std::filesystem::path ReadLogPath() const = 0;
+    // A message box with one OK button; returns when the user has closed it.
+    virtual void ShowError(std::u16string_view text, std::u16string_view caption) = 0;
+};
+
+} // namespace tallowick

@@ -1,0 +1,83 @@
+#include "text_decoder.h"
+
+#include <bit>
+#include <cerrno>
+#include <stdexcept>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
+
+namespace tallowick {
+
+namespace {
+constexpr char16_t kReplacement = u'\uFFFD';
+}
+
+#ifdef _WIN32
+
+CTextDecoder::CTextDecoder(TextEncoding encoding) : m_encoding(encoding) {}
+CTextDecoder::~CTextDecoder() = default;
+
+void CTextDecoder::Decode(std::string_view bytes, std::u16string& out) {
+    if (bytes.empty())
+        return;
+    // Without MB_ERR_INVALID_CHARS the system itself puts U+FFFD (or the code
+    // page's default character) in place of invalid bytes.
+    const UINT codePage = m_encoding == TextEncoding::Cp949 ? 949 : CP_UTF8;
+    const int size = static_cast<int>(bytes.size());
+    const int units = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(units));
+    MultiByteToWideChar(codePage, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(&out[start]),
+                        units);
+}
+
+#else
+
+namespace {
+iconv_t Handle(void* handle) { return static_cast<iconv_t>(handle); }
+} // namespace
+
+CTextDecoder::CTextDecoder(TextEncoding encoding) : m_encoding(encoding) {
+    const char* to = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+    const char* from = encoding == TextEncoding::Cp949 ? "CP949" : "UTF-8";
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error(std::string("no converter from ") + from + " to " + to);
+    m_handle = cd;
+}
+
+CTextDecoder::~CTextDecoder() { iconv_close(Handle(m_handle)); }
+
+void CTextDecoder::Decode(std::string_view bytes, std::u16string& out) {
+    // One UTF-16 unit per input byte is always enough for CP949 and UTF-8.
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size());
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* to = reinterpret_cast<char*>(out.data() + start);
+    std::size_t toLeft = bytes.size() * sizeof(char16_t);
+    while (inLeft > 0) {
+        if (iconv(Handle(m_handle), &in, &inLeft, &to, &toLeft) != static_cast<std::size_t>(-1))
+            break;
+        // An invalid or cut-off sequence: one byte becomes U+FFFD and the
+        // converter picks up again at the next byte.
+        if (errno != EILSEQ && errno != EINVAL)
+            break;
+        *reinterpret_cast<char16_t*>(to) = kReplacement;
+        to += sizeof(char16_t);
+        toLeft -= sizeof(char16_t);
+        ++in;
+        --inLeft;
+        iconv(Handle(m_handle), nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(out.size() - toLeft / sizeof(char16_t));
+}
+
+#endif
+
+} // namespace tallowick

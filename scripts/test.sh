@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test twice: once as
+# shipped (optimised) and once with AddressSanitizer and UndefinedBehaviorSanitizer,
+# where any finding fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=abort_on_error=0:halt_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+
+run() {
+  local dir=$1; shift
+  echo "== build $dir ($*)"
+  cmake -S . -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" -j2
+  echo "== test $dir"
+  ctest --test-dir "$dir" --output-on-failure -j2 --timeout 300
+}
+
+run build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLOWICK_SANITIZE=OFF
+run build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTALLOWICK_SANITIZE=ON -DTALLOWICK_BUILD_BENCHMARKS=OFF

@@ -1,0 +1,40 @@
+#include "cli_window.h"
+
+#include "cli_options.h"
+#include "readout_rows.h"
+
+#include <cstdio>
+
+namespace tallowick::cli {
+
+CCliWindow::CCliWindow(std::array<std::u16string, 5> party, std::filesystem::path logPath)
+    : m_party(std::move(party)), m_logPath(std::move(logPath)),
+      m_dpsRows(rows::InitialDpsRows().begin(), rows::InitialDpsRows().end()),
+      m_totalsRows(rows::InitialTotalsRows().begin(), rows::InitialTotalsRows().end()) {}
+
+void CCliWindow::AppendLogLine(std::u16string_view) { ++m_logLines; }
+
+void CCliWindow::RewriteDpsRow(int row, std::u16string_view text) {
+    m_dpsRows.at(static_cast<std::size_t>(row)) = text;
+}
+
+void CCliWindow::RewriteTotalsRow(int row, std::u16string_view text) {
+    m_totalsRows.at(static_cast<std::size_t>(row)) = text;
+}
+
+void CCliWindow::StartTimer(int id) { m_timers.insert(id); }
+void CCliWindow::StopTimer(int id) { m_timers.erase(id); }
+
+void CCliWindow::ReadPartyName(int member, std::u16string& name) const {
+    name = m_party.at(static_cast<std::size_t>(member - 1));
+}
+
+std::filesystem::path CCliWindow::ReadLogPath() const { return m_logPath; }
+
+void CCliWindow::ShowError(std::u16string_view text, std::u16string_view caption) {
+    ++m_errors;
+    std::fprintf(stderr, "tallowick-cli: %s: %s (%s)\n", m_logPath.string().c_str(),
+                 ToUtf8(text).c_str(), ToUtf8(caption).c_str());
+}
+
+} // namespace tallowick::cli

@@ -1,0 +1,39 @@
+#include "meter_report.h"
+
+#include "cli_options.h"
+
+#include <cstdio>
+#include <string>
+
+namespace tallowick::cli {
+
+namespace {
+
+template <typename Field>
+std::string JsonArray(Field field) {
+    std::string out = "[";
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (slot)
+            out += ',';
+        out += std::to_string(field(slot));
+    }
+    return out + ']';
+}
+
+} // namespace
+
+void PrintFinalState(const CCombatMeter& meter, const CCliWindow& window, long long linesHanded) {
+    const std::string totals = JsonArray([&](int s) { return meter.TotalDamage(s); });
+    const std::string elapsed = JsonArray([&](int s) { return meter.ElapsedMs(s); });
+    std::printf("{\"totals\":%s,\"elapsed_ms\":%s,\"log_lines\":%lld,\"lines\":%lld}\n",
+                totals.c_str(), elapsed.c_str(), window.LogLineCount(), linesHanded);
+}
+
+void PrintRows(const CCliWindow& window) {
+    for (const std::u16string& row : window.DpsRows())
+        std::printf("%s\n", ToUtf8(row).c_str());
+    for (const std::u16string& row : window.TotalsRows())
+        std::printf("%s\n", ToUtf8(row).c_str());
+}
+
+} // namespace tallowick::cli

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "cli_window.h"
+#include "combat_meter.h"
+
+namespace tallowick::cli {
+
+// The final state as one line of JSON:
+// {"totals":[6 integers],"elapsed_ms":[6 integers],"log_lines":N,"lines":M}
+void PrintFinalState(const CCombatMeter& meter, const CCliWindow& window, long long linesHanded);
+// The readout rows as the window shows them: the DPS list, then the totals list.
+void PrintRows(const CCliWindow& window);
+
+} // namespace tallowick::cli
