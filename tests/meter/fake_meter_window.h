@@ -1,0 +1,46 @@
+#pragma once
+
+#include "meter_window.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tallowick::test {
+
+// A window made of plain containers, recording what the core does to it.
+class CFakeMeterWindow final : public IMeterWindow {
+public:
+    CFakeMeterWindow();
+
+    void AppendLogLine(std::u16string_view text) override { log.emplace_back(text); }
+    void RewriteDpsRow(int row, std::u16string_view text) override;
+    void RewriteTotalsRow(int row, std::u16string_view text) override;
+    void StartTimer(int id) override;
+    void StopTimer(int id) override;
+    void ReadPartyName(int member, std::u16string& name) const override;
+    std::filesystem::path ReadLogPath() const override { return logPath; }
+    void ShowError(std::u16string_view text, std::u16string_view caption) override {
+        errors.emplace_back(text, caption);
+    }
+
+    bool IsRunning(int id) const {
+        const auto it = running.find(id);
+        return it != running.end() && it->second;
+    }
+
+    std::array<std::u16string, 5> party;
+    std::filesystem::path logPath;
+    std::vector<std::u16string> log;
+    std::vector<std::u16string> dpsRows;
+    std::vector<std::u16string> totalsRows;
+    std::map<int, bool> running;
+    std::map<int, int> timerStarts;                 // how often each timer was started
+    std::vector<int> stopOrder;                     // every StopTimer call, in order
+    mutable int partyReads = 0;                     // ReadPartyName calls
+    std::vector<std::pair<std::u16string, std::u16string>> errors; // text, caption
+};
+
+} // namespace tallowick::test
