@@ -1,5 +1,7 @@
 #include "chat_grammar.h"
 
+#include <bit>
+#include <cstring>
 #include <limits>
 
 namespace tallowick::grammar {
@@ -15,15 +17,61 @@ constexpr u16string_view kParticleGa = u"가 ";
 constexpr u16string_view kTarget = u"에게 ";
 constexpr u16string_view kDamageEnds = u" 대미지를 줬습니다.";
 constexpr u16string_view kDamageGoesOn = u" 대미지를 주고";
+constexpr u16string_view kDamagePrefix = u" 대미지를 ";
 constexpr char16_t kAmountEnd = u'의';
 constexpr u16string_view kExperience = u"만큼의 경험치를 얻었습니다.";
 constexpr u16string_view kDeath = u"사망했습니다.";
 constexpr u16string_view kDeathByAttack = u"의 공격을 받아 사망했습니다.";
 constexpr std::size_t kSubjectWindow = 20;
 
-bool Contains(u16string_view text, u16string_view fragment) {
-    return text.find(fragment) != npos;
+// The unit of `fragment` to scan for: one whose low byte is rare in chat
+// lines, so that few bytes of other characters stop the scan. Low bytes of
+// ASCII and the high bytes of Hangul syllables (0xAC to 0xD7) are common.
+std::size_t AnchorOf(u16string_view fragment) {
+    for (std::size_t i = 0; i < fragment.size(); ++i) {
+        const unsigned low = fragment[i] & 0xFFu;
+        if (fragment[i] >= 0x80 && (low < 0xAC || low > 0xD7))
+            return i;
+    }
+    for (std::size_t i = 0; i < fragment.size(); ++i) {
+        if (fragment[i] != u' ')
+            return i;
+    }
+    return 0;
 }
+
+// First occurrence of `fragment` in `text` from `from` on, or npos. Lines are
+// searched many times each, so a long text is scanned for one byte of an
+// anchor unit with memchr (vectorised by the C library) and compared only there.
+std::size_t Find(u16string_view text, u16string_view fragment, std::size_t from = 0) {
+    constexpr std::size_t kShortText = 32;
+    if (text.size() < kShortText || fragment.empty())
+        return text.find(fragment, from);
+    if (from > text.size() || text.size() - from < fragment.size())
+        return npos;
+    const std::size_t anchor = AnchorOf(fragment);
+    const char16_t unit = fragment[anchor];
+    const auto low = static_cast<unsigned char>(unit & 0xFF);
+    constexpr std::size_t kLowByte = std::endian::native == std::endian::little ? 0 : 1;
+
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t end = (text.size() - fragment.size() + anchor + 1) * 2;
+    for (std::size_t b = (from + anchor) * 2; b < end;) {
+        const void* hit = std::memchr(bytes + b, low, end - b);
+        if (!hit)
+            return npos;
+        b = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - bytes);
+        if (b % 2 == kLowByte) {
+            const std::size_t start = b / 2 - anchor;
+            if (text[b / 2] == unit && text.substr(start, fragment.size()) == fragment)
+                return start;
+        }
+        ++b;
+    }
+    return npos;
+}
+
+bool Contains(u16string_view text, u16string_view fragment) { return Find(text, fragment) != npos; }
 
 // At most `count` units from `pos`; a start past the end gives the empty text.
 u16string_view Take(u16string_view text, std::size_t pos, std::size_t count = npos) {
@@ -35,36 +83,74 @@ u16string_view Take(u16string_view text, std::size_t pos, std::size_t count = np
 // Where the message begins: three units after the first " : ". Without a
 // separator the search position -1 still counts, so the message begins at 2.
 std::size_t MessageStart(u16string_view line) {
-    const std::size_t s = line.find(kSeparator);
+    const std::size_t s = Find(line, kSeparator);
     return s == npos ? 2 : s + kSeparator.size();
-}
-
-// First position of `name` directly followed by `particle`, or npos. The same
-// as searching for the joined key, without building it.
-std::size_t FindKey(u16string_view line, u16string_view name, u16string_view particle) {
-    for (std::size_t pos = line.find(name); pos != npos; pos = line.find(name, pos + 1)) {
-        if (line.substr(pos + name.size(), particle.size()) == particle)
-            return pos;
-    }
-    return npos;
 }
 
 // The first member, in field order, whose name stands with a subject
 // particle in the line decides both party tests; a member whose "이 " key
 // occurs is judged by that key, otherwise by the "가 " key.
 struct MemberKey {
-    int member = 0;     // 0: no member's key occurs
-    bool byGa = false;  // found as name + "가 "
+    int member = 0;    // 0: no member's key occurs
+    bool byGa = false; // found as name + "가 "
     std::size_t pos = npos;
 };
 
+// Where the subject particles stand in a line, in order. A key is a name
+// followed directly by a particle, so every key ends at one of these; lines
+// hold few of them, which makes matching five names against them cheap.
+class ParticlePositions {
+public:
+    explicit ParticlePositions(u16string_view line) {
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            if (line[i] != u' ' || (line[i - 1] != u'이' && line[i - 1] != u'가'))
+                continue;
+            if (m_count == m_pos.size()) {
+                m_overflow = true;
+                return;
+            }
+            m_pos[m_count++] = i - 1;
+        }
+    }
+    bool Overflow() const { return m_overflow; }
+    // First position of `name` directly followed by `particle`, or npos.
+    std::size_t FindKey(u16string_view line, u16string_view name, char16_t particle) const {
+        for (std::size_t k = 0; k < m_count; ++k) {
+            const std::size_t p = m_pos[k];
+            if (line[p] == particle && p >= name.size() &&
+                line.substr(p - name.size(), name.size()) == name)
+                return p - name.size();
+        }
+        return npos;
+    }
+
+private:
+    std::array<std::size_t, 32> m_pos{};
+    std::size_t m_count = 0;
+    bool m_overflow = false;
+};
+
+// The same search without the particle index, for lines crowded with particles.
+std::size_t FindKey(u16string_view line, u16string_view name, u16string_view particle) {
+    for (std::size_t pos = Find(line, name); pos != npos; pos = Find(line, name, pos + 1)) {
+        if (line.substr(pos + name.size(), particle.size()) == particle)
+            return pos;
+    }
+    return npos;
+}
+
 MemberKey FindFirstMemberKey(u16string_view line, const PartyNames& names) {
+    const ParticlePositions particles(line);
     for (int m = 1; m <= static_cast<int>(names.size()); ++m) {
         const u16string_view name = names[static_cast<std::size_t>(m - 1)];
-        if (const std::size_t pos = FindKey(line, name, kParticleI); pos != npos)
-            return {m, false, pos};
-        if (const std::size_t pos = FindKey(line, name, kParticleGa); pos != npos)
-            return {m, true, pos};
+        const std::size_t byI = particles.Overflow() ? FindKey(line, name, kParticleI)
+                                                     : particles.FindKey(line, name, u'이');
+        if (byI != npos)
+            return {m, false, byI};
+        const std::size_t byGa = particles.Overflow() ? FindKey(line, name, kParticleGa)
+                                                      : particles.FindKey(line, name, u'가');
+        if (byGa != npos)
+            return {m, true, byGa};
     }
     return {};
 }
@@ -74,22 +160,31 @@ bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 } // namespace
 
 bool HasDamageAfterFirstTarget(u16string_view line) {
-    const std::size_t p = line.find(kTarget);
+    const std::size_t p = Find(line, kTarget);
     if (p == npos)
         return false;
+    // Both damage texts begin with " 대미지를 ": one scan finds either.
     const u16string_view rest = Take(line, p + kTarget.size());
-    return Contains(rest, kDamageEnds) || Contains(rest, kDamageGoesOn);
+    for (std::size_t d = Find(rest, kDamagePrefix); d != npos; d = Find(rest, kDamagePrefix, d + 1)) {
+        const u16string_view tail = rest.substr(d);
+        if (tail.starts_with(kDamageEnds) || tail.starts_with(kDamageGoesOn))
+            return true;
+    }
+    return false;
 }
 
 bool MentionsDeath(u16string_view line) { return Contains(line, kDeath); }
 
-bool IsOwnDamageLine(u16string_view line) {
-    const std::size_t s = line.find(kSeparator);
-    const u16string_view subject =
-        s == npos ? u16string_view{} : Take(line, s + kSeparator.size(), kSubjectWindow);
-    if (Contains(subject, kParticleI) || Contains(subject, kParticleGa))
+bool HasSubjectParticle(u16string_view line) {
+    const std::size_t s = Find(line, kSeparator);
+    if (s == npos)
         return false;
-    return HasDamageAfterFirstTarget(line);
+    const u16string_view subject = Take(line, s + kSeparator.size(), kSubjectWindow);
+    return Contains(subject, kParticleI) || Contains(subject, kParticleGa);
+}
+
+bool IsOwnDamageLine(u16string_view line) {
+    return !HasSubjectParticle(line) && HasDamageAfterFirstTarget(line);
 }
 
 int FindPartyDamageSlot(u16string_view line, const PartyNames& names) {
@@ -122,7 +217,7 @@ int FindDeathSlot(u16string_view line, const PartyNames& names) {
 bool IsExperienceLine(u16string_view line) { return Contains(line, kExperience); }
 
 std::int64_t ParseDamageAmount(u16string_view line) {
-    const std::size_t p = line.find(kTarget);
+    const std::size_t p = Find(line, kTarget);
     const std::size_t q = line.rfind(kAmountEnd);
     if (p == npos || q == npos || q < p + kTarget.size())
         return 0;

@@ -31,6 +31,9 @@ std::int64_t ParseDamageAmount(std::u16string_view line);
 // True when the line holds "에게 " and one of the damage texts after the first
 // one. Both damage tests need it; without it no member can have dealt damage.
 bool HasDamageAfterFirstTarget(std::u16string_view line);
+// True when "이 " or "가 " stands in the first 20 units after the first " : ":
+// the line then has a subject and is never the player's own damage.
+bool HasSubjectParticle(std::u16string_view line);
 // True when the line holds "사망했습니다." anywhere; no death test passes without it.
 bool MentionsDeath(std::u16string_view line);
 

@@ -76,9 +76,13 @@ std::int64_t CCombatMeter::ParseDamageAmount(std::u16string_view line) const {
 }
 
 void CCombatMeter::ProcessLogLine(std::u16string_view line) {
-    if (IsOwnDamageLine(line))
+    // Both damage tests need a damage text after the first target marker:
+    // look for it once per line rather than once per test.
+    const bool damage = grammar::HasDamageAfterFirstTarget(line);
+    if (damage && !grammar::HasSubjectParticle(line))
         CountDamage(0, line);
-    if (const int member = FindPartyDamageSlot(line); member != 0)
+    if (const int member = damage ? grammar::FindPartyDamageSlot(line, ReadPartyNames()) : 0;
+        member != 0)
         CountDamage(member, line);
     if (IsExperienceLine(line)) {
         m_window.AppendLogLine(line);
