@@ -14,15 +14,20 @@
 namespace tallowick {
 
 namespace {
+
 constexpr char16_t kReplacement = u'\uFFFD';
-}
+// Never a converter's answer for two bytes: U+FFFF is not a character.
+constexpr char16_t kNoPair = u'\uFFFF';
+constexpr std::size_t kHighBytes = 128;
+
+} // namespace
 
 #ifdef _WIN32
 
 CTextDecoder::CTextDecoder(TextEncoding encoding) : m_encoding(encoding) {}
 CTextDecoder::~CTextDecoder() = default;
 
-void CTextDecoder::Decode(std::string_view bytes, std::u16string& out) {
+void CTextDecoder::Convert(std::string_view bytes, std::u16string& out) {
     if (bytes.empty())
         return;
     // Without MB_ERR_INVALID_CHARS the system itself puts U+FFFD (or the code
@@ -53,7 +58,7 @@ CTextDecoder::CTextDecoder(TextEncoding encoding) : m_encoding(encoding) {
 
 CTextDecoder::~CTextDecoder() { iconv_close(Handle(m_handle)); }
 
-void CTextDecoder::Decode(std::string_view bytes, std::u16string& out) {
+void CTextDecoder::Convert(std::string_view bytes, std::u16string& out) {
     // One UTF-16 unit per input byte is always enough for CP949 and UTF-8.
     const std::size_t start = out.size();
     out.resize(start + bytes.size());
@@ -79,5 +84,60 @@ void CTextDecoder::Decode(std::string_view bytes, std::u16string& out) {
 }
 
 #endif
+
+void CTextDecoder::Decode(std::string_view bytes, std::u16string& out) {
+    if (m_encoding != TextEncoding::Cp949) {
+        Convert(bytes, out);
+        return;
+    }
+    // Code page 949 gives at most one unit per byte.
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size());
+    char16_t* const first = out.data() + start;
+    char16_t* const end = DecodeCp949(bytes, first);
+    out.resize(start + static_cast<std::size_t>(end - first));
+}
+
+char16_t* CTextDecoder::DecodeCp949(std::string_view bytes, char16_t* to) {
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = in + bytes.size();
+    while (in != end) {
+        if (*in < 0x80) {
+            *to++ = *in++;
+            continue;
+        }
+        if (end - in >= 2) {
+            if (const char16_t unit = PairUnit(in[0], in[1]); unit != kNoPair) {
+                *to++ = unit;
+                in += 2;
+                continue;
+            }
+        }
+        // A byte that starts no two-byte character here: the converter says
+        // what it stands for on its own (U+FFFD when nothing), and decoding
+        // goes on at the next byte, as the converter itself would.
+        m_converted.clear();
+        Convert(std::string_view(reinterpret_cast<const char*>(in), 1), m_converted);
+        for (const char16_t unit : m_converted)
+            *to++ = unit;
+        ++in;
+    }
+    return to;
+}
+
+char16_t CTextDecoder::PairUnit(unsigned char lead, unsigned char trail) {
+    if (m_pairUnits.empty())
+        m_pairUnits.assign(kHighBytes * 256, 0);
+    char16_t& unit = m_pairUnits[(lead - 0x80u) * 256u + trail];
+    if (unit == 0) {
+        const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        m_converted.clear();
+        Convert(std::string_view(pair, 2), m_converted);
+        const bool onePair = m_converted.size() == 1 && m_converted[0] != kReplacement &&
+                             m_converted[0] != 0 && m_converted[0] != kNoPair;
+        unit = onePair ? m_converted[0] : kNoPair;
+    }
+    return unit;
+}
 
 } // namespace tallowick

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tallowick {
 
@@ -10,6 +11,10 @@ enum class TextEncoding { Cp949, Utf8 };
 // Decodes bytes of the game's chat log to UTF-16 with the platform's own
 // converter (iconv, or MultiByteToWideChar on Windows). Bytes that are not
 // valid in the encoding become U+FFFD; decoding never fails.
+//
+// Code page 949 text is mostly ASCII and two-byte characters, so those take a
+// fast path: ASCII bytes are their own unit, and each two-byte sequence is
+// asked of the converter once and its answer kept for the next time.
 class CTextDecoder {
 public:
     explicit CTextDecoder(TextEncoding encoding = TextEncoding::Cp949);
@@ -21,8 +26,18 @@ public:
     void Decode(std::string_view bytes, std::u16string& out);
 
 private:
+    // The platform converter itself, with the U+FFFD rule; appends to `out`.
+    void Convert(std::string_view bytes, std::u16string& out);
+    // The unit that the two bytes make together, or kNoPair when the
+    // converter does not read them as one character.
+    char16_t PairUnit(unsigned char lead, unsigned char trail);
+    // Appends the decoding of `bytes` from the first non-ASCII byte on.
+    char16_t* DecodeCp949(std::string_view bytes, char16_t* to);
+
     TextEncoding m_encoding;
-    void* m_handle = nullptr; // the converter's state, where it has one
+    void* m_handle = nullptr;            // the converter's state, where it has one
+    std::vector<char16_t> m_pairUnits;   // by (lead - 0x80) * 256 + trail; 0: not asked yet
+    std::u16string m_converted;          // scratch for the converter's answers
 };
 
 } // namespace tallowick

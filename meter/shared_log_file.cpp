@@ -1,0 +1,85 @@
+#include "shared_log_file.h"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace tallowick {
+
+#ifdef _WIN32
+
+CSharedLogFile::CSharedLogFile(const std::filesystem::path& path) {
+    // The game appends to the log, and may rotate or delete it, while we
+    // read: share every kind of access with it.
+    m_handle = CreateFileW(path.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+CSharedLogFile::~CSharedLogFile() {
+    if (IsOpen())
+        CloseHandle(m_handle);
+}
+
+bool CSharedLogFile::IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
+
+std::int64_t CSharedLogFile::Size() const {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(m_handle, &size))
+        return -1;
+    return size.QuadPart;
+}
+
+std::int64_t CSharedLogFile::ReadAt(std::int64_t offset, std::span<char> buffer) const {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    const DWORD want = buffer.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(buffer.size());
+    DWORD got = 0;
+    if (!ReadFile(m_handle, buffer.data(), want, &got, &at))
+        return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    return got;
+}
+
+#else
+
+CSharedLogFile::CSharedLogFile(const std::filesystem::path& path)
+    : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    struct stat info {};
+    if (m_fd >= 0 && (fstat(m_fd, &info) != 0 || S_ISDIR(info.st_mode))) {
+        close(m_fd);
+        m_fd = -1;
+    }
+}
+
+CSharedLogFile::~CSharedLogFile() {
+    if (IsOpen())
+        close(m_fd);
+}
+
+bool CSharedLogFile::IsOpen() const { return m_fd >= 0; }
+
+std::int64_t CSharedLogFile::Size() const {
+    struct stat info {};
+    if (fstat(m_fd, &info) != 0)
+        return -1;
+    return info.st_size;
+}
+
+std::int64_t CSharedLogFile::ReadAt(std::int64_t offset, std::span<char> buffer) const {
+    for (;;) {
+        const ssize_t got = pread(m_fd, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+#endif
+
+} // namespace tallowick
