@@ -1,9 +1,10 @@
 #include "log_file_lines.h"
 
+#include "log_line_splitter.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace tallowick::cli {
 
@@ -15,35 +16,24 @@ bool ForEachLogFileLine(const std::filesystem::path& path, TextEncoding encoding
     if (!file)
         return false;
 
-    CTextDecoder decoder(encoding);
-    std::vector<char> block(1 << 20);
-    std::string pending; // bytes of a line whose line feed has not been read yet
-    std::u16string line;
-    auto emit = [&](std::string_view bytes) {
-        line.clear();
-        decoder.Decode(bytes, line);
-        onLine(line);
-    };
+    // Blocks are cut into lines where they lie; only the unfinished line at
+    // the end of a block is carried over into the next.
+    constexpr std::size_t kBlockSize = 1 << 20;
+    CLogLineSplitter splitter(encoding);
+    std::string data;
     for (;;) {
-        const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
+        const std::size_t carried = data.size();
+        data.resize(carried + kBlockSize);
+        const std::size_t got = std::fread(data.data() + carried, 1, kBlockSize, file.get());
+        data.resize(carried + got);
         if (got == 0)
             break;
-        std::string_view data(block.data(), got);
-        for (std::size_t lf; (lf = data.find('\n')) != std::string_view::npos;) {
-            pending.append(data.substr(0, lf));
-            if (!pending.empty() && pending.back() == '\r')
-                pending.pop_back();
-            pending.push_back('\n');
-            emit(pending);
-            pending.clear();
-            data.remove_prefix(lf + 1);
-        }
-        pending.append(data);
+        data.erase(0, splitter.SplitCompleteLines(data, onLine));
     }
     if (std::ferror(file.get()))
         return false;
-    if (includeUnfinished && !pending.empty())
-        emit(pending);
+    if (includeUnfinished && !data.empty())
+        onLine(splitter.DecodeLine(data));
     return true;
 }
 
