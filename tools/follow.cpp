@@ -1,12 +1,117 @@
+#include "cli_options.h"
+#include "cli_window.h"
+#include "combat_meter.h"
 #include "commands.h"
+#include "meter_report.h"
+#include "stop_signal.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
 
 namespace tallowick::cli {
 
-int RunFollow(int, char**) {
-    std::fputs("tallowick-cli follow: not built yet\n", stderr);
-    return kExitFailure;
+namespace {
+
+constexpr const char* kFollowUsage =
+    "Usage: tallowick-cli follow [--party NAME]... [--encoding cp949|utf-8] [--seconds S] FILE\n"
+    "\n"
+    "Follows FILE as the meter window does after Start: polls it every 100 ms, hands\n"
+    "each new line to the meter and runs the combatants' clocks. On a terminal the\n"
+    "readout rows are shown live. After S seconds (0 or absent: until SIGINT or\n"
+    "SIGTERM) prints the final state as one line of JSON:\n"
+    "  {\"totals\":[...],\"elapsed_ms\":[...],\"log_lines\":N,\"lines\":M}\n"
+    "A file that cannot be read is reported once; the exit status is then 2.\n"
+    "\n"
+    "  --party NAME      fills party fields 1 to 5 in order (up to five times; \"\" leaves a field empty)\n"
+    "  --seconds S       how long to follow, in seconds\n"
+    "  -h, --help        show this help\n";
+
+// The readout rows, redrawn in place whenever one of them changed.
+class CLiveRows {
+public:
+    void Show(const CCliWindow& window) {
+        if (window.DpsRows() == m_dps && window.TotalsRows() == m_totals)
+            return;
+        m_dps = window.DpsRows();
+        m_totals = window.TotalsRows();
+        std::fputs("\x1b[H\x1b[2J", stdout); // cursor home, clear the screen
+        PrintRows(window);
+        std::fflush(stdout);
+    }
+
+private:
+    std::vector<std::u16string> m_dps;
+    std::vector<std::u16string> m_totals;
+};
+
+// One 100 ms tick of the window's timers: the poll first, then every clock
+// that was running when the tick began and still runs. A clock that the
+// poll starts ticks first at the next tick, as a window timer would.
+void Tick(CCombatMeter& meter, const CCliWindow& window) {
+    const std::set<int> due = window.RunningTimers();
+    for (const int id : due)
+        if (window.RunningTimers().count(id))
+            meter.OnTimer(id);
+}
+
+} // namespace
+
+int RunFollow(int argc, char** argv) {
+    MeterOptions options;
+    double seconds = 0;
+    auto extra = [&](std::string_view option, const char* value) {
+        if (option != "--seconds" || !value)
+            return 0;
+        char* end = nullptr;
+        seconds = std::strtod(value, &end);
+        return end != value && *end == '\0' && seconds >= 0 ? 2 : 0;
+    };
+    if (auto error = ParseMeterOptions(argc, argv, options, extra))
+        return UsageError("follow", *error, kFollowUsage);
+    if (options.help) {
+        std::fputs(kFollowUsage, stdout);
+        return kExitOk;
+    }
+
+    CCliWindow window(options.party, options.file);
+    CCombatMeter meter(window);
+    InstallStopHandlers();
+    const bool live = isatty(fileno(stdout)) != 0;
+    CLiveRows rows;
+
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kPeriod = std::chrono::milliseconds(kTimerPeriodMs);
+    const Clock::time_point start = Clock::now();
+    const auto duration = std::chrono::duration<double>(seconds);
+    Clock::time_point nextTick = start + kPeriod;
+    window.StartTimer(TIMER_POLL); // what Start does
+    while (!StopRequested() && (seconds <= 0 || Clock::now() - start < duration)) {
+        std::this_thread::sleep_until(nextTick);
+        if (StopRequested())
+            break;
+        Tick(meter, window);
+        if (live)
+            rows.Show(window);
+        // Ticks that came due while the meter was busy are not made up.
+        nextTick += kPeriod;
+        if (nextTick < Clock::now())
+            nextTick = Clock::now() + kPeriod;
+    }
+
+    PrintFinalState(meter, window, meter.Reader().LinesHandedOn());
+    std::fflush(stdout);
+    return window.ErrorCount() > 0 ? kExitUsage : kExitOk;
 }
 
 } // namespace tallowick::cli
