@@ -41,6 +41,17 @@ void CTextDecoder::Convert(std::string_view bytes, std::u16string& out) {
                         units);
 }
 
+bool CTextDecoder::ConvertOne(std::string_view bytes, char16_t& unit) {
+    const UINT codePage = m_encoding == TextEncoding::Cp949 ? 949 : CP_UTF8;
+    wchar_t wide[2];
+    const int units = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(),
+                                          static_cast<int>(bytes.size()), wide, 2);
+    if (units != 1)
+        return false;
+    unit = static_cast<char16_t>(wide[0]);
+    return true;
+}
+
 #else
 
 namespace {
@@ -66,21 +77,42 @@ void CTextDecoder::Convert(std::string_view bytes, std::u16string& out) {
     std::size_t inLeft = bytes.size();
     char* to = reinterpret_cast<char*>(out.data() + start);
     std::size_t toLeft = bytes.size() * sizeof(char16_t);
-    while (inLeft > 0) {
+    while (inLeft > 0 && toLeft >= sizeof(char16_t)) {
         if (iconv(Handle(m_handle), &in, &inLeft, &to, &toLeft) != static_cast<std::size_t>(-1))
             break;
         // An invalid or cut-off sequence: one byte becomes U+FFFD and the
-        // converter picks up again at the next byte.
+        // converter picks up again at the next byte. (Some converters have
+        // already stepped over the sequence; then there is no byte to skip.)
         if (errno != EILSEQ && errno != EINVAL)
             break;
         *reinterpret_cast<char16_t*>(to) = kReplacement;
         to += sizeof(char16_t);
         toLeft -= sizeof(char16_t);
-        ++in;
-        --inLeft;
+        if (inLeft > 0) {
+            ++in;
+            --inLeft;
+        }
         iconv(Handle(m_handle), nullptr, nullptr, nullptr, nullptr);
     }
     out.resize(out.size() - toLeft / sizeof(char16_t));
+}
+
+bool CTextDecoder::ConvertOne(std::string_view bytes, char16_t& unit) {
+    // Whether the converter reads the bytes as one character is all that
+    // counts: it may step over a sequence it rejects, so its error
+    // recovery is not relied on here.
+    iconv(Handle(m_handle), nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char16_t converted[2];
+    char* to = reinterpret_cast<char*>(converted);
+    std::size_t toLeft = sizeof converted;
+    const std::size_t result = iconv(Handle(m_handle), &in, &inLeft, &to, &toLeft);
+    if (result == static_cast<std::size_t>(-1) || inLeft != 0 ||
+        toLeft != sizeof converted - sizeof(char16_t))
+        return false;
+    unit = converted[0];
+    return true;
 }
 
 #endif
@@ -113,13 +145,12 @@ char16_t* CTextDecoder::DecodeCp949(std::string_view bytes, char16_t* to) {
                 continue;
             }
         }
-        // A byte that starts no two-byte character here: the converter says
-        // what it stands for on its own (U+FFFD when nothing), and decoding
-        // goes on at the next byte, as the converter itself would.
-        m_converted.clear();
-        Convert(std::string_view(reinterpret_cast<const char*>(in), 1), m_converted);
-        for (const char16_t unit : m_converted)
-            *to++ = unit;
+        // A byte that starts no two-byte character here stands for itself,
+        // or for U+FFFD when the converter has nothing for it alone; decoding
+        // goes on at the next byte.
+        char16_t unit = kReplacement;
+        ConvertOne(std::string_view(reinterpret_cast<const char*>(in), 1), unit);
+        *to++ = unit;
         ++in;
     }
     return to;
@@ -131,11 +162,10 @@ char16_t CTextDecoder::PairUnit(unsigned char lead, unsigned char trail) {
     char16_t& unit = m_pairUnits[(lead - 0x80u) * 256u + trail];
     if (unit == 0) {
         const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        m_converted.clear();
-        Convert(std::string_view(pair, 2), m_converted);
-        const bool onePair = m_converted.size() == 1 && m_converted[0] != kReplacement &&
-                             m_converted[0] != 0 && m_converted[0] != kNoPair;
-        unit = onePair ? m_converted[0] : kNoPair;
+        char16_t converted = kNoPair;
+        if (!ConvertOne(std::string_view(pair, 2), converted) || converted == 0)
+            converted = kNoPair;
+        unit = converted;
     }
     return unit;
 }

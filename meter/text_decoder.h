@@ -28,6 +28,8 @@ public:
 private:
     // The platform converter itself, with the U+FFFD rule; appends to `out`.
     void Convert(std::string_view bytes, std::u16string& out);
+    // True when the converter turns exactly these bytes into exactly one unit.
+    bool ConvertOne(std::string_view bytes, char16_t& unit);
     // The unit that the two bytes make together, or kNoPair when the
     // converter does not read them as one character.
     char16_t PairUnit(unsigned char lead, unsigned char trail);
@@ -37,7 +39,6 @@ private:
     TextEncoding m_encoding;
     void* m_handle = nullptr;            // the converter's state, where it has one
     std::vector<char16_t> m_pairUnits;   // by (lead - 0x80) * 256 + trail; 0: not asked yet
-    std::u16string m_converted;          // scratch for the converter's answers
 };
 
 } // namespace tallowick
