@@ -1,0 +1,277 @@
+#include "log_tail_reader.h"
+#include "temp_log_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tallowick::test {
+namespace {
+
+using Lines = std::vector<std::u16string>;
+
+// What happens to the file (or the reader) before a poll.
+enum class Action {
+    Append,  // the game appends `bytes`
+    Rewrite, // the file is truncated and `bytes` written in its place
+    NewFile, // a file is chosen anew; it holds `bytes`
+};
+
+struct Step {
+    Action action;
+    std::string bytes;
+    Lines handedOn;         // what the poll after the action must give back
+    bool afterStop = false; // Stop and Start before the action: the poll is a first poll
+};
+
+struct Scenario {
+    std::string name;
+    std::vector<Step> steps;
+};
+
+std::ostream& operator<<(std::ostream& out, const Scenario& scenario) { return out << scenario.name; }
+
+std::string Repeat(char c, std::size_t count) { return std::string(count, c); }
+std::u16string Repeat16(char16_t c, std::size_t count) { return std::u16string(count, c); }
+
+std::vector<Scenario> Scenarios() {
+    const std::string hit = Cp949("고블린에게 1,234의 대미지를 줬습니다.");
+    const std::u16string hit16 = u"고블린에게 1,234의 대미지를 줬습니다.\n";
+    return {
+        {"FirstPollHandsOnOnlyTheLastLine",
+         {{Action::Append, "a\nb\nc\n", {u"c\n"}}, {Action::Append, "", {}}}},
+        {"FirstPollOfAnEmptyFileHandsOnNothing",
+         {{Action::Append, "", {}}, {Action::Append, "a\n", {u"a\n"}}}},
+        {"FirstPollSkipsAnUnfinishedLastLine",
+         {{Action::Append, "a\nb\nhalf", {u"b\n"}}, {Action::Append, " done\n", {u"half done\n"}}}},
+        {"FirstPollWithoutACompleteLine",
+         {{Action::Append, "half", {}}, {Action::Append, "\nb\n", {u"half\n", u"b\n"}}}},
+        {"FirstPollLooksPastBlankLastLines",
+         {{Action::Append, "a\nb\n\r\n\n", {u"b\n"}}, {Action::Append, "c\n", {u"c\n"}}}},
+        {"FirstPollOfBlankLinesOnly",
+         {{Action::Append, "\n\r\n\n", {}}, {Action::Append, "a\n", {u"a\n"}}}},
+        {"LaterPollsHandOnEveryNewLineOnceInOrder",
+         {{Action::Append, "a\n", {u"a\n"}},
+          {Action::Append, "b\nc\n", {u"b\n", u"c\n"}},
+          {Action::Append, "", {}},
+          {Action::Append, "d\n", {u"d\n"}}}},
+        {"UnfinishedLineIsHandedOnWholeOnceCompleted",
+         {{Action::Append, "a\n", {u"a\n"}},
+          {Action::Append, "b\nha", {u"b\n"}},
+          {Action::Append, "l", {}},
+          {Action::Append, "f\r", {}},
+          {Action::Append, "\nc", {u"half\n"}},
+          {Action::Append, "\n", {u"c\n"}}}},
+        {"BlankLastLineKeepsTheLineBeforeIt",
+         {{Action::Append, "a\n", {u"a\n"}}, {Action::Append, "b\r\n\r\n", {u"b\n"}}}},
+        {"CarriageReturnIsDroppedOnlyBeforeALineFeed",
+         {{Action::Append, "a\r\n", {u"a\n"}}, {Action::Append, "b\rc\r\r\n", {u"b\rc\r\n"}}}},
+        {"LongLinesAreNeverCut",
+         {{Action::Append, "a\n", {u"a\n"}},
+          {Action::Append, Repeat('x', 500) + "\n" + Repeat('y', 100'000) + "\r\n",
+           {Repeat16(u'x', 500) + u"\n", Repeat16(u'y', 100'000) + u"\n"}}}},
+        {"FirstPollReadsALongLastLineWhole",
+         {{Action::Append, "a\n" + Repeat('z', 200'000) + "\n", {Repeat16(u'z', 200'000) + u"\n"}}}},
+        {"HangulIsDecoded", {{Action::Append, hit + "\r\n", {hit16}}}},
+        {"InvalidBytesBecomeReplacementCharacters",
+         {{Action::Append, "a\n", {u"a\n"}},
+          {Action::Append, "\x80x\xFF\n\xB0\r\n" + hit.substr(0, 1) + "\n",
+           {u"\uFFFDx\uFFFD\n", u"\uFFFD\n", u"\uFFFD\n"}}}},
+        {"StopAndStartOnAnUnchangedFileHandsOnNothing",
+         {{Action::Append, "a\nb\n", {u"b\n"}},
+          {Action::Append, "", {}, true},
+          {Action::Append, "c\nd\n", {u"c\n", u"d\n"}}}},
+        {"LinesWrittenWhileStoppedGiveOnlyTheLastOne",
+         {{Action::Append, "a\n", {u"a\n"}},
+          {Action::Append, "b\nc\n", {u"c\n"}, true},
+          {Action::Append, "d\n", {u"d\n"}}}},
+        {"TruncatedFileIsFollowedFromItsStart",
+         {{Action::Append, "first\nsecond\n", {u"second\n"}},
+          {Action::Rewrite, "x\ny\n", {u"x\n", u"y\n"}},
+          {Action::Append, "z\n", {u"z\n"}}}},
+        {"FileTruncatedToNothingThenGrowing",
+         {{Action::Append, "abc\n", {u"abc\n"}},
+          {Action::Rewrite, "", {}},
+          {Action::Append, "x\nhalf", {u"x\n"}},
+          {Action::Append, "\n", {u"half\n"}}}},
+        {"ReplacementThatGrewPastTheOldPositionIsReadFromItsStart",
+         {{Action::Append, "old line\n", {u"old line\n"}},
+          {Action::Rewrite, "new line one\nnew two\n", {u"new line one\n", u"new two\n"}}}},
+        {"ReplacementOfTheSameSizeIsSeenOnceItGrows",
+         {{Action::Append, "aa\n", {u"aa\n"}},
+          {Action::Rewrite, "bb\n", {}},
+          {Action::Append, "cc\n", {u"bb\n", u"cc\n"}}}},
+        {"TruncationDuringAStopGivesTheNewLastLine",
+         {{Action::Append, "aaaaaa\nbbbbbb\n", {u"bbbbbb\n"}},
+          {Action::Rewrite, "c\nd\n", {u"d\n"}, true}}},
+        {"NewFileIsReadFromItsStart",
+         {{Action::Append, "a\nb\n", {u"b\n"}},
+          {Action::NewFile, "x\ny\nzzzzzz\n", {u"zzzzzz\n"}},
+          {Action::Append, "w\n", {u"w\n"}}}},
+        {"NewShorterFileIsReadFromItsStart",
+         {{Action::Append, "a long first line\nanother long line\n", {u"another long line\n"}},
+          {Action::NewFile, "q\n", {u"q\n"}}}},
+    };
+}
+
+class LogTailReaderScenario : public testing::TestWithParam<Scenario> {};
+
+TEST_P(LogTailReaderScenario, HandsOnEachCompleteLineOnce) {
+    CTempLogFile file;
+    CLogTailReader reader;
+    Lines lines;
+    int stepNumber = 0;
+    for (const Step& step : GetParam().steps) {
+        SCOPED_TRACE("step " + std::to_string(++stepNumber));
+        if (step.afterStop)
+            reader.MarkFirstPoll();
+        switch (step.action) {
+        case Action::Append:
+            file.Append(step.bytes);
+            break;
+        case Action::Rewrite:
+            file.Rewrite(step.bytes);
+            break;
+        case Action::NewFile:
+            file.Rewrite(step.bytes);
+            reader.StartNewFile();
+            break;
+        }
+        ASSERT_EQ(reader.Poll(file.Path(), lines), CLogTailReader::PollResult::Read);
+        EXPECT_EQ(lines, step.handedOn);
+        EXPECT_EQ(reader.LastBatch(), static_cast<int>(lines.size()));
+        // The position is always just past the file's last complete line.
+        const std::string contents = file.Contents();
+        const std::size_t lastLf = contents.rfind('\n');
+        EXPECT_EQ(reader.ReadPos(),
+                  lastLf == std::string::npos ? 0 : static_cast<std::int64_t>(lastLf) + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Polls, LogTailReaderScenario, testing::ValuesIn(Scenarios()),
+                         [](const auto& param) { return param.param.name; });
+
+// The game writes a line in two parts, cut at any byte: between the two
+// bytes of a Hangul character, or between the carriage return and the line
+// feed. The reader must give the line back once, whole.
+TEST(LogTailReaderCutLine, LineWrittenInTwoPartsIsHandedOnOnceWhole) {
+    const std::string line = Cp949("2024.06.01 12:00:00 : 카이렌이 고블린에게 1,234의 대미지를 줬습니다.\r\n");
+    const std::u16string expected = u"2024.06.01 12:00:00 : 카이렌이 고블린에게 1,234의 대미지를 줬습니다.\n";
+    for (std::size_t cut = 0; cut <= line.size(); ++cut) {
+        SCOPED_TRACE("cut after byte " + std::to_string(cut));
+        CTempLogFile file;
+        file.Append("before\n");
+        CLogTailReader reader;
+        Lines lines;
+        ASSERT_EQ(reader.Poll(file.Path(), lines), CLogTailReader::PollResult::Read);
+
+        Lines handedOn;
+        file.Append(line.substr(0, cut));
+        reader.Poll(file.Path(), lines);
+        handedOn.insert(handedOn.end(), lines.begin(), lines.end());
+        file.Append(line.substr(cut));
+        reader.Poll(file.Path(), lines);
+        handedOn.insert(handedOn.end(), lines.begin(), lines.end());
+        EXPECT_EQ(handedOn, Lines{expected});
+    }
+}
+
+// A burst far larger than one poll takes (a replaced log of gigabytes, say)
+// is handed on over several polls, every line once and in order.
+TEST(LogTailReaderBurst, HugeBurstIsHandedOnInPartsWithoutLosingALine) {
+    CTempLogFile file;
+    CLogTailReader reader;
+    Lines lines;
+    reader.Poll(file.Path(), lines);
+
+    const std::size_t count = 3 * CLogTailReader::kMaxBytesPerPoll / 16;
+    std::string burst;
+    for (std::size_t i = 0; i < count; ++i)
+        burst += "line " + std::to_string(i) + "\r\n";
+    file.Append(burst);
+
+    std::size_t next = 0;
+    int polls = 0;
+    do {
+        reader.Poll(file.Path(), lines);
+        ++polls;
+        for (const std::u16string& line : lines) {
+            ASSERT_LT(next, count);
+            const std::string text = "line " + std::to_string(next++) + "\n";
+            ASSERT_EQ(line, std::u16string(text.begin(), text.end()));
+        }
+    } while (!lines.empty());
+    EXPECT_EQ(next, count);
+    EXPECT_GT(polls, 2); // the burst did not come in one poll
+}
+
+// A file that cannot be opened changes nothing, and reading goes on where it
+// stood once the file is back.
+enum class Unopenable { Missing, Folder };
+
+class LogTailReaderCannotOpen : public testing::TestWithParam<Unopenable> {};
+
+TEST_P(LogTailReaderCannotOpen, ChangesNothing) {
+    CTempLogFile file;
+    file.Append("a\nb\n");
+    CLogTailReader reader;
+    Lines lines;
+    reader.Poll(file.Path(), lines);
+    const std::int64_t readPos = reader.ReadPos();
+
+    const std::filesystem::path moved = file.Folder() / "moved.log";
+    std::filesystem::rename(file.Path(), moved);
+    if (GetParam() == Unopenable::Folder)
+        std::filesystem::create_directory(file.Path());
+    lines = {u"stale"};
+    EXPECT_EQ(reader.Poll(file.Path(), lines), CLogTailReader::PollResult::CannotOpen);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(reader.ReadPos(), readPos);
+    EXPECT_EQ(reader.LastBatch(), 1);
+
+    std::filesystem::remove(file.Path());
+    std::filesystem::rename(moved, file.Path());
+    file.Append("c\n");
+    EXPECT_EQ(reader.Poll(file.Path(), lines), CLogTailReader::PollResult::Read);
+    EXPECT_EQ(lines, Lines{u"c\n"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LogTailReaderCannotOpen,
+                         testing::Values(Unopenable::Missing, Unopenable::Folder));
+
+TEST(LogTailReaderCannotOpen, FirstPollStaysAFirstPollUntilTheFileOpens) {
+    CTempLogFile file;
+    const std::filesystem::path missing = file.Folder() / "later.log";
+    CLogTailReader reader;
+    Lines lines;
+    EXPECT_EQ(reader.Poll(missing, lines), CLogTailReader::PollResult::CannotOpen);
+    EXPECT_EQ(reader.LastBatch(), -1);
+
+    file.Append("a\nb\n");
+    std::filesystem::rename(file.Path(), missing);
+    EXPECT_EQ(reader.Poll(missing, lines), CLogTailReader::PollResult::Read);
+    EXPECT_EQ(lines, Lines{u"b\n"});
+}
+
+// The path is used whole, however deep the folder.
+TEST(LogTailReaderPath, LongPathIsUsedWhole) {
+    CTempLogFile file;
+    std::filesystem::path deep = file.Folder();
+    for (int i = 0; i < 6; ++i)
+        deep /= "a-folder-with-a-rather-long-name-" + std::to_string(i);
+    std::filesystem::create_directories(deep);
+    const std::filesystem::path path = deep / "Chat.log";
+    ASSERT_GT(path.native().size(), 200u);
+    std::filesystem::rename(file.Path(), path);
+    std::ofstream(path, std::ios::binary) << "one\ntwo\n";
+
+    CLogTailReader reader;
+    Lines lines;
+    EXPECT_EQ(reader.Poll(path, lines), CLogTailReader::PollResult::Read);
+    EXPECT_EQ(lines, Lines{u"two\n"});
+}
+
+} // namespace
+} // namespace tallowick::test
