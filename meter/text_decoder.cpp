@@ -131,15 +131,22 @@ void CTextDecoder::Decode(std::string_view bytes, std::u16string& out) {
 }
 
 char16_t* CTextDecoder::DecodeCp949(std::string_view bytes, char16_t* to) {
+    if (m_pairUnits.empty())
+        m_pairUnits.assign(kHighBytes * 256, 0);
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = in + bytes.size();
     while (in != end) {
-        if (*in < 0x80) {
-            *to++ = *in++;
+        const unsigned char byte = *in;
+        if (byte < 0x80) {
+            *to++ = byte;
+            ++in;
             continue;
         }
         if (end - in >= 2) {
-            if (const char16_t unit = PairUnit(in[0], in[1]); unit != kNoPair) {
+            char16_t unit = m_pairUnits[(byte - 0x80u) * 256u + in[1]];
+            if (unit == 0)
+                unit = AskPair(byte, in[1]);
+            if (unit != kNoPair) {
                 *to++ = unit;
                 in += 2;
                 continue;
@@ -156,17 +163,12 @@ char16_t* CTextDecoder::DecodeCp949(std::string_view bytes, char16_t* to) {
     return to;
 }
 
-char16_t CTextDecoder::PairUnit(unsigned char lead, unsigned char trail) {
-    if (m_pairUnits.empty())
-        m_pairUnits.assign(kHighBytes * 256, 0);
-    char16_t& unit = m_pairUnits[(lead - 0x80u) * 256u + trail];
-    if (unit == 0) {
-        const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        char16_t converted = kNoPair;
-        if (!ConvertOne(std::string_view(pair, 2), converted) || converted == 0)
-            converted = kNoPair;
-        unit = converted;
-    }
+char16_t CTextDecoder::AskPair(unsigned char lead, unsigned char trail) {
+    const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    char16_t unit = kNoPair;
+    if (!ConvertOne(std::string_view(pair, 2), unit) || unit == 0)
+        unit = kNoPair;
+    m_pairUnits[(lead - 0x80u) * 256u + trail] = unit;
     return unit;
 }
 

@@ -30,9 +30,9 @@ private:
     void Convert(std::string_view bytes, std::u16string& out);
     // True when the converter turns exactly these bytes into exactly one unit.
     bool ConvertOne(std::string_view bytes, char16_t& unit);
-    // The unit that the two bytes make together, or kNoPair when the
-    // converter does not read them as one character.
-    char16_t PairUnit(unsigned char lead, unsigned char trail);
+    // Asks the converter what the two bytes make together and keeps the
+    // answer: the unit, or kNoPair when they are not one character.
+    char16_t AskPair(unsigned char lead, unsigned char trail);
     // Appends the decoding of `bytes` from the first non-ASCII byte on.
     char16_t* DecodeCp949(std::string_view bytes, char16_t* to);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tallowick::cli {
 
@@ -16,24 +17,31 @@ bool ForEachLogFileLine(const std::filesystem::path& path, TextEncoding encoding
     if (!file)
         return false;
 
-    // Blocks are cut into lines where they lie; only the unfinished line at
+    // Blocks are cut into lines where they lie; only a line that runs past
     // the end of a block is carried over into the next.
     constexpr std::size_t kBlockSize = 1 << 20;
     CLogLineSplitter splitter(encoding);
-    std::string data;
-    for (;;) {
-        const std::size_t carried = data.size();
-        data.resize(carried + kBlockSize);
-        const std::size_t got = std::fread(data.data() + carried, 1, kBlockSize, file.get());
-        data.resize(carried + got);
-        if (got == 0)
-            break;
-        data.erase(0, splitter.SplitCompleteLines(data, onLine));
+    std::vector<char> block(kBlockSize);
+    std::string carried;
+    for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), file.get())) > 0;) {
+        std::string_view data(block.data(), got);
+        if (!carried.empty()) {
+            const std::size_t lf = data.find('\n');
+            if (lf == std::string_view::npos) {
+                carried.append(data);
+                continue;
+            }
+            carried.append(data.substr(0, lf + 1));
+            onLine(splitter.DecodeLine(carried));
+            data.remove_prefix(lf + 1);
+        }
+        data.remove_prefix(splitter.SplitCompleteLines(data, onLine));
+        carried.assign(data);
     }
     if (std::ferror(file.get()))
         return false;
-    if (includeUnfinished && !data.empty())
-        onLine(splitter.DecodeLine(data));
+    if (includeUnfinished && !carried.empty())
+        onLine(splitter.DecodeLine(carried));
     return true;
 }
 
