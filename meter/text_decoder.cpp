@@ -133,6 +133,7 @@ void CTextDecoder::Decode(std::string_view bytes, std::u16string& out) {
 char16_t* CTextDecoder::DecodeCp949(std::string_view bytes, char16_t* to) {
     if (m_pairUnits.empty())
         m_pairUnits.assign(kHighBytes * 256, 0);
+    const char16_t* const pairUnits = m_pairUnits.data();
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = in + bytes.size();
     while (in != end) {
@@ -142,8 +143,8 @@ char16_t* CTextDecoder::DecodeCp949(std::string_view bytes, char16_t* to) {
             ++in;
             continue;
         }
-        if (end - in >= 2) {
-            char16_t unit = m_pairUnits[(byte - 0x80u) * 256u + in[1]];
+        if (in + 1 != end) {
+            char16_t unit = pairUnits[(byte - 0x80u) * 256u + in[1]];
             if (unit == 0)
                 unit = AskPair(byte, in[1]);
             if (unit != kNoPair) {
