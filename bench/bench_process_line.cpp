@@ -50,13 +50,16 @@ std::vector<std::u16string> MixedLines(std::size_t count) {
         u"[연합] 수호성: 5분 뒤에 집결합니다",
         u"오염된 나무정령이 치유의 빛을 사용했습니다."};
     std::mt19937 random(7);
+    auto digit = [&](unsigned from, unsigned span) {
+        return static_cast<char16_t>(u'0' + from + random() % span);
+    };
     std::vector<std::u16string> lines;
     for (std::size_t i = 0; i < count; ++i) {
-        std::u16string line = u"2026.12.15 20:13:" + std::u16string(1, u'0' + i % 6) + u"5 : ";
-        const std::u16string amount = std::u16string(1, u'1' + random() % 9) + u"," +
-                                      std::u16string(3, u'0' + random() % 10);
+        std::u16string line = u"2026.12.15 20:13:" + std::u16string(1, digit(0, 6)) + u"5 : ";
+        const std::u16string amount =
+            std::u16string(1, digit(1, 9)) + u"," + std::u16string(3, digit(0, 10));
         const std::u16string& target = targets[random() % targets.size()];
-        const unsigned kind = random() % 30;
+        const auto kind = static_cast<unsigned>(random() % 30);
         if (kind < 10) {
             line += target + u"에게 " + amount + u"의 대미지를 줬습니다.";
         } else if (kind < 20) {

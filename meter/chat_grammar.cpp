@@ -11,26 +11,15 @@ namespace {
 using std::u16string_view;
 constexpr auto npos = u16string_view::npos;
 
-constexpr u16string_view kSeparator = u" : ";
-constexpr u16string_view kParticleI = u"이 ";
-constexpr u16string_view kParticleGa = u"가 ";
-constexpr u16string_view kTarget = u"에게 ";
-constexpr u16string_view kDamageEnds = u" 대미지를 줬습니다.";
-constexpr u16string_view kDamageGoesOn = u" 대미지를 주고";
-constexpr u16string_view kDamagePrefix = u" 대미지를 ";
-constexpr char16_t kAmountEnd = u'의';
-constexpr u16string_view kExperience = u"만큼의 경험치를 얻었습니다.";
-constexpr u16string_view kDeath = u"사망했습니다.";
-constexpr u16string_view kDeathByAttack = u"의 공격을 받아 사망했습니다.";
-constexpr std::size_t kSubjectWindow = 20;
 
 // The unit of `fragment` to scan for: one whose low byte is rare in chat
-// lines, so that few bytes of other characters stop the scan. Low bytes of
-// ASCII and the high bytes of Hangul syllables (0xAC to 0xD7) are common.
-std::size_t AnchorOf(u16string_view fragment) {
+// lines, so that few bytes of other characters stop the scan. Bytes below
+// 0x80 are common (ASCII text, and the zero high byte of every ASCII unit),
+// and so are 0xAC to 0xD7, the high bytes of Hangul syllables.
+constexpr std::size_t AnchorOf(u16string_view fragment) {
     for (std::size_t i = 0; i < fragment.size(); ++i) {
         const unsigned low = fragment[i] & 0xFFu;
-        if (fragment[i] >= 0x80 && (low < 0xAC || low > 0xD7))
+        if (fragment[i] >= 0x80 && low >= 0x80 && (low < 0xAC || low > 0xD7))
             return i;
     }
     for (std::size_t i = 0; i < fragment.size(); ++i) {
@@ -40,16 +29,37 @@ std::size_t AnchorOf(u16string_view fragment) {
     return 0;
 }
 
+// A text to search for, with its anchor worked out once.
+struct Fragment {
+    constexpr Fragment(u16string_view fragment) : text(fragment), anchor(AnchorOf(fragment)) {}
+    u16string_view text;
+    std::size_t anchor;
+};
+
+constexpr u16string_view kSeparator = u" : ";
+constexpr u16string_view kParticleI = u"이 ";
+constexpr u16string_view kParticleGa = u"가 ";
+constexpr Fragment kTarget{u"에게 "};
+constexpr u16string_view kDamageEnds = u" 대미지를 줬습니다.";
+constexpr u16string_view kDamageGoesOn = u" 대미지를 주고";
+constexpr Fragment kDamagePrefix{u" 대미지를 "};
+constexpr char16_t kAmountEnd = u'의';
+constexpr Fragment kExperience{u"만큼의 경험치를 얻었습니다."};
+constexpr Fragment kDeath{u"사망했습니다."};
+constexpr Fragment kDeathByAttack{u"의 공격을 받아 사망했습니다."};
+constexpr std::size_t kSubjectWindow = 20;
+
 // First occurrence of `fragment` in `text` from `from` on, or npos. Lines are
 // searched many times each, so a long text is scanned for one byte of an
 // anchor unit with memchr (vectorised by the C library) and compared only there.
-std::size_t Find(u16string_view text, u16string_view fragment, std::size_t from = 0) {
+std::size_t Find(u16string_view text, const Fragment& wanted, std::size_t from = 0) {
+    const u16string_view fragment = wanted.text;
     constexpr std::size_t kShortText = 32;
     if (text.size() < kShortText || fragment.empty())
         return text.find(fragment, from);
     if (from > text.size() || text.size() - from < fragment.size())
         return npos;
-    const std::size_t anchor = AnchorOf(fragment);
+    const std::size_t anchor = wanted.anchor;
     const char16_t unit = fragment[anchor];
     const auto low = static_cast<unsigned char>(unit & 0xFF);
     constexpr std::size_t kLowByte = std::endian::native == std::endian::little ? 0 : 1;
@@ -71,7 +81,7 @@ std::size_t Find(u16string_view text, u16string_view fragment, std::size_t from 
     return npos;
 }
 
-bool Contains(u16string_view text, u16string_view fragment) { return Find(text, fragment) != npos; }
+bool Contains(u16string_view text, const Fragment& fragment) { return Find(text, fragment) != npos; }
 
 // At most `count` units from `pos`; a start past the end gives the empty text.
 u16string_view Take(u16string_view text, std::size_t pos, std::size_t count = npos) {
@@ -83,7 +93,7 @@ u16string_view Take(u16string_view text, std::size_t pos, std::size_t count = np
 // Where the message begins: three units after the first " : ". Without a
 // separator the search position -1 still counts, so the message begins at 2.
 std::size_t MessageStart(u16string_view line) {
-    const std::size_t s = Find(line, kSeparator);
+    const std::size_t s = line.find(kSeparator);
     return s == npos ? 2 : s + kSeparator.size();
 }
 
@@ -125,14 +135,15 @@ public:
     }
 
 private:
-    std::array<std::size_t, 32> m_pos{};
+    std::array<std::size_t, 32> m_pos; // only the first m_count are set: no zeroing per line
     std::size_t m_count = 0;
     bool m_overflow = false;
 };
 
 // The same search without the particle index, for lines crowded with particles.
 std::size_t FindKey(u16string_view line, u16string_view name, u16string_view particle) {
-    for (std::size_t pos = Find(line, name); pos != npos; pos = Find(line, name, pos + 1)) {
+    const Fragment wanted(name);
+    for (std::size_t pos = Find(line, wanted); pos != npos; pos = Find(line, wanted, pos + 1)) {
         if (line.substr(pos + name.size(), particle.size()) == particle)
             return pos;
     }
@@ -164,7 +175,7 @@ bool HasDamageAfterFirstTarget(u16string_view line) {
     if (p == npos)
         return false;
     // Both damage texts begin with " 대미지를 ": one scan finds either.
-    const u16string_view rest = Take(line, p + kTarget.size());
+    const u16string_view rest = Take(line, p + kTarget.text.size());
     for (std::size_t d = Find(rest, kDamagePrefix); d != npos; d = Find(rest, kDamagePrefix, d + 1)) {
         const u16string_view tail = rest.substr(d);
         if (tail.starts_with(kDamageEnds) || tail.starts_with(kDamageGoesOn))
@@ -176,7 +187,9 @@ bool HasDamageAfterFirstTarget(u16string_view line) {
 bool MentionsDeath(u16string_view line) { return Contains(line, kDeath); }
 
 bool HasSubjectParticle(u16string_view line) {
-    const std::size_t s = Find(line, kSeparator);
+    // The separator follows the time stamp at the start of the line: a plain
+    // scan reaches it sooner than a search that skips through the colons.
+    const std::size_t s = line.find(kSeparator);
     if (s == npos)
         return false;
     const u16string_view subject = Take(line, s + kSeparator.size(), kSubjectWindow);
@@ -198,7 +211,7 @@ int FindPartyDamageSlot(u16string_view line, const PartyNames& names) {
 }
 
 bool IsOwnDeathLine(u16string_view line) {
-    return Take(line, MessageStart(line), kDeath.size()) == kDeath ||
+    return Take(line, MessageStart(line), kDeath.text.size()) == kDeath.text ||
            Contains(line, kDeathByAttack);
 }
 
@@ -219,9 +232,9 @@ bool IsExperienceLine(u16string_view line) { return Contains(line, kExperience);
 std::int64_t ParseDamageAmount(u16string_view line) {
     const std::size_t p = Find(line, kTarget);
     const std::size_t q = line.rfind(kAmountEnd);
-    if (p == npos || q == npos || q < p + kTarget.size())
+    if (p == npos || q == npos || q < p + kTarget.text.size())
         return 0;
-    const u16string_view text = line.substr(p + kTarget.size(), q - (p + kTarget.size()));
+    const u16string_view text = line.substr(p + kTarget.text.size(), q - (p + kTarget.text.size()));
 
     // Read like the C runtime's decimal reader: leading white space, one
     // optional sign, then digits up to the first other unit. Thousands
