@@ -1,0 +1,40 @@
+#include "about_dlg.h"
+
+#include "dialog_template.h"
+#include "resource_ids.h"
+
+#include <QPushButton>
+
+namespace tallowick::ui {
+
+namespace {
+
+using enum ControlKind;
+
+constexpr ControlTemplate kControls[] = {
+    {IDC_STATIC, "IDC_STATIC_ICON", Icon, kNoStyle, u"", {14, 14, 20, 20}},
+    {IDC_STATIC, "IDC_STATIC_VERSION", Static, kNoStyle, u"Tallowick, 버전 1.0", {42, 14, 114, 8}},
+    {IDC_STATIC, "IDC_STATIC_LINE", Static, kNoStyle, u"채팅 로그 대미지 측정기", {42, 26, 114, 8}},
+    {IDOK, "IDOK", DefPushButton, kTabStop, u"확인", {57, 59, 50, 14}},
+    {IDC_STATIC, "IDC_STATIC_NOTE", Static, kCentred,
+     u"기록은 저장되지 않습니다.\n창을 닫으면 모든 집계가 사라집니다.", {12, 38, 143, 20}},
+};
+
+constexpr DialogTemplate kAboutTemplate{
+    u"Tallowick 정보", 167, 80, u"MS Shell Dlg", 9, kControls,
+};
+
+} // namespace
+
+CAboutDlg::CAboutDlg(QWidget* owner) : QDialog(owner) {
+    // A modal frame: caption and close box, no sizing, no minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    CreateFromTemplate(*this, kAboutTemplate);
+    setFixedSize(size());
+    auto* ok = qobject_cast<QPushButton*>(GetDlgItem(*this, IDOK));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    ok->setFocus();
+}
+
+} // namespace tallowick::ui

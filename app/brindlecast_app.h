@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QApplication>
+
+namespace tallowick::ui {
+
+// The application: it runs the meter window and ends when that closes.
+class CBrindlecastApp final : public QApplication {
+    Q_OBJECT
+public:
+    CBrindlecastApp(int& argc, char** argv);
+
+    // Runs the meter window modally for the whole life of the application.
+    // Returns false: there is no application message loop to enter after it.
+    bool InitInstance();
+};
+
+} // namespace tallowick::ui

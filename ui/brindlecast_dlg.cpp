@@ -1,0 +1,303 @@
+#include "brindlecast_dlg.h"
+
+#include "about_dlg.h"
+#include "dialog_template.h"
+#include "list_box.h"
+#include "main_frame_icon.h"
+#include "meter_template.h"
+#include "readout_rows.h"
+#include "resource_ids.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimerEvent>
+#include <QWindow>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <QContextMenuEvent>
+#include <QMenu>
+#endif
+
+namespace tallowick::ui {
+
+namespace {
+
+// Two-state buttons keep their state in their caption.
+const QString kTopmostOff = QStringLiteral("항상위 설정");
+const QString kTopmostOn = QStringLiteral("항상위 해제");
+const QString kPartyLockOff = QStringLiteral("파티원 입력 완료");
+const QString kPartyLockOn = QStringLiteral("파티원 이름 수정");
+
+constexpr int kInitialAlpha = 178; // what ApplyOpacity gives at the slider's start position
+constexpr int kOpacityMin = 40;
+constexpr int kOpacityMax = 100;
+constexpr int kOpacityStart = 70;
+constexpr int kOpacityTicks = 10;
+constexpr int kOpacityLine = 1;
+constexpr int kOpacityPage = 10;
+
+// The poll reads the path into a buffer of 100 units with its terminating zero.
+constexpr qsizetype kLogPathLimit = 99;
+
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void SetAlpha(QWidget& window, int alpha) { window.setWindowOpacity(alpha / 255.0); }
+
+template <class Control>
+Control* DlgItem(const QWidget& dialog, int id) {
+    return qobject_cast<Control*>(GetDlgItem(dialog, id));
+}
+
+} // namespace
+
+CBrindlecastDlg::CBrindlecastDlg(QWidget* parent)
+    : QDialog(parent), m_hIcon(LoadMainFrameIcon()) {
+    // A window of its own with a taskbar button, a sizing frame and
+    // minimise and maximise boxes.
+    setWindowFlags(Qt::Window);
+    CreateFromTemplate(*this, MeterTemplate());
+    OnInitDialog();
+
+    connect(Button(IDC_FIND_FILE), &QPushButton::clicked, this, &CBrindlecastDlg::OnFindFile);
+    connect(Button(IDC_STOP), &QPushButton::clicked, this, &CBrindlecastDlg::OnStop);
+    connect(Button(IDC_TOPMOST), &QPushButton::clicked, this, &CBrindlecastDlg::OnTopmostToggle);
+    connect(m_sldOpacity, &QSlider::sliderReleased, this, &CBrindlecastDlg::OnOpacityReleased);
+    // Every move of the thumb, by mouse or by key, arrives here.
+    connect(m_sldOpacity, &QSlider::valueChanged, this, [this] { OnHScroll(m_sldOpacity); });
+    connect(Button(IDC_START), &QPushButton::clicked, this, &CBrindlecastDlg::OnStart);
+    connect(Button(IDC_PARTY_LOCK), &QPushButton::clicked, this,
+            &CBrindlecastDlg::OnPartyLockToggle);
+}
+
+CBrindlecastDlg::~CBrindlecastDlg() = default;
+
+void CBrindlecastDlg::SetLogFileDialog(LogFileDialog dialog) { m_logFileDialog = std::move(dialog); }
+
+void CBrindlecastDlg::DoDataExchange() {
+    m_edtLogPath = DlgItem<QLineEdit>(*this, IDC_LOG_PATH);
+    m_lstLog = DlgItem<CListBox>(*this, IDC_LOG_LIST);
+    m_lstDps = DlgItem<CListBox>(*this, IDC_DPS_LIST);
+    m_lstTotals = DlgItem<CListBox>(*this, IDC_TOTAL_LIST);
+    for (int member = 0; member < kPartySize; ++member)
+        m_edtParty[static_cast<std::size_t>(member)] = DlgItem<QLineEdit>(*this, IDC_PARTY1 + member);
+    m_sldOpacity = DlgItem<QSlider>(*this, IDC_OPACITY);
+}
+
+void CBrindlecastDlg::OnInitDialog() {
+    DoDataExchange();
+    AppendAboutItem();
+    setWindowIcon(m_hIcon);
+    // The meter state record starts at its initial values with m_meter.
+
+    SetAlpha(*this, kInitialAlpha);
+    m_sldOpacity->setRange(kOpacityMin, kOpacityMax);
+    m_sldOpacity->setValue(kOpacityStart);
+    m_sldOpacity->setTickInterval(kOpacityTicks);
+    m_sldOpacity->setSingleStep(kOpacityLine);
+    m_sldOpacity->setPageStep(kOpacityPage);
+
+    for (const std::u16string_view row : rows::InitialDpsRows())
+        m_lstDps->AddString(ToQString(row));
+    for (const std::u16string_view row : rows::InitialTotalsRows())
+        m_lstTotals->AddString(ToQString(row));
+
+    // The first enabled tab stop.
+    Button(IDC_FIND_FILE)->setFocus();
+}
+
+QPushButton* CBrindlecastDlg::Button(int id) const { return DlgItem<QPushButton>(*this, id); }
+
+// ---- Window operations of the combat meter ----
+
+void CBrindlecastDlg::AppendLogLine(std::u16string_view text) {
+    m_lstLog->SetCurSel(m_lstLog->AddString(ToQString(text)));
+}
+
+void CBrindlecastDlg::RewriteDpsRow(int row, std::u16string_view text) {
+    m_lstDps->DeleteString(row);
+    m_lstDps->InsertString(row, ToQString(text));
+}
+
+void CBrindlecastDlg::RewriteTotalsRow(int row, std::u16string_view text) {
+    m_lstTotals->DeleteString(row);
+    m_lstTotals->InsertString(row, ToQString(text));
+}
+
+void CBrindlecastDlg::StartTimer(int id) {
+    if (id >= 1 && id <= static_cast<int>(m_timers.size()))
+        m_timers[static_cast<std::size_t>(id - 1)].start(kTimerPeriodMs, Qt::PreciseTimer, this);
+}
+
+void CBrindlecastDlg::StopTimer(int id) {
+    if (id >= 1 && id <= static_cast<int>(m_timers.size()))
+        m_timers[static_cast<std::size_t>(id - 1)].stop();
+}
+
+bool CBrindlecastDlg::IsTimerRunning(int id) const {
+    return id >= 1 && id <= static_cast<int>(m_timers.size()) &&
+           m_timers[static_cast<std::size_t>(id - 1)].isActive();
+}
+
+void CBrindlecastDlg::ReadPartyName(int member, std::u16string& name) const {
+    if (member < 1 || member > kPartySize) {
+        name.clear();
+        return;
+    }
+    const QString text = m_edtParty[static_cast<std::size_t>(member - 1)]->text();
+    name.assign(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+}
+
+std::filesystem::path CBrindlecastDlg::ReadLogPath() const {
+    const QString text = m_edtLogPath->text().left(kLogPathLimit);
+#ifdef Q_OS_WIN
+    return std::filesystem::path(text.toStdWString());
+#else
+    // The file system's own encoding; a cut surrogate pair names no file.
+    return std::filesystem::path(QFile::encodeName(text).toStdString());
+#endif
+}
+
+void CBrindlecastDlg::ShowError(std::u16string_view text, std::u16string_view caption) {
+    QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+// ---- Timers ----
+
+void CBrindlecastDlg::timerEvent(QTimerEvent* event) {
+    for (std::size_t index = 0; index < m_timers.size(); ++index) {
+        if (m_timers[index].timerId() == event->timerId()) {
+            OnTimer(static_cast<int>(index) + 1);
+            return;
+        }
+    }
+    QDialog::timerEvent(event);
+}
+
+void CBrindlecastDlg::OnTimer(int nIDEvent) { m_meter.OnTimer(nIDEvent); }
+
+// ---- Commands ----
+
+void CBrindlecastDlg::OnFindFile() {
+    const std::optional<QString> path = m_logFileDialog(this);
+    if (!path)
+        return;
+    m_edtLogPath->setText(*path);
+    m_edtLogPath->setCursorPosition(0);
+    Button(IDC_START)->setEnabled(true);
+    m_meter.StartNewLogFile();
+}
+
+void CBrindlecastDlg::OnStart() {
+    StartTimer(TIMER_POLL);
+    Button(IDC_START)->setEnabled(false);
+    Button(IDC_STOP)->setEnabled(true);
+}
+
+void CBrindlecastDlg::OnStop() {
+    for (int id = TIMER_POLL; id < TIMER_CLOCK_BASE + kSlotCount; ++id)
+        StopTimer(id);
+    m_meter.ResetMeter();
+    Button(IDC_START)->setEnabled(true);
+    Button(IDC_STOP)->setEnabled(false);
+}
+
+void CBrindlecastDlg::OnTopmostToggle() {
+    QPushButton* button = Button(IDC_TOPMOST);
+    if (button->text() == kTopmostOff) {
+        SetTopmost(true);
+        button->setText(kTopmostOn);
+    } else {
+        SetTopmost(false);
+        button->setText(kTopmostOff);
+    }
+}
+
+void CBrindlecastDlg::SetTopmost(bool topmost) {
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, topmost);
+    // setWindowFlags() would hide the window to re-create it, and hiding a
+    // dialog ends its modal loop: tell the native window alone instead.
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle())
+        window->setFlags(flags);
+#ifdef Q_OS_WIN
+    SetWindowPos(reinterpret_cast<HWND>(winId()), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0,
+                 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+#endif
+}
+
+void CBrindlecastDlg::OnPartyLockToggle() {
+    QPushButton* button = Button(IDC_PARTY_LOCK);
+    const bool lock = button->text() == kPartyLockOff;
+    button->setText(lock ? kPartyLockOn : kPartyLockOff);
+    for (QLineEdit* field : m_edtParty)
+        field->setEnabled(!lock);
+}
+
+void CBrindlecastDlg::OnHScroll(QAbstractSlider* source) {
+    if (source != nullptr && source == m_sldOpacity)
+        ApplyOpacity();
+}
+
+void CBrindlecastDlg::OnOpacityReleased() { ApplyOpacity(); }
+
+void CBrindlecastDlg::ApplyOpacity() {
+    const int position = m_sldOpacity->value();
+    SetAlpha(*this, position * 255 / 100);
+}
+
+// ---- The About item ----
+
+bool CBrindlecastDlg::OnSysCommand(unsigned nID) {
+    if ((nID & 0xFFF0) != IDM_ABOUTBOX)
+        return false;
+    CAboutDlg about(this);
+    about.exec();
+    return true;
+}
+
+#ifdef Q_OS_WIN
+
+void CBrindlecastDlg::AppendAboutItem() {
+    HMENU systemMenu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
+    if (systemMenu == nullptr)
+        return;
+    AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, reinterpret_cast<const wchar_t*>(kIdsAboutBox));
+}
+
+bool CBrindlecastDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    const MSG* msg = static_cast<const MSG*>(message);
+    if (eventType == "windows_generic_MSG" && msg->message == WM_SYSCOMMAND &&
+        OnSysCommand(static_cast<unsigned>(msg->wParam))) {
+        *result = 0;
+        return true;
+    }
+    return QDialog::nativeEvent(eventType, message, result);
+}
+
+#else
+
+// Without a system menu that an application can extend, the About item is
+// offered in the window's context menu.
+void CBrindlecastDlg::AppendAboutItem() {}
+
+void CBrindlecastDlg::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* about = menu.addAction(QString::fromUtf16(kIdsAboutBox));
+    if (menu.exec(event->globalPos()) == about)
+        OnSysCommand(IDM_ABOUTBOX);
+}
+
+#endif
+
+} // namespace tallowick::ui

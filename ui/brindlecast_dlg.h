@@ -1,0 +1,89 @@
+#pragma once
+
+#include "combat_meter.h"
+#include "log_file_dialog.h"
+#include "meter_window.h"
+
+#include <QBasicTimer>
+#include <QDialog>
+#include <QIcon>
+
+#include <array>
+
+class QAbstractSlider;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+
+namespace tallowick::ui {
+
+class CListBox;
+
+// The meter window: the IDD_METER template's controls, the user's commands,
+// the window timers that drive the combat meter, and the meter itself.
+class CBrindlecastDlg final : public QDialog, public IMeterWindow {
+    Q_OBJECT
+public:
+    explicit CBrindlecastDlg(QWidget* parent = nullptr);
+    ~CBrindlecastDlg() override;
+
+    // Replaces the open-file dialog that "파일 찾기" shows.
+    void SetLogFileDialog(LogFileDialog dialog);
+
+    bool IsTimerRunning(int id) const;
+
+    // The window operations the combat meter uses.
+    void AppendLogLine(std::u16string_view text) override;
+    void RewriteDpsRow(int row, std::u16string_view text) override;
+    void RewriteTotalsRow(int row, std::u16string_view text) override;
+    void StartTimer(int id) override;
+    void StopTimer(int id) override;
+    void ReadPartyName(int member, std::u16string& name) const override;
+    std::filesystem::path ReadLogPath() const override;
+    void ShowError(std::u16string_view text, std::u16string_view caption) override;
+
+    // Opens the About box for IDM_ABOUTBOX (whatever its low four bits);
+    // false for every other command, which the window's default handling takes.
+    bool OnSysCommand(unsigned nID);
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+#ifdef Q_OS_WIN
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#else
+    void contextMenuEvent(QContextMenuEvent* event) override;
+#endif
+
+private:
+    void DoDataExchange();
+    void OnInitDialog();
+    void AppendAboutItem();
+    void OnTimer(int nIDEvent);
+
+    void OnFindFile();
+    void OnStart();
+    void OnStop();
+    void OnTopmostToggle();
+    void OnPartyLockToggle();
+    void OnHScroll(QAbstractSlider* source);
+    void OnOpacityReleased();
+    void ApplyOpacity();
+
+    void SetTopmost(bool topmost);
+    QPushButton* Button(int id) const;
+
+    QIcon m_hIcon;
+    QLineEdit* m_edtLogPath = nullptr;
+    CListBox* m_lstLog = nullptr;
+    CListBox* m_lstDps = nullptr;
+    CListBox* m_lstTotals = nullptr;
+    std::array<QLineEdit*, kPartySize> m_edtParty{};
+    QSlider* m_sldOpacity = nullptr;
+
+    // Timer id n runs as m_timers[n - 1].
+    std::array<QBasicTimer, TIMER_CLOCK_BASE + kSlotCount - 1> m_timers;
+    LogFileDialog m_logFileDialog = ShowLogFileDialog;
+    CCombatMeter m_meter{*this};
+};
+
+} // namespace tallowick::ui

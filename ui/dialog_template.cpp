@@ -1,0 +1,103 @@
+#include "dialog_template.h"
+
+#include "list_box.h"
+#include "main_frame_icon.h"
+#include "resource_ids.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QVariant>
+
+namespace tallowick::ui {
+
+namespace {
+
+QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+
+QLabel* CreateStatic(const ControlTemplate& control, QWidget& parent) {
+    auto* label = new QLabel(&parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(Text(control.text));
+    label->setWordWrap(true);
+    const Qt::Alignment horizontal = (control.styles & kCentred) ? Qt::AlignHCenter : Qt::AlignLeft;
+    label->setAlignment(horizontal | Qt::AlignTop);
+    return label;
+}
+
+QLabel* CreateIcon(QWidget& parent) {
+    auto* label = new QLabel(&parent);
+    // Shown at the standard icon size, whatever the template's rectangle.
+    const int size = parent.style()->pixelMetric(QStyle::PM_LargeIconSize);
+    label->setPixmap(LoadMainFrameIcon().pixmap(size, size));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QWidget* CreateControl(const ControlTemplate& control, QWidget& parent) {
+    switch (control.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton: {
+        auto* button = new QPushButton(Text(control.text), &parent);
+        button->setDefault(control.kind == ControlKind::DefPushButton);
+        return button;
+    }
+    case ControlKind::Edit: {
+        auto* edit = new QLineEdit(Text(control.text), &parent);
+        edit->setReadOnly(control.styles & kReadOnly);
+        return edit;
+    }
+    case ControlKind::ListBox:
+        return new CListBox(&parent);
+    case ControlKind::Trackbar: {
+        auto* slider = new QSlider(Qt::Horizontal, &parent);
+        if (control.styles & kBothTicks)
+            slider->setTickPosition(QSlider::TicksBothSides);
+        return slider;
+    }
+    case ControlKind::Static:
+        return CreateStatic(control, parent);
+    case ControlKind::Icon:
+        return CreateIcon(parent);
+    }
+    return nullptr;
+}
+
+Qt::FocusPolicy FocusPolicy(const ControlTemplate& control) {
+    if (control.kind == ControlKind::Static || control.kind == ControlKind::Icon)
+        return Qt::NoFocus;
+    return (control.styles & kTabStop) ? Qt::StrongFocus : Qt::ClickFocus;
+}
+
+} // namespace
+
+void CreateFromTemplate(QWidget& dialog, const DialogTemplate& dlgTemplate) {
+    const QFont font = TemplateFont(Text(dlgTemplate.fontFace), dlgTemplate.pointSize);
+    dialog.setFont(font);
+    dialog.setWindowTitle(Text(dlgTemplate.caption));
+    const CDialogUnits units = CDialogUnits::FromFont(font);
+    dialog.resize(units.MapDialogRect({0, 0, dlgTemplate.cx, dlgTemplate.cy}).size());
+
+    for (const ControlTemplate& control : dlgTemplate.controls) {
+        QWidget* widget = CreateControl(control, dialog);
+        widget->setObjectName(QString::fromLatin1(control.name));
+        widget->setProperty(kControlIdProperty, control.id);
+        widget->setFocusPolicy(FocusPolicy(control));
+        widget->setEnabled(!(control.styles & kDisabled));
+        widget->setGeometry(units.MapDialogRect(control.rect));
+        if (control.kind == ControlKind::Icon)
+            widget->resize(widget->sizeHint()); // an icon static takes the icon's size
+    }
+}
+
+QWidget* GetDlgItem(const QWidget& dialog, int id) {
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->property(kControlIdProperty).toInt() == id)
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace tallowick::ui

@@ -1,0 +1,154 @@
+#include "list_box.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace tallowick::ui {
+
+namespace {
+
+constexpr int kTextMargin = 2; // pixels left of each row's text
+
+} // namespace
+
+CListBox::CListBox(QWidget* parent) : QAbstractScrollArea(parent) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setBackgroundRole(QPalette::Base);
+    viewport()->setBackgroundRole(QPalette::Base);
+    verticalScrollBar()->setSingleStep(1);
+    UpdateScrollRange();
+}
+
+QString CListBox::GetText(int index) const {
+    return IsValidIndex(index) ? m_rows[static_cast<std::size_t>(index)] : QString();
+}
+
+int CListBox::GetTopIndex() const { return verticalScrollBar()->value(); }
+
+int CListBox::AddString(QString text) {
+    m_rows.push_back(std::move(text));
+    UpdateScrollRange();
+    viewport()->update();
+    return GetCount() - 1;
+}
+
+int CListBox::InsertString(int index, QString text) {
+    if (index == -1)
+        return AddString(std::move(text));
+    if (index < 0 || index > GetCount())
+        return -1;
+    m_rows.insert(m_rows.begin() + index, std::move(text));
+    if (m_curSel >= index)
+        ++m_curSel;
+    UpdateScrollRange();
+    viewport()->update();
+    return index;
+}
+
+bool CListBox::DeleteString(int index) {
+    if (!IsValidIndex(index))
+        return false;
+    m_rows.erase(m_rows.begin() + index);
+    if (m_curSel == index)
+        m_curSel = -1;
+    else if (m_curSel > index)
+        --m_curSel;
+    UpdateScrollRange();
+    viewport()->update();
+    return true;
+}
+
+void CListBox::SetCurSel(int index) {
+    m_curSel = IsValidIndex(index) ? index : -1;
+    if (m_curSel != -1)
+        EnsureVisible(m_curSel);
+    viewport()->update();
+}
+
+int CListBox::RowHeight() const { return std::max(1, fontMetrics().height()); }
+
+int CListBox::WholeRowsInView() const {
+    return std::max(1, viewport()->height() / RowHeight());
+}
+
+void CListBox::UpdateScrollRange() {
+    QScrollBar* bar = verticalScrollBar();
+    const int inView = WholeRowsInView();
+    bar->setPageStep(inView);
+    bar->setRange(0, std::max(0, GetCount() - inView));
+}
+
+void CListBox::EnsureVisible(int index) {
+    QScrollBar* bar = verticalScrollBar();
+    if (index < bar->value())
+        bar->setValue(index);
+    else if (index >= bar->value() + WholeRowsInView())
+        bar->setValue(index - WholeRowsInView() + 1);
+}
+
+void CListBox::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const int height = RowHeight();
+    const int top = GetTopIndex();
+    const int first = top + event->rect().top() / height;
+    const int last = std::min(GetCount() - 1, top + event->rect().bottom() / height);
+    const QPalette& colours = palette();
+    const int width = viewport()->width();
+    for (int row = first; row <= last; ++row) {
+        const QRect rowRect(0, (row - top) * height, width, height);
+        const bool selected = row == m_curSel;
+        if (selected)
+            painter.fillRect(rowRect, colours.brush(QPalette::Highlight));
+        painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        // Rows keep their line feed; a single-line draw shows it as a space.
+        painter.drawText(rowRect.adjusted(kTextMargin, 0, 0, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         m_rows[static_cast<std::size_t>(row)]);
+    }
+}
+
+void CListBox::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollRange();
+}
+
+void CListBox::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        UpdateScrollRange();
+}
+
+void CListBox::scrollContentsBy(int, int) { viewport()->update(); }
+
+void CListBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QAbstractScrollArea::mousePressEvent(event);
+    const int row = GetTopIndex() + event->position().toPoint().y() / RowHeight();
+    if (IsValidIndex(row))
+        SetCurSel(row);
+}
+
+void CListBox::keyPressEvent(QKeyEvent* event) {
+    if (GetCount() == 0)
+        return QAbstractScrollArea::keyPressEvent(event);
+    const int current = std::max(m_curSel, 0);
+    const int page = WholeRowsInView();
+    int target = -1;
+    switch (event->key()) {
+    case Qt::Key_Up: target = current - 1; break;
+    case Qt::Key_Down: target = m_curSel == -1 ? 0 : current + 1; break;
+    case Qt::Key_PageUp: target = current - page; break;
+    case Qt::Key_PageDown: target = current + page; break;
+    case Qt::Key_Home: target = 0; break;
+    case Qt::Key_End: target = GetCount() - 1; break;
+    default: return QAbstractScrollArea::keyPressEvent(event);
+    }
+    SetCurSel(std::clamp(target, 0, GetCount() - 1));
+}
+
+} // namespace tallowick::ui
