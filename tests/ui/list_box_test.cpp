@@ -1,0 +1,140 @@
+// The list box: rows by index, the selection through inserts and deletes,
+// following the selected row, keys and clicks.
+#include "list_box.h"
+
+#include <QtTest>
+
+using tallowick::ui::CListBox;
+
+namespace {
+
+// Runs "add:TEXT", "insert:INDEX:TEXT", "delete:INDEX" and "select:INDEX".
+void Apply(CListBox& list, const QStringList& operations) {
+    for (const QString& operation : operations) {
+        const QStringList parts = operation.split(':');
+        if (parts[0] == "add")
+            list.AddString(parts[1]);
+        else if (parts[0] == "insert")
+            list.InsertString(parts[1].toInt(), parts[2]);
+        else if (parts[0] == "delete")
+            list.DeleteString(parts[1].toInt());
+        else if (parts[0] == "select")
+            list.SetCurSel(parts[1].toInt());
+    }
+}
+
+QStringList Rows(const CListBox& list) {
+    QStringList rows;
+    for (int row = 0; row < list.GetCount(); ++row)
+        rows << list.GetText(row);
+    return rows;
+}
+
+} // namespace
+
+class TestListBox : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsAndSelection_data();
+    void rowsAndSelection();
+    void selectedRowIsScrolledIntoView();
+    void keysMoveTheSelection_data();
+    void keysMoveTheSelection();
+    void clickSelectsTheRowUnderTheMouse();
+};
+
+void TestListBox::rowsAndSelection_data() {
+    QTest::addColumn<QStringList>("operations");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("rows stay in the order added") << QStringList{"add:b", "add:a", "add:c"}
+                                                  << QStringList{"b", "a", "c"} << -1;
+    QTest::newRow("insert before the selection moves it")
+        << QStringList{"add:a", "add:b", "select:1", "insert:0:x"} << QStringList{"x", "a", "b"} << 2;
+    QTest::newRow("insert after the selection keeps it")
+        << QStringList{"add:a", "add:b", "select:0", "insert:1:x"} << QStringList{"a", "x", "b"} << 0;
+    QTest::newRow("insert at -1 adds at the end")
+        << QStringList{"add:a", "insert:-1:z"} << QStringList{"a", "z"} << -1;
+    QTest::newRow("deleting the selected row selects nothing")
+        << QStringList{"add:a", "add:b", "select:1", "delete:1"} << QStringList{"a"} << -1;
+    QTest::newRow("deleting before the selection moves it")
+        << QStringList{"add:a", "add:b", "add:c", "select:2", "delete:0"} << QStringList{"b", "c"} << 1;
+    QTest::newRow("a row rewritten in place loses the selection")
+        << QStringList{"add:a", "add:b", "select:1", "delete:1", "insert:1:y"}
+        << QStringList{"a", "y"} << -1;
+    QTest::newRow("out of range insert and delete change nothing")
+        << QStringList{"add:a", "select:0", "insert:5:q", "delete:3", "delete:-1"} << QStringList{"a"} << 0;
+    QTest::newRow("selecting beyond the end selects nothing")
+        << QStringList{"add:a", "select:0", "select:4"} << QStringList{"a"} << -1;
+}
+
+void TestListBox::rowsAndSelection() {
+    QFETCH(QStringList, operations);
+    QFETCH(QStringList, rows);
+    QFETCH(int, selected);
+    CListBox list;
+    Apply(list, operations);
+    QCOMPARE(Rows(list), rows);
+    QCOMPARE(list.GetCurSel(), selected);
+}
+
+void TestListBox::selectedRowIsScrolledIntoView() {
+    CListBox list;
+    list.resize(200, list.fontMetrics().height() * 5 + 2 * list.frameWidth());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const int inView = list.viewport()->height() / list.fontMetrics().height();
+    QVERIFY(inView >= 1);
+
+    for (int row = 0; row < 100; ++row)
+        list.SetCurSel(list.AddString(QString::number(row)));
+    QCOMPARE(list.GetCurSel(), 99);
+    QCOMPARE(list.GetTopIndex(), 100 - inView);
+
+    list.SetCurSel(3);
+    QCOMPARE(list.GetTopIndex(), 3);
+    list.SetCurSel(3 + inView);
+    QCOMPARE(list.GetTopIndex(), 4);
+}
+
+void TestListBox::keysMoveTheSelection_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    QTest::newRow("down") << 2 << int(Qt::Key_Down) << 3;
+    QTest::newRow("down with nothing selected takes the first") << -1 << int(Qt::Key_Down) << 0;
+    QTest::newRow("up stops at the first") << 0 << int(Qt::Key_Up) << 0;
+    QTest::newRow("down stops at the last") << 9 << int(Qt::Key_Down) << 9;
+    QTest::newRow("home") << 5 << int(Qt::Key_Home) << 0;
+    QTest::newRow("end") << 5 << int(Qt::Key_End) << 9;
+}
+
+void TestListBox::keysMoveTheSelection() {
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    CListBox list;
+    for (int row = 0; row < 10; ++row)
+        list.AddString(QString::number(row));
+    list.SetCurSel(from);
+    QTest::keyClick(&list, Qt::Key(key));
+    QCOMPARE(list.GetCurSel(), to);
+}
+
+void TestListBox::clickSelectsTheRowUnderTheMouse() {
+    CListBox list;
+    list.resize(200, 300);
+    for (int row = 0; row < 5; ++row)
+        list.AddString(QString::number(row));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const int height = list.fontMetrics().height();
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(10, height * 2 + height / 2));
+    QCOMPARE(list.GetCurSel(), 2);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(10, height * 8));
+    QCOMPARE(list.GetCurSel(), 2); // below the last row: nothing changes
+}
+
+QTEST_MAIN(TestListBox)
+#include "list_box_test.moc"

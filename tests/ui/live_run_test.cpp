@@ -1,0 +1,152 @@
+// The window following a chat log that the test keeps writing in code page
+// 949, as the game does: readouts and the event log follow each new line.
+#include "brindlecast_dlg.h"
+#include "readout_rows.h"
+#include "window_probe.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tallowick;
+using namespace tallowick::test;
+using tallowick::ui::CBrindlecastDlg;
+using tallowick::ui::CListBox;
+
+namespace {
+
+const QString kStamp = QStringLiteral("2026.12.15 20:13:05 : ");
+
+QString Damage(const QString& amount) {
+    return kStamp + QStringLiteral("고블린에게 ") + amount + QStringLiteral("의 대미지를 줬습니다.");
+}
+QString PartyDamage(const QString& name, const QString& amount) {
+    return kStamp + name + QStringLiteral("가 고블린에게 ") + amount +
+           QStringLiteral("의 대미지를 주고 기절시켰습니다.");
+}
+const QString kExperience = kStamp + QStringLiteral("1,200만큼의 경험치를 얻었습니다.");
+
+// Appends lines to the log in code page 949 with CR LF ends, one write each time.
+bool AppendLines(const QString& path, const QStringList& lines) {
+    QStringEncoder cp949("CP949");
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += cp949.encode(line) + "\r\n";
+    QFile file(path);
+    return !cp949.hasError() && file.open(QIODevice::Append) && file.write(bytes) == bytes.size();
+}
+
+QString Totals(int slot, std::u16string_view name, std::int64_t total) {
+    std::u16string row;
+    rows::FormatTotals(slot, name, total, row);
+    return ToQString(row);
+}
+
+int Tenths(const QString& timeRow) {
+    return qRound(QString(timeRow).remove(QStringLiteral("초")).toDouble() * 10);
+}
+
+void Click(const CBrindlecastDlg& dlg, const char* name) {
+    QTest::mouseClick(Find<QPushButton>(dlg, name), Qt::LeftButton);
+}
+
+} // namespace
+
+class TestLiveRun : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void followsTheLogAsItGrows();
+    void fileChosenWhileRunningKeepsTheTallies();
+};
+
+void TestLiveRun::initTestCase() {
+    QVERIFY2(QStringEncoder("CP949").isValid(), "Qt has no code page 949 encoder here");
+}
+
+void TestLiveRun::followsTheLogAsItGrows() {
+    QTemporaryDir folder;
+    const QString log = folder.filePath(QStringLiteral("Chat.log"));
+    QVERIFY(AppendLines(log, {Damage("1,000"), Damage("250")}));
+    CBrindlecastDlg dlg;
+    dlg.SetLogFileDialog([&](QWidget*) { return std::optional<QString>(log); });
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    auto* party1 = Find<QLineEdit>(dlg, "IDC_PARTY1");
+    party1->setFocus();
+    TypeText(*party1, QStringLiteral("키라"));
+    const CListBox& events = *Find<CListBox>(dlg, "IDC_LOG_LIST");
+    const CListBox& totals = *Find<CListBox>(dlg, "IDC_TOTAL_LIST");
+    const CListBox& dps = *Find<CListBox>(dlg, "IDC_DPS_LIST");
+
+    Click(dlg, "IDC_FIND_FILE");
+    Click(dlg, "IDC_START");
+
+    // The first poll takes only the last line already in the file.
+    QTRY_COMPARE(totals.GetText(0), Totals(0, {}, 250));
+    QCOMPARE(Rows(events), QStringList{Damage("250") + '\n'});
+    QCOMPARE(events.GetCurSel(), 0);
+    QTRY_VERIFY(Tenths(dps.GetText(0)) >= 1);
+
+    QVERIFY(AppendLines(log, {PartyDamage("키라", "1,234")}));
+    QTRY_COMPARE(totals.GetText(1), Totals(1, u"키라", 1234));
+    QCOMPARE(events.GetCount(), 2);
+    QCOMPARE(events.GetCurSel(), 1);
+    QTRY_VERIFY(Tenths(dps.GetText(2)) >= 1);
+
+    // Locked names are still read.
+    Click(dlg, "IDC_PARTY_LOCK");
+    QVERIFY(!party1->isEnabled());
+    QVERIFY(AppendLines(log, {PartyDamage("키라", "766"), kExperience}));
+    QTRY_COMPARE(totals.GetText(1), Totals(1, u"키라", 2000));
+    QTRY_COMPARE(events.GetCount(), 4);
+    QCOMPARE(events.GetText(3), kExperience + '\n');
+    QCOMPARE(events.GetCurSel(), 3);
+    QTRY_VERIFY(!dlg.IsTimerRunning(TIMER_CLOCK_BASE) && !dlg.IsTimerRunning(TIMER_CLOCK_BASE + 1));
+
+    // Stop keeps every text; Start begins a new tally with a first poll.
+    const QStringList totalsAtStop = Rows(totals);
+    const QStringList dpsAtStop = Rows(dps);
+    Click(dlg, "IDC_STOP");
+    QCOMPARE(Rows(totals), totalsAtStop);
+    QCOMPARE(Rows(dps), dpsAtStop);
+    QCOMPARE(events.GetCount(), 4);
+    QVERIFY(AppendLines(log, {Damage("5")}));
+    Click(dlg, "IDC_START");
+    QTRY_COMPARE(totals.GetText(0), Totals(0, {}, 5));
+    QCOMPARE(events.GetText(events.GetCount() - 1), Damage("5") + '\n');
+}
+
+void TestLiveRun::fileChosenWhileRunningKeepsTheTallies() {
+    QTemporaryDir folder;
+    const QString first = folder.filePath(QStringLiteral("Chat.log"));
+    const QString second = folder.filePath(QStringLiteral("Chat2.log"));
+    QVERIFY(AppendLines(first, {Damage("250")}));
+    QVERIFY(AppendLines(second, {Damage("7"), Damage("40")}));
+    QString choice = first;
+    CBrindlecastDlg dlg;
+    dlg.SetLogFileDialog([&](QWidget*) { return std::optional<QString>(choice); });
+    const CListBox& totals = *Find<CListBox>(dlg, "IDC_TOTAL_LIST");
+    Click(dlg, "IDC_FIND_FILE");
+    Click(dlg, "IDC_START");
+    QTRY_COMPARE(totals.GetText(0), Totals(0, {}, 250));
+
+    choice = second;
+    Click(dlg, "IDC_FIND_FILE");
+    QVERIFY(Find<QPushButton>(dlg, "IDC_START")->isEnabled());
+    QVERIFY(Find<QPushButton>(dlg, "IDC_STOP")->isEnabled());
+    QVERIFY(dlg.IsTimerRunning(TIMER_POLL));
+
+    // The new file is read afresh, from its last line; nothing was reset.
+    QTRY_COMPARE(totals.GetText(0), Totals(0, {}, 290));
+    Click(dlg, "IDC_START");
+    QVERIFY(!Find<QPushButton>(dlg, "IDC_START")->isEnabled());
+    QVERIFY(dlg.IsTimerRunning(TIMER_POLL));
+}
+
+QTEST_MAIN(TestLiveRun)
+#include "live_run_test.moc"

@@ -1,0 +1,467 @@
+// The user's commands through real clicks and keys: the run states, the
+// error box, the timers, the two toggles, the opacity slider, the party names
+// and the log path.
+#include "brindlecast_dlg.h"
+#include "modal_watcher.h"
+#include "readout_rows.h"
+#include "window_probe.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyleOptionSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <optional>
+
+using namespace tallowick;
+using namespace tallowick::test;
+using tallowick::ui::CBrindlecastDlg;
+using tallowick::ui::CListBox;
+
+namespace {
+
+const QString kTopmostOff = QStringLiteral("항상위 설정");
+const QString kTopmostOn = QStringLiteral("항상위 해제");
+const QString kPartyLockOff = QStringLiteral("파티원 입력 완료");
+const QString kPartyLockOn = QStringLiteral("파티원 이름 수정");
+
+enum class Toggle { Topmost, PartyLock };
+
+const char* ButtonName(Toggle toggle) {
+    return toggle == Toggle::Topmost ? "IDC_TOPMOST" : "IDC_PARTY_LOCK";
+}
+
+// Whether the toggle's effect is on: the topmost band, or locked party fields.
+bool IsOn(const CBrindlecastDlg& dlg, Toggle toggle) {
+    if (toggle == Toggle::Topmost) {
+        const bool widgetOn = dlg.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        const bool windowOn = dlg.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        return widgetOn && windowOn;
+    }
+    int locked = 0;
+    for (const char* name : {"IDC_PARTY1", "IDC_PARTY2", "IDC_PARTY3", "IDC_PARTY4", "IDC_PARTY5"})
+        locked += Find<QLineEdit>(dlg, name)->isEnabled() ? 0 : 1;
+    return locked == 5;
+}
+
+void Click(const CBrindlecastDlg& dlg, const char* name) {
+    QTest::mouseClick(Find<QPushButton>(dlg, name), Qt::LeftButton);
+}
+
+// Closes every message box through its OK button, as the user would.
+void PressOk(QWidget* widget) {
+    if (auto* box = qobject_cast<QMessageBox*>(widget))
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+}
+
+// "1.3초" -> 13
+int Tenths(const QString& timeRow) {
+    return qRound(QString(timeRow).remove(QStringLiteral("초")).toDouble() * 10);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Toggle)
+
+class TestMeterCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void runStates_data();
+    void runStates();
+    void errorBoxIsOwnedPlainAndHasOneOkButton();
+    void clockTimerAdvancesItsOwnSlot_data();
+    void clockTimerAdvancesItsOwnSlot();
+    void startingARunningTimerDoesNotDoubleIt();
+    void togglePressedTwice_data();
+    void togglePressedTwice();
+    void toggleDecidesByWholeCaption_data();
+    void toggleDecidesByWholeCaption();
+    void topmostKeepsTheModalLoopAndGeometry();
+    void opacityFollowsSliderKeys_data();
+    void opacityFollowsSliderKeys();
+    void opacityFollowsSliderValue_data();
+    void opacityFollowsSliderValue();
+    void opacityFollowsThumbDrag();
+    void partyNamesReadWhileLocked_data();
+    void partyNamesReadWhileLocked();
+    void logPathReadUpTo99Characters_data();
+    void logPathReadUpTo99Characters();
+};
+
+// Each step is a click or an event; the expected state follows the last step.
+void TestMeterCommands::runStates_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("pathShown");
+    QTest::addColumn<bool>("startEnabled");
+    QTest::addColumn<bool>("stopEnabled");
+    QTest::addColumn<bool>("polling");
+
+    const QStringList stalled = {"choose", "delete", "start", "fail"};
+    QTest::newRow("idle, file dialog cancelled") << QStringList{"cancel"} << false << false << false << false;
+    QTest::newRow("ready") << QStringList{"choose"} << true << true << false << false;
+    QTest::newRow("ready, another file") << QStringList{"choose", "choose"} << true << true << false << false;
+    QTest::newRow("ready, dialog cancelled") << QStringList{"choose", "cancel"} << true << true << false << false;
+    QTest::newRow("running") << QStringList{"choose", "start"} << true << false << true << true;
+    QTest::newRow("running, start re-enabled by a file")
+        << QStringList{"choose", "start", "choose"} << true << true << true << true;
+    QTest::newRow("running, cancelled dialog keeps start disabled")
+        << QStringList{"choose", "start", "cancel"} << true << false << true << true;
+    QTest::newRow("running again from start re-enabled")
+        << QStringList{"choose", "start", "choose", "start"} << true << false << true << true;
+    QTest::newRow("ready after stop") << QStringList{"choose", "start", "stop"} << true << true << false << false;
+    QTest::newRow("ready after stop from start re-enabled")
+        << QStringList{"choose", "start", "choose", "stop"} << true << true << false << false;
+    QTest::newRow("stalled") << stalled << true << false << true << false;
+    QTest::newRow("stalled, start re-enabled by a file")
+        << (stalled + QStringList{"choose"}) << true << true << true << false;
+    QTest::newRow("stalled, start re-enabled before the failure")
+        << QStringList{"choose", "start", "choose", "delete", "fail"} << true << true << true << false;
+    QTest::newRow("running again from stalled")
+        << (stalled + QStringList{"choose", "start"}) << true << false << true << true;
+    QTest::newRow("ready after stop from stalled")
+        << (stalled + QStringList{"stop"}) << true << true << false << false;
+}
+
+void TestMeterCommands::runStates() {
+    QFETCH(QStringList, steps);
+    QFETCH(bool, pathShown);
+    QFETCH(bool, startEnabled);
+    QFETCH(bool, stopEnabled);
+    QFETCH(bool, polling);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    CBrindlecastDlg dlg;
+    std::optional<QString> choice;
+    dlg.SetLogFileDialog([&](QWidget* owner) {
+        [&] { QCOMPARE(owner, static_cast<QWidget*>(&dlg)); }();
+        return choice;
+    });
+    CModalWatcher errorBoxes(PressOk);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+
+    int filesMade = 0;
+    int failures = 0;
+    QString confirmed;
+    for (const QString& step : steps) {
+        if (step == "cancel") {
+            choice.reset();
+            Click(dlg, "IDC_FIND_FILE");
+        } else if (step == "choose") {
+            choice = folder.filePath(QStringLiteral("Chat%1.log").arg(++filesMade));
+            QFile file(*choice);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            confirmed = *choice;
+            Click(dlg, "IDC_FIND_FILE");
+        } else if (step == "delete") {
+            QVERIFY(QFile::remove(*choice));
+        } else if (step == "start") {
+            Click(dlg, "IDC_START");
+        } else if (step == "stop") {
+            Click(dlg, "IDC_STOP");
+        } else if (step == "fail") {
+            ++failures;
+            QTRY_COMPARE_WITH_TIMEOUT(errorBoxes.Answered(), failures, 5000);
+        }
+    }
+
+    QCOMPARE(Find<QLineEdit>(dlg, "IDC_LOG_PATH")->text(), pathShown ? confirmed : QString());
+    QCOMPARE(Find<QPushButton>(dlg, "IDC_START")->isEnabled(), startEnabled);
+    QCOMPARE(Find<QPushButton>(dlg, "IDC_STOP")->isEnabled(), stopEnabled);
+    QCOMPARE(dlg.IsTimerRunning(TIMER_POLL), polling);
+    QCOMPARE(errorBoxes.Answered(), failures);
+}
+
+void TestMeterCommands::errorBoxIsOwnedPlainAndHasOneOkButton() {
+    CBrindlecastDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QString caption, text;
+    QWidget* owner = nullptr;
+    int buttons = -1;
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    CModalWatcher watcher([&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box == nullptr)
+            return;
+        caption = box->windowTitle();
+        text = box->text();
+        owner = box->parentWidget();
+        buttons = static_cast<int>(box->buttons().size());
+        icon = box->icon();
+        PressOk(box);
+    });
+
+    dlg.ShowError(u"파일을 열 수 없습니다 <b>1</b>", u"오류 & 제목");
+
+    QCOMPARE(watcher.Answered(), 1);
+    QCOMPARE(caption, QStringLiteral("오류 & 제목"));
+    QCOMPARE(text, QStringLiteral("파일을 열 수 없습니다 <b>1</b>"));
+    QCOMPARE(owner, static_cast<QWidget*>(&dlg));
+    QCOMPARE(buttons, 1);
+    QCOMPARE(icon, QMessageBox::NoIcon);
+}
+
+void TestMeterCommands::clockTimerAdvancesItsOwnSlot_data() {
+    QTest::addColumn<int>("slot");
+    QTest::newRow("the player") << 0;
+    for (int slot = 1; slot < kSlotCount; ++slot)
+        QTest::addRow("party member %d", slot) << slot;
+}
+
+void TestMeterCommands::clockTimerAdvancesItsOwnSlot() {
+    QFETCH(int, slot);
+    CBrindlecastDlg dlg;
+    const CListBox& dps = *Find<CListBox>(dlg, "IDC_DPS_LIST");
+    const QStringList before = Rows(dps);
+
+    dlg.StartTimer(TIMER_CLOCK_BASE + slot);
+    QTRY_VERIFY(Tenths(dps.GetText(2 * slot)) >= 2);
+    dlg.StopTimer(TIMER_CLOCK_BASE + slot);
+
+    QVERIFY(!dlg.IsTimerRunning(TIMER_CLOCK_BASE + slot));
+    const QStringList after = Rows(dps);
+    for (int row = 0; row < after.size(); ++row) {
+        if (row / 2 != slot)
+            QCOMPARE(after[row], before[row]);
+    }
+}
+
+// Ten ticks of a timer started twice take at least a second: one timer, not two.
+void TestMeterCommands::startingARunningTimerDoesNotDoubleIt() {
+    CBrindlecastDlg dlg;
+    const CListBox& dps = *Find<CListBox>(dlg, "IDC_DPS_LIST");
+    QElapsedTimer clock;
+    clock.start();
+    dlg.StartTimer(TIMER_CLOCK_BASE);
+    dlg.StartTimer(TIMER_CLOCK_BASE);
+    QTRY_VERIFY_WITH_TIMEOUT(Tenths(dps.GetText(0)) >= 10, 10000);
+    QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestMeterCommands::togglePressedTwice_data() {
+    QTest::addColumn<Toggle>("toggle");
+    QTest::addColumn<QString>("offCaption");
+    QTest::addColumn<QString>("onCaption");
+    QTest::newRow("always on top") << Toggle::Topmost << kTopmostOff << kTopmostOn;
+    QTest::newRow("party lock") << Toggle::PartyLock << kPartyLockOff << kPartyLockOn;
+}
+
+void TestMeterCommands::togglePressedTwice() {
+    QFETCH(Toggle, toggle);
+    QFETCH(QString, offCaption);
+    QFETCH(QString, onCaption);
+    CBrindlecastDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const QPushButton* button = Find<QPushButton>(dlg, ButtonName(toggle));
+
+    Click(dlg, ButtonName(toggle));
+    QCOMPARE(button->text(), onCaption);
+    QVERIFY(IsOn(dlg, toggle));
+
+    Click(dlg, ButtonName(toggle));
+    QCOMPARE(button->text(), offCaption);
+    QVERIFY(!IsOn(dlg, toggle));
+    QVERIFY(dlg.isVisible());
+}
+
+void TestMeterCommands::toggleDecidesByWholeCaption_data() {
+    QTest::addColumn<Toggle>("toggle");
+    QTest::addColumn<bool>("startOn");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("expectedCaption");
+    QTest::addColumn<bool>("expectedOn");
+    for (const Toggle toggle : {Toggle::Topmost, Toggle::PartyLock}) {
+        const QString off = toggle == Toggle::Topmost ? kTopmostOff : kPartyLockOff;
+        const QString on = toggle == Toggle::Topmost ? kTopmostOn : kPartyLockOn;
+        const char* name = ButtonName(toggle);
+        QTest::addRow("%s: off caption turns it on", name) << toggle << false << off << on << true;
+        QTest::addRow("%s: on caption turns it off", name) << toggle << true << on << off << false;
+        QTest::addRow("%s: off caption with a space acts as on", name)
+            << toggle << true << (off + ' ') << off << false;
+        QTest::addRow("%s: unrelated caption acts as on", name)
+            << toggle << true << QStringLiteral("Toggle") << off << false;
+        QTest::addRow("%s: unrelated caption while off stays off", name)
+            << toggle << false << QString() << off << false;
+    }
+}
+
+void TestMeterCommands::toggleDecidesByWholeCaption() {
+    QFETCH(Toggle, toggle);
+    QFETCH(bool, startOn);
+    QFETCH(QString, caption);
+    QFETCH(QString, expectedCaption);
+    QFETCH(bool, expectedOn);
+    CBrindlecastDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    auto* button = Find<QPushButton>(dlg, ButtonName(toggle));
+    if (startOn)
+        Click(dlg, ButtonName(toggle));
+    QCOMPARE(IsOn(dlg, toggle), startOn);
+
+    button->setText(caption);
+    Click(dlg, ButtonName(toggle));
+
+    QCOMPARE(button->text(), expectedCaption);
+    QCOMPARE(IsOn(dlg, toggle), expectedOn);
+}
+
+// Re-creating the window to change its flags would hide it, and hiding a
+// dialog ends its modal loop: the application would quit.
+void TestMeterCommands::topmostKeepsTheModalLoopAndGeometry() {
+    CBrindlecastDlg dlg;
+    QRect before, afterOn, afterOff;
+    bool visibleThroughout = true;
+    QTimer::singleShot(0, &dlg, [&] {
+        visibleThroughout = QTest::qWaitForWindowExposed(&dlg);
+        before = dlg.geometry();
+        Click(dlg, "IDC_TOPMOST");
+        visibleThroughout = visibleThroughout && dlg.isVisible();
+        afterOn = dlg.geometry();
+        Click(dlg, "IDC_TOPMOST");
+        visibleThroughout = visibleThroughout && dlg.isVisible();
+        afterOff = dlg.geometry();
+        QTimer::singleShot(50, &dlg, [&] { dlg.done(42); });
+    });
+    QCOMPARE(dlg.exec(), 42);
+    QVERIFY(visibleThroughout);
+    QCOMPARE(afterOn, before);
+    QCOMPARE(afterOff, before);
+}
+
+void TestMeterCommands::opacityFollowsSliderKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("alpha");
+    QTest::newRow("arrow left: one down, truncated alpha") << int(Qt::Key_Left) << 69 << 175;
+    QTest::newRow("arrow right: one up, truncated alpha") << int(Qt::Key_Right) << 71 << 181;
+    QTest::newRow("page up") << int(Qt::Key_PageUp) << 80 << 204;
+    QTest::newRow("page down") << int(Qt::Key_PageDown) << 60 << 153;
+    QTest::newRow("home: 40 percent") << int(Qt::Key_Home) << 40 << 102;
+    QTest::newRow("end: fully opaque") << int(Qt::Key_End) << 100 << 255;
+}
+
+void TestMeterCommands::opacityFollowsSliderKeys() {
+    QFETCH(int, key);
+    QFETCH(int, position);
+    QFETCH(int, alpha);
+    CBrindlecastDlg dlg;
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    auto* slider = Find<QSlider>(dlg, "IDC_OPACITY");
+    slider->setFocus();
+
+    QTest::keyClick(slider, Qt::Key(key));
+
+    QCOMPARE(slider->value(), position);
+    QCOMPARE(WindowAlpha(dlg), alpha);
+}
+
+void TestMeterCommands::opacityFollowsSliderValue_data() {
+    QTest::addColumn<QList<int>>("positions");
+    QTest::addColumn<int>("alpha");
+    QTest::newRow("40") << QList<int>{40} << 102;
+    QTest::newRow("50") << QList<int>{50} << 127;
+    QTest::newRow("90") << QList<int>{90} << 229;
+    QTest::newRow("100") << QList<int>{100} << 255;
+    QTest::newRow("away and back to 70 gives the start-up alpha") << QList<int>{40, 100, 70} << 178;
+    QTest::newRow("below the range stops at 40") << QList<int>{10} << 102;
+}
+
+void TestMeterCommands::opacityFollowsSliderValue() {
+    QFETCH(QList<int>, positions);
+    QFETCH(int, alpha);
+    CBrindlecastDlg dlg;
+    auto* slider = Find<QSlider>(dlg, "IDC_OPACITY");
+    for (const int position : positions)
+        slider->setValue(position);
+    QCOMPARE(WindowAlpha(dlg), alpha);
+}
+
+void TestMeterCommands::opacityFollowsThumbDrag() {
+    CBrindlecastDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    auto* slider = Find<QSlider>(dlg, "IDC_OPACITY");
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->value();
+    option.sliderValue = slider->value();
+    option.tickPosition = slider->tickPosition();
+    const QPoint thumb = slider->style()
+                             ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+                             .center();
+
+    QTest::mousePress(slider, Qt::LeftButton, {}, thumb);
+    QTest::mouseMove(slider, QPoint(slider->width() - 1, thumb.y()));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() - 1, thumb.y()));
+
+    QVERIFY(slider->value() > 70);
+    QCOMPARE(WindowAlpha(dlg), slider->value() * 255 / 100);
+}
+
+void TestMeterCommands::partyNamesReadWhileLocked_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("two Korean names, three empty") << QStringList{"키라", "전사킴", "", "", ""};
+    QTest::newRow("all five") << QStringList{"가", "나나", "다다다", "Ab", "아이온"};
+    QTest::newRow("spaces kept as typed") << QStringList{" 키라", "키라 ", "", "a b", ""};
+}
+
+void TestMeterCommands::partyNamesReadWhileLocked() {
+    QFETCH(QStringList, names);
+    CBrindlecastDlg dlg;
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    for (int member = 1; member <= kPartySize; ++member) {
+        auto* field = Find<QLineEdit>(dlg, ("IDC_PARTY" + std::to_string(member)).c_str());
+        field->setFocus();
+        TypeText(*field, names[member - 1]);
+    }
+
+    Click(dlg, "IDC_PARTY_LOCK");
+
+    QVERIFY(IsOn(dlg, Toggle::PartyLock));
+    std::u16string name = u"stale";
+    for (int member = 1; member <= kPartySize; ++member) {
+        dlg.ReadPartyName(member, name);
+        QCOMPARE(ToQString(name), names[member - 1]);
+    }
+}
+
+void TestMeterCommands::logPathReadUpTo99Characters_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("readLength");
+    QTest::newRow("short") << 20 << 20;
+    QTest::newRow("99: whole") << 99 << 99;
+    QTest::newRow("100: cut") << 100 << 99;
+    QTest::newRow("300: cut") << 300 << 99;
+}
+
+void TestMeterCommands::logPathReadUpTo99Characters() {
+    QFETCH(int, length);
+    QFETCH(int, readLength);
+    const QString path = QStringLiteral("/") + QString(length - 5, QChar(u'a')) + QStringLiteral(".log");
+    QCOMPARE(path.size(), length);
+    CBrindlecastDlg dlg;
+    dlg.SetLogFileDialog([&](QWidget*) { return std::optional<QString>(path); });
+    Click(dlg, "IDC_FIND_FILE");
+
+    QCOMPARE(Find<QLineEdit>(dlg, "IDC_LOG_PATH")->text(), path);
+    QCOMPARE(QString::fromStdString(dlg.ReadLogPath().string()), path.left(readLength));
+}
+
+QTEST_MAIN(TestMeterCommands)
+#include "meter_commands_test.moc"

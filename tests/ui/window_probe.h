@@ -1,0 +1,33 @@
+#pragma once
+
+#include "list_box.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <string_view>
+
+// Reading the meter window the way a user sees it: controls by their
+// object names, list rows, the window's opacity.
+namespace tallowick::test {
+
+template <class Control>
+Control* Find(const QWidget& dialog, const char* objectName) {
+    return dialog.findChild<Control*>(QString::fromLatin1(objectName));
+}
+
+QStringList Rows(const ui::CListBox& list);
+
+// The window's constant alpha, 0 to 255.
+int WindowAlpha(const QWidget& window);
+
+// Types `text` into `field` as a Korean input method delivers it: committed
+// text, not key presses.
+void TypeText(QWidget& field, const QString& text);
+
+inline QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace tallowick::test
