@@ -45,7 +45,8 @@ constexpr int kOpacityPage = 10;
 constexpr qsizetype kLogPathLimit = 99;
 
 QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    // A plain copy: no decoding, and no spare capacity kept for each of many log rows.
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
 void SetAlpha(QWidget& window, int alpha) { window.setWindowOpacity(alpha / 255.0); }

@@ -79,8 +79,15 @@ int CListBox::WholeRowsInView() const {
 void CListBox::UpdateScrollRange() {
     QScrollBar* bar = verticalScrollBar();
     const int inView = WholeRowsInView();
+    const int maximum = std::max(0, GetCount() - inView);
+    // The scroll area hears of each range change through a queued call: one
+    // per added row, piling up over a burst of rows. It only needs to hear
+    // when the bar has to appear or go; painting reads the bar's value itself.
+    const bool appearsOrGoes = (bar->maximum() > 0) != (maximum > 0);
+    const bool wasBlocked = bar->blockSignals(!appearsOrGoes);
     bar->setPageStep(inView);
-    bar->setRange(0, std::max(0, GetCount() - inView));
+    bar->setRange(0, maximum);
+    bar->blockSignals(wasBlocked);
 }
 
 void CListBox::EnsureVisible(int index) {
