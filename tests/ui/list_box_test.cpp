@@ -2,6 +2,7 @@
 // following the selected row, keys and clicks.
 #include "list_box.h"
 
+#include <QScrollBar>
 #include <QtTest>
 
 using tallowick::ui::CListBox;
@@ -38,6 +39,7 @@ private slots:
     void rowsAndSelection_data();
     void rowsAndSelection();
     void selectedRowIsScrolledIntoView();
+    void scrollBarShownOnlyWhileRowsOverflow();
     void keysMoveTheSelection_data();
     void keysMoveTheSelection();
     void clickSelectsTheRowUnderTheMouse();
@@ -95,6 +97,28 @@ void TestListBox::selectedRowIsScrolledIntoView() {
     QCOMPARE(list.GetTopIndex(), 3);
     list.SetCurSel(3 + inView);
     QCOMPARE(list.GetTopIndex(), 4);
+}
+
+void TestListBox::scrollBarShownOnlyWhileRowsOverflow() {
+    CListBox list;
+    list.resize(200, list.fontMetrics().height() * 4 + 2 * list.frameWidth());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const int inView = list.viewport()->height() / list.fontMetrics().height();
+    for (int row = 0; row < inView; ++row)
+        list.AddString(QString::number(row));
+    QCoreApplication::processEvents();
+    QVERIFY(!list.verticalScrollBar()->isVisible());
+
+    list.AddString(QStringLiteral("one too many"));
+    QTRY_VERIFY(list.verticalScrollBar()->isVisible());
+    for (int row = 0; row < 50; ++row)
+        list.AddString(QString::number(row));
+    QTRY_COMPARE(list.verticalScrollBar()->maximum(), list.GetCount() - inView);
+
+    while (list.GetCount() > inView)
+        list.DeleteString(0);
+    QTRY_VERIFY(!list.verticalScrollBar()->isVisible());
 }
 
 void TestListBox::keysMoveTheSelection_data() {
