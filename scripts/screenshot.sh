@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Takes docs/screenshot.png: the real meter window under Xvfb, following a
+# chat log that the companion's generator writes during a fight, with two
+# party members named. Usage: scripts/screenshot.sh [BUILD_FOLDER]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+build=${1:-build-screenshot} # a build folder of its own unless one is given
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLOWICK_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" -j2 --target tallowick-cli tallowick_screenshot
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+log="$work/Chat.log"
+party=(--party 키라 --party 전사킴)
+# What the log held before Start, then the fight as the game writes it.
+"$build/tools/tallowick-cli" generate --seed 3 --lines 40 "${party[@]}" "$log"
+"$build/tools/tallowick-cli" generate --seed 4 --rate 12 --seconds 14 --append "${party[@]}" "$log" &
+generator=$!
+
+mkdir -p docs
+xvfb-run -a -s "-screen 0 1280x720x24" \
+  "$build/tests/ui/tallowick_screenshot" "$log" docs/screenshot.png 12 키라 전사킴
+wait "$generator"
+echo "wrote docs/screenshot.png"
