@@ -338,19 +338,21 @@ void TestMeterCommands::topmostKeepsTheModalLoopAndGeometry() {
 }
 
 void TestMeterCommands::opacityFollowsSliderKeys_data() {
-    QTest::addColumn<int>("key");
+    QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("alpha");
-    QTest::newRow("arrow left: one down, truncated alpha") << int(Qt::Key_Left) << 69 << 175;
-    QTest::newRow("arrow right: one up, truncated alpha") << int(Qt::Key_Right) << 71 << 181;
-    QTest::newRow("page up") << int(Qt::Key_PageUp) << 80 << 204;
-    QTest::newRow("page down") << int(Qt::Key_PageDown) << 60 << 153;
-    QTest::newRow("home: 40 percent") << int(Qt::Key_Home) << 40 << 102;
-    QTest::newRow("end: fully opaque") << int(Qt::Key_End) << 100 << 255;
+    QTest::newRow("arrow left: one down, truncated alpha") << QList<int>{Qt::Key_Left} << 69 << 175;
+    QTest::newRow("arrow right: one up, truncated alpha") << QList<int>{Qt::Key_Right} << 71 << 181;
+    QTest::newRow("page up") << QList<int>{Qt::Key_PageUp} << 80 << 204;
+    QTest::newRow("page down") << QList<int>{Qt::Key_PageDown} << 60 << 153;
+    QTest::newRow("home: 40 percent") << QList<int>{Qt::Key_Home} << 40 << 102;
+    QTest::newRow("end: fully opaque") << QList<int>{Qt::Key_End} << 100 << 255;
+    QTest::newRow("home, then pages back up to 70: the start-up alpha")
+        << QList<int>{Qt::Key_Home, Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageUp} << 70 << 178;
 }
 
 void TestMeterCommands::opacityFollowsSliderKeys() {
-    QFETCH(int, key);
+    QFETCH(QList<int>, keys);
     QFETCH(int, position);
     QFETCH(int, alpha);
     CBrindlecastDlg dlg;
@@ -360,7 +362,8 @@ void TestMeterCommands::opacityFollowsSliderKeys() {
     auto* slider = Find<QSlider>(dlg, "IDC_OPACITY");
     slider->setFocus();
 
-    QTest::keyClick(slider, Qt::Key(key));
+    for (const int key : keys)
+        QTest::keyClick(slider, Qt::Key(key));
 
     QCOMPARE(slider->value(), position);
     QCOMPARE(WindowAlpha(dlg), alpha);
