@@ -41,9 +41,6 @@ constexpr int kOpacityTicks = 10;
 constexpr int kOpacityLine = 1;
 constexpr int kOpacityPage = 10;
 
-// The poll reads the path into a buffer of 100 units with its terminating zero.
-constexpr qsizetype kLogPathLimit = 99;
-
 QString ToQString(std::u16string_view text) {
     // A plain copy: no decoding, and no spare capacity kept for each of many log rows.
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
@@ -156,11 +153,12 @@ void CBrindlecastDlg::ReadPartyName(int member, std::u16string& name) const {
 }
 
 std::filesystem::path CBrindlecastDlg::ReadLogPath() const {
-    const QString text = m_edtLogPath->text().left(kLogPathLimit);
+    // The path is used whole, however deep the folder that holds the log.
+    const QString text = m_edtLogPath->text();
 #ifdef Q_OS_WIN
     return std::filesystem::path(text.toStdWString());
 #else
-    // The file system's own encoding; a cut surrogate pair names no file.
+    // The file system's own encoding.
     return std::filesystem::path(QFile::encodeName(text).toStdString());
 #endif
 }

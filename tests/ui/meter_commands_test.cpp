@@ -6,6 +6,7 @@
 #include "readout_rows.h"
 #include "window_probe.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -89,8 +90,8 @@ private slots:
     void opacityFollowsThumbDrag();
     void partyNamesReadWhileLocked_data();
     void partyNamesReadWhileLocked();
-    void logPathReadUpTo99Characters_data();
-    void logPathReadUpTo99Characters();
+    void logPathReadWhole_data();
+    void logPathReadWhole();
 };
 
 // Each step is a click or an event; the expected state follows the last step.
@@ -444,26 +445,28 @@ void TestMeterCommands::partyNamesReadWhileLocked() {
     }
 }
 
-void TestMeterCommands::logPathReadUpTo99Characters_data() {
+void TestMeterCommands::logPathReadWhole_data() {
+    QTest::addColumn<QString>("folder");
     QTest::addColumn<int>("length");
-    QTest::addColumn<int>("readLength");
-    QTest::newRow("short") << 20 << 20;
-    QTest::newRow("99: whole") << 99 << 99;
-    QTest::newRow("100: cut") << 100 << 99;
-    QTest::newRow("300: cut") << 300 << 99;
+    QTest::newRow("short") << QStringLiteral("/") << 20;
+    QTest::newRow("99") << QStringLiteral("/") << 99;
+    QTest::newRow("100") << QStringLiteral("/") << 100;
+    QTest::newRow("300 in a deep folder") << QStringLiteral("/a/b/c/d/e/f/g/h/") << 300;
+    QTest::newRow("Korean folder") << QStringLiteral("/게임/채팅 기록/") << 120;
 }
 
-void TestMeterCommands::logPathReadUpTo99Characters() {
+// A file chosen in a deep folder must still be found: the path is never cut.
+void TestMeterCommands::logPathReadWhole() {
+    QFETCH(QString, folder);
     QFETCH(int, length);
-    QFETCH(int, readLength);
-    const QString path = QStringLiteral("/") + QString(length - 5, QChar(u'a')) + QStringLiteral(".log");
+    const QString path = folder + QString(length - folder.size() - 4, QChar(u'a')) + QStringLiteral(".log");
     QCOMPARE(path.size(), length);
     CBrindlecastDlg dlg;
     dlg.SetLogFileDialog([&](QWidget*) { return std::optional<QString>(path); });
     Click(dlg, "IDC_FIND_FILE");
 
     QCOMPARE(Find<QLineEdit>(dlg, "IDC_LOG_PATH")->text(), path);
-    QCOMPARE(QString::fromStdString(dlg.ReadLogPath().string()), path.left(readLength));
+    QCOMPARE(QFile::decodeName(QByteArray::fromStdString(dlg.ReadLogPath().string())), path);
 }
 
 QTEST_MAIN(TestMeterCommands)
