@@ -28,12 +28,8 @@ constexpr const char* kClassifyUsage =
 
 int RunClassify(int argc, char** argv) {
     MeterOptions options;
-    if (auto error = ParseMeterOptions(argc, argv, options))
-        return UsageError("classify", *error, kClassifyUsage);
-    if (options.help) {
-        std::fputs(kClassifyUsage, stdout);
-        return kExitOk;
-    }
+    if (const auto done = ParseCommandLine("classify", kClassifyUsage, argc, argv, options))
+        return *done;
 
     CCliWindow window(options.party, options.file);
     CCombatMeter meter(window);

@@ -83,6 +83,17 @@ std::u16string FromUtf8(std::string_view text) {
     return out;
 }
 
+std::optional<int> ParseCommandLine(std::string_view command, std::string_view usage, int argc,
+                                    char** argv, MeterOptions& options, const ExtraOption& extra) {
+    if (auto error = ParseMeterOptions(argc, argv, options, extra))
+        return UsageError(command, *error, usage);
+    if (options.help) {
+        std::fwrite(usage.data(), 1, usage.size(), stdout);
+        return kExitOk;
+    }
+    return std::nullopt;
+}
+
 int UsageError(std::string_view command, std::string_view message, std::string_view usage) {
     std::fprintf(stderr, "tallowick-cli %.*s: %.*s\n\n%.*s", static_cast<int>(command.size()),
                  command.data(), static_cast<int>(message.size()), message.data(),

@@ -33,6 +33,13 @@ std::optional<std::string> ParseMeterOptions(int argc, char** argv, MeterOptions
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
 
+// Parses the command line of `command`. Gives the exit status when the
+// command is already done: bad usage (the message and `usage` on stderr) or
+// --help (`usage` on stdout).
+std::optional<int> ParseCommandLine(std::string_view command, std::string_view usage, int argc,
+                                    char** argv, MeterOptions& options,
+                                    const ExtraOption& extra = {});
+
 // Prints "tallowick-cli COMMAND: MESSAGE" and the usage to stderr; returns kExitUsage.
 int UsageError(std::string_view command, std::string_view message, std::string_view usage);
 

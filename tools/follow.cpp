@@ -24,12 +24,13 @@ namespace tallowick::cli {
 namespace {
 
 constexpr const char* kFollowUsage =
-    "Usage: tallowick-cli follow [--party NAME]... [--encoding cp949|utf-8] [--seconds S] FILE\n"
+    "Usage: tallowick-cli follow [--party NAME]... [--seconds S] FILE\n"
     "\n"
-    "Follows FILE as the meter window does after Start: polls it every 100 ms, hands\n"
-    "each new line to the meter and runs the combatants' clocks. On a terminal the\n"
-    "readout rows are shown live. After S seconds (0 or absent: until SIGINT or\n"
-    "SIGTERM) prints the final state as one line of JSON:\n"
+    "Follows FILE, a chat log in code page 949, as the meter window does after\n"
+    "Start: polls it every 100 ms, hands each new line to the meter and runs the\n"
+    "combatants' clocks. On a terminal the readout rows are shown live. After S\n"
+    "seconds (0 or absent: until SIGINT or SIGTERM) prints the final state as one\n"
+    "line of JSON:\n"
     "  {\"totals\":[...],\"elapsed_ms\":[...],\"log_lines\":N,\"lines\":M}\n"
     "A file that cannot be read is reported once; the exit status is then 2.\n"
     "\n"
@@ -77,12 +78,10 @@ int RunFollow(int argc, char** argv) {
         seconds = std::strtod(value, &end);
         return end != value && *end == '\0' && seconds >= 0 ? 2 : 0;
     };
-    if (auto error = ParseMeterOptions(argc, argv, options, extra))
-        return UsageError("follow", *error, kFollowUsage);
-    if (options.help) {
-        std::fputs(kFollowUsage, stdout);
-        return kExitOk;
-    }
+    if (const auto done = ParseCommandLine("follow", kFollowUsage, argc, argv, options, extra))
+        return *done;
+    if (options.encoding != TextEncoding::Cp949)
+        return UsageError("follow", "follows the game's code page 949 log only", kFollowUsage);
 
     CCliWindow window(options.party, options.file);
     CCombatMeter meter(window);

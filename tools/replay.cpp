@@ -36,12 +36,8 @@ int RunReplay(int argc, char** argv) {
         printRows = true;
         return 1;
     };
-    if (auto error = ParseMeterOptions(argc, argv, options, extra))
-        return UsageError("replay", *error, kReplayUsage);
-    if (options.help) {
-        std::fputs(kReplayUsage, stdout);
-        return kExitOk;
-    }
+    if (const auto done = ParseCommandLine("replay", kReplayUsage, argc, argv, options, extra))
+        return *done;
 
     CCliWindow window(options.party, options.file);
     CCombatMeter meter(window);
