@@ -1,12 +1,13 @@
 // The companion's classify and replay commands, run as a user runs them:
 // their output formats are read by other programs and must stay as they are.
+#include "text_encoder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iconv.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,16 +53,9 @@ protected:
 
     // Writes UTF-8 text to a log file in code page 949, as the game does.
     std::string WriteCp949(const std::string& utf8) {
-        iconv_t cd = iconv_open("CP949", "UTF-8");
-        std::string out(utf8.size() * 2, '\0');
-        char* in = const_cast<char*>(utf8.data());
-        std::size_t inLeft = utf8.size();
-        char* to = out.data();
-        std::size_t toLeft = out.size();
-        EXPECT_NE(iconv(cd, &in, &inLeft, &to, &toLeft), static_cast<std::size_t>(-1));
-        iconv_close(cd);
-        out.resize(out.size() - toLeft);
-        return WriteRaw(out);
+        std::string bytes;
+        tallowick::cli::CTextEncoder().Encode(utf8, bytes);
+        return WriteRaw(bytes);
     }
     std::string WriteRaw(const std::string& bytes) {
         const std::filesystem::path path = dir / "chat.log";
