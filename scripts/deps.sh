@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need,
-# when any of them is missing. Uses sudo when not run as root.
+# Installs the Debian 12 packages that building and running need, when any of
+# them is missing; `scripts/deps.sh test` adds what the whole test run needs
+# (the Windows cross-compiler and Wine, clang for the fuzz targets, lintian).
+# Uses sudo when not run as root.
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-cjk
 )
+if [ "${1:-}" = test ]; then
+  packages+=(
+    g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
+    clang libclang-rt-14-dev
+    dpkg-dev lintian zip file
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (ASan and UBSan) and runs each for
+# SECONDS (default 30), two at a time, starting from its seed corpus in
+# tests/fuzz/corpus/NAME. Any finding fails the run; what the fuzzer found is
+# left in build-fuzz/findings/. Usage: scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+build=build-fuzz
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTALLOWICK_SANITIZE=ON -DTALLOWICK_BUILD_WINDOW=OFF -DTALLOWICK_BUILD_BENCHMARKS=OFF \
+  -DTALLOWICK_BUILD_FUZZERS=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+cmake --build "$build" -j2 --target tallowick_fuzzers
+
+mapfile -t fuzzers < <(find "$build/tests/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort)
+if [ ${#fuzzers[@]} -eq 0 ]; then
+  echo "fuzz: no fuzz targets were built" >&2
+  exit 1
+fi
+
+findings="$build/findings"
+rm -rf "$findings"
+mkdir -p "$findings"
+run_one() {
+  local fuzzer=$1 name corpus
+  name=$(basename "$fuzzer")
+  corpus=$(mktemp -d)
+  mkdir -p "$findings/$name"
+  # New inputs go to the temporary corpus; the seeds in the repo stay as they are.
+  if "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
+       -artifact_prefix="$findings/$name/" "$corpus" "tests/fuzz/corpus/$name" \
+       >"$findings/$name.log" 2>&1; then
+    echo "fuzz: $name: $(grep -E '^stat::number_of_executed_units' "$findings/$name.log" | awk '{print $2}') executions, no finding"
+    rm -rf "$corpus"
+  else
+    echo "fuzz: $name FOUND A FAULT; see $findings/$name.log" >&2
+    tail -n 40 "$findings/$name.log" >&2
+    rm -rf "$corpus"
+    return 1
+  fi
+}
+export -f run_one
+export seconds findings
+printf '%s\n' "${fuzzers[@]}" | xargs -P 2 -I{} bash -c 'run_one "$@"' _ {}
