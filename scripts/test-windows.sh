@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build-windows}
 export BUILD_DIR=$build
 
-scripts/deps.sh windows
+echo "== build $build (Windows, Release)"
+scripts/build-windows.sh --tests
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tallowick-wine.XXXXXX")
 xvfb_pid=""
@@ -34,6 +35,7 @@ for _ in $(seq 100); do
   kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
   sleep 0.1
 done
+[ -s "$work/display" ] || { echo "Xvfb gave no display" >&2; exit 1; }
 export DISPLAY=:$(cat "$work/display")
 
 echo "== Wine prefix $WINEPREFIX on display $DISPLAY"
@@ -42,8 +44,5 @@ mkdir -p "$WINEPREFIX"
 wineserver -p
 wine wineboot --init
 
-# The build already runs the test programs under Wine to list their tests.
-echo "== build $build (Windows, Release)"
-scripts/build-windows.sh --tests
 echo "== test $build (under Wine)"
 ctest --test-dir "$build" --output-on-failure -j2 --timeout 300
