@@ -17,6 +17,8 @@ scripts/build-windows.sh --tests
 work=$(mktemp -d "${TMPDIR:-/tmp}/tallowick-wine.XXXXXX")
 xvfb_pid=""
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine reads its Unix arguments, Korean ones too, in the locale's character set.
+export LC_ALL=C.UTF-8
 cleanup() {
   wineserver -k 2>/dev/null || true
   if [ -n "$xvfb_pid" ]; then
@@ -46,3 +48,22 @@ wine wineboot --init
 
 echo "== test $build (under Wine)"
 ctest --test-dir "$build" --output-on-failure -j2 --timeout 300
+
+# The same bytes from both platforms on a long made-up log, when the Linux
+# build is there too (scripts/test.sh builds it first).
+linux_cli=build/tools/tallowick-cli
+if [ -x "$linux_cli" ]; then
+  echo "== same output from $linux_cli and under Wine"
+  windows_cli=$build/tools/tallowick-cli.exe
+  party=(--party 카이렌 --party 뮤타 --party 라이)
+  mkdir -p "$work/전투 기록"
+  log="$work/전투 기록/Chat.log"
+  "$linux_cli" generate --seed 9 --lines 20000 "${party[@]}" "$log"
+  for command in "classify" "replay --rows"; do
+    # shellcheck disable=SC2086 # the command's words
+    "$linux_cli" $command "${party[@]}" "$log" > "$work/linux.out"
+    # shellcheck disable=SC2086
+    wine "$windows_cli" $command "${party[@]}" "Z:$log" > "$work/windows.out"
+    cmp "$work/linux.out" "$work/windows.out"
+  done
+fi
