@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and running need, when any of
 # them is missing; `scripts/deps.sh test` adds what the whole test run needs
-# (the Windows cross-compiler and Wine, clang for the fuzz targets, lintian).
+# (the Windows cross-compiler and Wine, clang for the fuzz targets, lintian),
+# `scripts/deps.sh package` what building the Debian package needs.
 # Uses sudo when not run as root.
 set -euo pipefail
 
@@ -17,6 +18,9 @@ if [ "${1:-}" = test ]; then
     clang libclang-rt-14-dev
     dpkg-dev lintian zip file
   )
+fi
+if [ "${1:-}" = package ]; then
+  packages+=(dpkg-dev lintian)
 fi
 
 missing=()

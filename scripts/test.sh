@@ -20,5 +20,7 @@ run() {
   ctest --test-dir "$dir" --output-on-failure -j2 --timeout 300
 }
 
-run build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLOWICK_SANITIZE=OFF
+run build -DCMAKE_BUILD_TYPE=Release -DTALLOWICK_SANITIZE=OFF
 run build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTALLOWICK_SANITIZE=ON -DTALLOWICK_BUILD_BENCHMARKS=OFF
+bash scripts/package.sh build
+bash scripts/check_package.sh build
