@@ -20,6 +20,6 @@ generator=$!
 
 mkdir -p docs
 xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$build/tests/ui/tallowick_screenshot" "$log" docs/screenshot.png 12 키라 전사킴
+  "$build/tests/ui/qt/tallowick_screenshot" "$log" docs/screenshot.png 12 키라 전사킴
 wait "$generator"
 echo "wrote docs/screenshot.png"

@@ -1,20 +1,28 @@
 #pragma once
 
-#include "dialog_units.h"
-
 #include <span>
 
-class QWidget;
-
+// Dialog templates as plain data, in dialog units: what every window toolkit
+// builds its dialogs from. One horizontal dialog unit is a quarter of the
+// template font's average character width, one vertical unit an eighth of
+// its height.
 namespace tallowick::ui {
+
+// A rectangle of a dialog template, in dialog units.
+struct DlgRect {
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+};
 
 // The kinds of control the templates hold.
 enum class ControlKind {
     PushButton,
     DefPushButton, // the dialog's default button: Enter presses it while it is enabled
     Edit,          // single line, scrolling horizontally as the text grows
-    ListBox,       // CListBox
-    Trackbar,      // horizontal QSlider
+    ListBox,       // unsorted, no integral height, vertical scroll bar, notify
+    Trackbar,      // horizontal
     Static,        // plain text, wrapped at the control's width
     Icon,          // the application icon, IDR_MAINFRAME
 };
@@ -27,32 +35,38 @@ enum ControlStyle : unsigned {
     kReadOnly = 1u << 2,  // ES_READONLY
     kCentred = 1u << 3,   // SS_CENTER
     kBothTicks = 1u << 4, // TBS_AUTOTICKS | TBS_BOTH
+    kGroup = 1u << 5,     // WS_GROUP
+    kNoPrefix = 1u << 6,  // SS_NOPREFIX: an ampersand is shown as it is
 };
 
 struct ControlTemplate {
     int id;             // IDC_STATIC for a text no code addresses
-    const char* name;   // objectName, the id's name
+    const char* name;   // the id's name
     ControlKind kind;
     unsigned styles;    // ControlStyle bits
     const char16_t* text;
     DlgRect rect;
 };
 
+// How the dialog's frame behaves.
+enum class DialogFrame {
+    // Caption, system menu, sizing frame, minimise and maximise boxes, and a
+    // taskbar button of its own.
+    MainWindow,
+    // Caption and system menu with a close box; no sizing.
+    Modal,
+};
+
 struct DialogTemplate {
     const char16_t* caption;
     int cx;             // client size in dialog units
     int cy;
+    DialogFrame frame;
     const char16_t* fontFace;
     int pointSize;
+    int fontWeight;     // 0: the face's default, 400: normal
+    int charset;        // 129: Hangul, 1: the default
     std::span<const ControlTemplate> controls;
 };
-
-// Gives `dialog` the template's caption, font and client size, and creates its
-// controls as children in template order, which is also the Tab order. The
-// controls are placed absolutely: resizing the dialog moves none of them.
-void CreateFromTemplate(QWidget& dialog, const DialogTemplate& dlgTemplate);
-
-// The child control with id `id`, or nullptr.
-QWidget* GetDlgItem(const QWidget& dialog, int id);
 
 } // namespace tallowick::ui

@@ -47,7 +47,7 @@ constexpr ControlTemplate kControls[] = {
 };
 
 constexpr DialogTemplate kMeterTemplate{
-    u"Tallowick", 639, 202, u"맑은 고딕", 8, kControls,
+    u"Tallowick", 639, 202, DialogFrame::MainWindow, u"맑은 고딕", 8, 400, 129, kControls,
 };
 
 } // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
-// Resource ids, control ids and the string table. Controls carry their id
-// as the property kControlIdProperty and their id's name as objectName.
+// Resource ids, control ids and the string table, shared by every toolkit's windows.
 namespace tallowick::ui {
 
 // Dialog templates, strings and the icon.
@@ -31,8 +30,6 @@ inline constexpr int IDOK = 1;
 
 // Statics that no code addresses.
 inline constexpr int IDC_STATIC = -1;
-
-inline constexpr const char* kControlIdProperty = "controlId";
 
 // String table.
 inline constexpr char16_t kIdsAboutBox[] = u"Brindlecast 정보(&A)..."; // IDS_ABOUTBOX

@@ -1,18 +1,12 @@
 #pragma once
 
+#include "dialog_template.h"
+
 #include <QFont>
 #include <QRect>
 #include <QString>
 
 namespace tallowick::ui {
-
-// A rectangle of a dialog template, in dialog units.
-struct DlgRect {
-    int x = 0;
-    int y = 0;
-    int cx = 0;
-    int cy = 0;
-};
 
 // The font a template names, falling back to Korean-capable faces where that
 // face is not installed, so that the template's Hangul texts always render.

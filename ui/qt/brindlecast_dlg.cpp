@@ -1,9 +1,10 @@
 #include "brindlecast_dlg.h"
 
 #include "about_dlg.h"
-#include "dialog_template.h"
+#include "dialog_builder.h"
 #include "list_box.h"
 #include "main_frame_icon.h"
+#include "meter_commands.h"
 #include "meter_template.h"
 #include "readout_rows.h"
 #include "resource_ids.h"
@@ -27,19 +28,10 @@ namespace tallowick::ui {
 
 namespace {
 
-// Two-state buttons keep their state in their caption.
-const QString kTopmostOff = QStringLiteral("항상위 설정");
-const QString kTopmostOn = QStringLiteral("항상위 해제");
-const QString kPartyLockOff = QStringLiteral("파티원 입력 완료");
-const QString kPartyLockOn = QStringLiteral("파티원 이름 수정");
-
-constexpr int kInitialAlpha = 178; // what ApplyOpacity gives at the slider's start position
-constexpr int kOpacityMin = 40;
-constexpr int kOpacityMax = 100;
-constexpr int kOpacityStart = 70;
-constexpr int kOpacityTicks = 10;
-constexpr int kOpacityLine = 1;
-constexpr int kOpacityPage = 10;
+const QString kTopmostOffText = QString::fromUtf16(kTopmostOff.data(), kTopmostOff.size());
+const QString kTopmostOnText = QString::fromUtf16(kTopmostOn.data(), kTopmostOn.size());
+const QString kPartyLockOffText = QString::fromUtf16(kPartyLockOff.data(), kPartyLockOff.size());
+const QString kPartyLockOnText = QString::fromUtf16(kPartyLockOn.data(), kPartyLockOn.size());
 
 QString ToQString(std::u16string_view text) {
     // A plain copy: no decoding, and no spare capacity kept for each of many log rows.
@@ -211,12 +203,12 @@ void CBrindlecastDlg::OnStop() {
 
 void CBrindlecastDlg::OnTopmostToggle() {
     QPushButton* button = Button(IDC_TOPMOST);
-    if (button->text() == kTopmostOff) {
+    if (button->text() == kTopmostOffText) {
         SetTopmost(true);
-        button->setText(kTopmostOn);
+        button->setText(kTopmostOnText);
     } else {
         SetTopmost(false);
-        button->setText(kTopmostOff);
+        button->setText(kTopmostOffText);
     }
 }
 
@@ -236,8 +228,8 @@ void CBrindlecastDlg::SetTopmost(bool topmost) {
 
 void CBrindlecastDlg::OnPartyLockToggle() {
     QPushButton* button = Button(IDC_PARTY_LOCK);
-    const bool lock = button->text() == kPartyLockOff;
-    button->setText(lock ? kPartyLockOn : kPartyLockOff);
+    const bool lock = button->text() == kPartyLockOffText;
+    button->setText(lock ? kPartyLockOnText : kPartyLockOffText);
     for (QLineEdit* field : m_edtParty)
         field->setEnabled(!lock);
 }
@@ -251,7 +243,7 @@ void CBrindlecastDlg::OnOpacityReleased() { ApplyOpacity(); }
 
 void CBrindlecastDlg::ApplyOpacity() {
     const int position = m_sldOpacity->value();
-    SetAlpha(*this, position * 255 / 100);
+    SetAlpha(*this, OpacityAlpha(position));
 }
 
 // ---- The About item ----

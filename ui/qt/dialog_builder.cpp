@@ -1,4 +1,6 @@
-#include "dialog_template.h"
+#include "dialog_builder.h"
+
+#include "dialog_units.h"
 
 #include "list_box.h"
 #include "main_frame_icon.h"

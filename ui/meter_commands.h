@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string_view>
+
+// What the meter window's commands share in every toolkit: the captions that
+// carry the two toggles' state, and the opacity slider's scale.
+namespace tallowick::ui {
+
+// Two-state buttons keep their state in their caption alone: a toggle compares
+// the whole caption with its off text and takes the other branch for any other.
+inline constexpr std::u16string_view kTopmostOff = u"항상위 설정";
+inline constexpr std::u16string_view kTopmostOn = u"항상위 해제";
+inline constexpr std::u16string_view kPartyLockOff = u"파티원 입력 완료";
+inline constexpr std::u16string_view kPartyLockOn = u"파티원 이름 수정";
+
+// The opacity slider: positions 40 to 100 in percent, ticks every 10, arrow
+// keys move by 1 and page keys by 10.
+inline constexpr int kOpacityMin = 40;
+inline constexpr int kOpacityMax = 100;
+inline constexpr int kOpacityStart = 70;
+inline constexpr int kOpacityTicks = 10;
+inline constexpr int kOpacityLine = 1;
+inline constexpr int kOpacityPage = 10;
+
+// The window's alpha (of 255) at a slider position: multiply, then divide,
+// truncating.
+constexpr int OpacityAlpha(int position) { return position * 255 / 100; }
+
+// The window starts at the alpha the slider gives at its start position.
+inline constexpr int kInitialAlpha = 178;
+static_assert(OpacityAlpha(kOpacityStart) == kInitialAlpha);
+
+} // namespace tallowick::ui
