@@ -3,7 +3,10 @@
 // and reports the process's CPU share (user + system time over wall time, so
 // other processes on the machine do not count), its wakeups and its peak memory.
 //
-//   build/bench/bench_window_idle [--seconds S] [--clocks N]
+//   build/bench/bench_window_idle [--seconds S] [--clocks N] [--baseline]
+//
+// --baseline measures, instead of the window, an empty widget with one 100 ms
+// timer: what any Qt program pays on this machine for ten wakeups a second.
 //   bench/bench_window_idle.sh BUILD [SECONDS]   (both cases, under Xvfb when it is there)
 #include "brindlecast_dlg.h"
 
@@ -33,7 +36,8 @@ constexpr int kSlots = 6;
 const char* const kPartyNames[] = {"키라", "전사킴", "궁수", "마도성", "치유성"};
 
 struct Usage {
-    double cpuSeconds = 0;
+    double userSeconds = 0;
+    double systemSeconds = 0;
     long contextSwitches = 0; // voluntary: the process went to sleep and woke again
 };
 
@@ -43,7 +47,7 @@ Usage ProcessUsage() {
     const auto seconds = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
-    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_nvcsw};
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime), usage.ru_nvcsw};
 }
 
 // Peak resident memory of this process in MiB, or -1 where /proc has none.
@@ -80,8 +84,36 @@ bool Append(const QString& path, const QByteArray& bytes) {
 
 void Wait(int ms) {
     QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+struct Measured {
+    double wall = 0;
+    Usage used;
+};
+
+// Runs the event loop for `seconds` and measures what the process used meanwhile.
+Measured Measure(double seconds) {
+    const Usage before = ProcessUsage();
+    const auto start = std::chrono::steady_clock::now();
+    Wait(static_cast<int>(seconds * 1000));
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const Usage after = ProcessUsage();
+    return {wall,
+            {after.userSeconds - before.userSeconds, after.systemSeconds - before.systemSeconds,
+             after.contextSwitches - before.contextSwitches}};
+}
+
+int Report(const QString& what, const Measured& measured) {
+    const Usage& used = measured.used;
+    std::printf("platform %s, %s, %.1f s: CPU %.3f %% of one core (user %.3f s, system %.3f s), "
+                "%.1f wakeups/s, peak memory %.1f MiB\n",
+                qPrintable(QGuiApplication::platformName()), qPrintable(what), measured.wall,
+                100.0 * (used.userSeconds + used.systemSeconds) / measured.wall, used.userSeconds,
+                used.systemSeconds, static_cast<double>(used.contextSwitches) / measured.wall,
+                PeakMemoryMiB());
+    return 0;
 }
 
 int RunningClocks(const CBrindlecastDlg& dlg) {
@@ -97,15 +129,27 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     double seconds = 30;
     int clocks = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--seconds") == 0)
-            seconds = std::atof(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--clocks") == 0)
-            clocks = std::atoi(argv[i + 1]);
+    bool baseline = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--baseline") == 0)
+            baseline = true;
+        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+            seconds = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--clocks") == 0 && i + 1 < argc)
+            clocks = std::atoi(argv[++i]);
     }
     if (seconds <= 0 || clocks < 0 || clocks > kSlots) {
-        std::fprintf(stderr, "usage: bench_window_idle [--seconds S>0] [--clocks 0-6]\n");
+        std::fprintf(stderr, "usage: bench_window_idle [--seconds S>0] [--clocks 0-6] [--baseline]\n");
         return 2;
+    }
+    if (baseline) {
+        QWidget empty;
+        empty.show();
+        QTimer beat;
+        beat.setTimerType(Qt::PreciseTimer);
+        beat.start(tallowick::kTimerPeriodMs);
+        Wait(1000);
+        return Report(QStringLiteral("baseline: an empty widget and a 100 ms timer"), Measure(seconds));
     }
 
     QTemporaryDir folder;
@@ -125,8 +169,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_window_idle: the window was not shown\n");
         return 1;
     }
-    dlg.findChild<QPushButton*>(QStringLiteral("IDC_FIND_FILE"))->click();
-    dlg.findChild<QPushButton*>(QStringLiteral("IDC_START"))->click();
+    // Clicked with the mouse, as the user does: the focus moves as it would.
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("IDC_FIND_FILE")), Qt::LeftButton);
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("IDC_START")), Qt::LeftButton);
     Wait(500); // the first poll has taken the file's last line
     if (clocks > 0 && !Append(log, DamageLines(clocks)))
         return 1;
@@ -137,17 +182,5 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const Usage before = ProcessUsage();
-    const auto start = std::chrono::steady_clock::now();
-    Wait(static_cast<int>(seconds * 1000));
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const Usage after = ProcessUsage();
-
-    const double cpu = after.cpuSeconds - before.cpuSeconds;
-    std::printf("platform %s, clocks %d, %.1f s: CPU %.3f %% of one core (%.3f s), "
-                "%.1f wakeups/s, peak memory %.1f MiB\n",
-                qPrintable(QGuiApplication::platformName()), clocks, wall, 100.0 * cpu / wall, cpu,
-                static_cast<double>(after.contextSwitches - before.contextSwitches) / wall,
-                PeakMemoryMiB());
-    return 0;
+    return Report(QStringLiteral("clocks %1").arg(clocks), Measure(seconds));
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The meter window's idle cost: the real window following a log that does not
-# grow, first with no clock running, then with three. Under Xvfb when it is
+# grow, first with no clock running, then with three, and, for comparison, an
+# empty widget with one 100 ms timer (the floor any Qt program pays). Under Xvfb when it is
 # installed (the X server's own time is not counted), else on the offscreen
 # platform. Usage: bench/bench_window_idle.sh BUILD_FOLDER [SECONDS]
 set -euo pipefail
@@ -18,3 +19,4 @@ run() {
 for clocks in 0 3; do
   run --seconds "$seconds" --clocks "$clocks"
 done
+run --seconds "$seconds" --baseline
