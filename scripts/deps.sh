@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and running need, when any of
 # them is missing; `scripts/deps.sh test` adds what the whole test run needs
-# (the Windows cross-compiler and Wine, clang for the fuzz targets, lintian).
-# `scripts/deps.sh windows` installs only what the Windows cross-build and its
-# tests under Wine need. Uses sudo when not run as root.
+# (the Windows cross-compiler and Wine, clang for the fuzz targets, lintian);
+# `scripts/deps.sh windows` only what the Windows cross-build and its tests
+# under Wine need; `scripts/deps.sh package` what building the Debian package
+# needs. Uses sudo when not run as root.
 set -euo pipefail
 
 packages=(
@@ -18,6 +19,9 @@ if [ "${1:-}" = test ]; then
     clang libclang-rt-14-dev
     dpkg-dev lintian zip file
   )
+fi
+if [ "${1:-}" = package ]; then
+  packages+=(dpkg-dev lintian)
 fi
 
 # What scripts/build-windows.sh and scripts/test-windows.sh need, and no more.

@@ -21,8 +21,12 @@ run() {
   ctest --test-dir "$dir" --output-on-failure -j2 --timeout 300
 }
 
-run build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLOWICK_SANITIZE=OFF
+run build -DCMAKE_BUILD_TYPE=Release -DTALLOWICK_SANITIZE=OFF
 run build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTALLOWICK_SANITIZE=ON -DTALLOWICK_BUILD_BENCHMARKS=OFF
 
 # Windows: one Release cross-build with its tests, run under Wine.
 scripts/test-windows.sh
+
+# The Debian package, from the optimised build above.
+bash scripts/package.sh build
+bash scripts/check_package.sh build

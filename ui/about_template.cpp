@@ -1,6 +1,7 @@
 #include "about_template.h"
 
 #include "resource_ids.h"
+#include "tallowick_version.h"
 
 namespace tallowick::ui {
 
@@ -10,7 +11,7 @@ using enum ControlKind;
 
 constexpr ControlTemplate kControls[] = {
     {IDC_STATIC, "IDC_STATIC_ICON", Icon, kNoStyle, u"", {14, 14, 20, 20}},
-    {IDC_STATIC, "IDC_STATIC_VERSION", Static, kNoPrefix | kGroup, u"Tallowick, 버전 1.0",
+    {IDC_STATIC, "IDC_STATIC_VERSION", Static, kNoPrefix | kGroup, u"Tallowick, 버전 " TALLOWICK_VERSION_SHORT,
      {42, 14, 114, 8}},
     {IDC_STATIC, "IDC_STATIC_LINE", Static, kGroup, u"채팅 로그 대미지 측정기", {42, 26, 114, 8}},
     {IDOK, "IDOK", DefPushButton, kTabStop | kGroup, u"확인", {57, 59, 50, 14}},

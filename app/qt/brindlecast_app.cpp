@@ -2,12 +2,13 @@
 
 #include "brindlecast_dlg.h"
 #include "main_frame_icon.h"
+#include "tallowick_version.h"
 
 namespace tallowick::ui {
 
 CBrindlecastApp::CBrindlecastApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Tallowick"));
-    setApplicationVersion(QStringLiteral("1.0.0.0"));
+    setApplicationVersion(QStringLiteral(TALLOWICK_VERSION_FULL));
     setDesktopFileName(QStringLiteral("tallowick"));
     setWindowIcon(LoadMainFrameIcon());
 }

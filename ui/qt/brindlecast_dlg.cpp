@@ -17,6 +17,8 @@
 #include <QTimerEvent>
 #include <QWindow>
 
+#include <algorithm>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
@@ -38,6 +40,16 @@ QString ToQString(std::u16string_view text) {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
+// The path is used whole, however deep the folder that holds the log.
+std::filesystem::path FileSystemPath(const QString& text) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(text.toStdWString());
+#else
+    // The file system's own encoding.
+    return std::filesystem::path(QFile::encodeName(text).toStdString());
+#endif
+}
+
 void SetAlpha(QWidget& window, int alpha) { window.setWindowOpacity(alpha / 255.0); }
 
 template <class Control>
@@ -55,6 +67,8 @@ CBrindlecastDlg::CBrindlecastDlg(QWidget* parent)
     CreateFromTemplate(*this, MeterTemplate());
     OnInitDialog();
 
+    connect(m_edtLogPath, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_logPath = FileSystemPath(text); });
     connect(Button(IDC_FIND_FILE), &QPushButton::clicked, this, &CBrindlecastDlg::OnFindFile);
     connect(Button(IDC_STOP), &QPushButton::clicked, this, &CBrindlecastDlg::OnStop);
     connect(Button(IDC_TOPMOST), &QPushButton::clicked, this, &CBrindlecastDlg::OnTopmostToggle);
@@ -110,29 +124,35 @@ void CBrindlecastDlg::AppendLogLine(std::u16string_view text) {
     m_lstLog->SetCurSel(m_lstLog->AddString(ToQString(text)));
 }
 
+// A row is rewritten in place: the result of deleting it and inserting the
+// new text at the same index, with only that row repainted, if it changed.
 void CBrindlecastDlg::RewriteDpsRow(int row, std::u16string_view text) {
-    m_lstDps->DeleteString(row);
-    m_lstDps->InsertString(row, ToQString(text));
+    m_lstDps->ReplaceString(row, ToQString(text));
 }
 
 void CBrindlecastDlg::RewriteTotalsRow(int row, std::u16string_view text) {
-    m_lstTotals->DeleteString(row);
-    m_lstTotals->InsertString(row, ToQString(text));
+    m_lstTotals->ReplaceString(row, ToQString(text));
 }
 
 void CBrindlecastDlg::StartTimer(int id) {
-    if (id >= 1 && id <= static_cast<int>(m_timers.size()))
-        m_timers[static_cast<std::size_t>(id - 1)].start(kTimerPeriodMs, Qt::PreciseTimer, this);
+    if (id < 1 || id > kTimerCount)
+        return;
+    m_bTimerOn[static_cast<std::size_t>(id - 1)] = true;
+    if (!m_beat.isActive())
+        m_beat.start(kTimerPeriodMs, Qt::PreciseTimer, this);
 }
 
 void CBrindlecastDlg::StopTimer(int id) {
-    if (id >= 1 && id <= static_cast<int>(m_timers.size()))
-        m_timers[static_cast<std::size_t>(id - 1)].stop();
+    if (id < 1 || id > kTimerCount)
+        return;
+    m_bTimerOn[static_cast<std::size_t>(id - 1)] = false;
+    // No wakeups while nothing runs.
+    if (std::find(m_bTimerOn.begin(), m_bTimerOn.end(), true) == m_bTimerOn.end())
+        m_beat.stop();
 }
 
 bool CBrindlecastDlg::IsTimerRunning(int id) const {
-    return id >= 1 && id <= static_cast<int>(m_timers.size()) &&
-           m_timers[static_cast<std::size_t>(id - 1)].isActive();
+    return id >= 1 && id <= kTimerCount && m_bTimerOn[static_cast<std::size_t>(id - 1)];
 }
 
 void CBrindlecastDlg::ReadPartyName(int member, std::u16string& name) const {
@@ -144,19 +164,18 @@ void CBrindlecastDlg::ReadPartyName(int member, std::u16string& name) const {
     name.assign(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
 }
 
-std::filesystem::path CBrindlecastDlg::ReadLogPath() const {
-    // The path is used whole, however deep the folder that holds the log.
-    const QString text = m_edtLogPath->text();
-#ifdef Q_OS_WIN
-    return std::filesystem::path(text.toStdWString());
-#else
-    // The file system's own encoding.
-    return std::filesystem::path(QFile::encodeName(text).toStdString());
-#endif
-}
+std::filesystem::path CBrindlecastDlg::ReadLogPath() const { return m_logPath; }
 
 void CBrindlecastDlg::ShowError(std::u16string_view text, std::u16string_view caption) {
+    // The poll shows this box from within a beat, and Qt does not deliver a
+    // timer's event again while its handler runs: a fresh beat keeps the
+    // clocks ticking while the box is open, as in every other modal loop.
+    if (m_beat.isActive())
+        m_beat.start(kTimerPeriodMs, Qt::PreciseTimer, this);
     QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok, this);
+    // The Korean system's own caption of a message box's OK button; Qt's
+    // untranslated one would read "OK".
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("확인"));
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -164,13 +183,19 @@ void CBrindlecastDlg::ShowError(std::u16string_view text, std::u16string_view ca
 // ---- Timers ----
 
 void CBrindlecastDlg::timerEvent(QTimerEvent* event) {
-    for (std::size_t index = 0; index < m_timers.size(); ++index) {
-        if (m_timers[index].timerId() == event->timerId()) {
-            OnTimer(static_cast<int>(index) + 1);
-            return;
-        }
+    if (event->timerId() == m_beat.timerId())
+        OnBeat();
+    else
+        QDialog::timerEvent(event);
+}
+
+void CBrindlecastDlg::OnBeat() {
+    const std::array<bool, kTimerCount> due = m_bTimerOn;
+    for (int id = 1; id <= kTimerCount; ++id) {
+        const auto index = static_cast<std::size_t>(id - 1);
+        if (due[index] && m_bTimerOn[index]) // a timer stopped earlier in this beat is skipped
+            OnTimer(id);
     }
-    QDialog::timerEvent(event);
 }
 
 void CBrindlecastDlg::OnTimer(int nIDEvent) { m_meter.OnTimer(nIDEvent); }
@@ -189,8 +214,10 @@ void CBrindlecastDlg::OnFindFile() {
 
 void CBrindlecastDlg::OnStart() {
     StartTimer(TIMER_POLL);
-    Button(IDC_START)->setEnabled(false);
+    // Stop first: the focus leaves the disabled Start for Stop, the next
+    // button, rather than for a party name field and its blinking cursor.
     Button(IDC_STOP)->setEnabled(true);
+    Button(IDC_START)->setEnabled(false);
 }
 
 void CBrindlecastDlg::OnStop() {

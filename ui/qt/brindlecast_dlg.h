@@ -59,6 +59,7 @@ private:
     void OnInitDialog();
     void AppendAboutItem();
     void OnTimer(int nIDEvent);
+    void OnBeat();
 
     void OnFindFile();
     void OnStart();
@@ -80,8 +81,18 @@ private:
     std::array<QLineEdit*, kPartySize> m_edtParty{};
     QSlider* m_sldOpacity = nullptr;
 
-    // Timer id n runs as m_timers[n - 1].
-    std::array<QBasicTimer, TIMER_CLOCK_BASE + kSlotCount - 1> m_timers;
+    // The window timers 1 to 7 tick together on one 100 ms beat, so the poll
+    // and any number of clocks cost one wakeup and at most one repaint per
+    // tick. Each beat runs, in id order, the timers that were on when it began:
+    // a clock that the poll starts ticks first at the next beat, 100 ms later,
+    // as a timer of its own would; one started by a command between beats
+    // ticks first at the next beat. Timer id n is on when m_bTimerOn[n - 1] is.
+    static constexpr int kTimerCount = TIMER_CLOCK_BASE + kSlotCount - 1;
+    QBasicTimer m_beat;
+    std::array<bool, kTimerCount> m_bTimerOn{};
+    // The log path field's text in the file system's form, converted when
+    // the field changes rather than at every poll.
+    std::filesystem::path m_logPath;
     LogFileDialog m_logFileDialog = ShowLogFileDialog;
     CCombatMeter m_meter{*this};
 };

@@ -29,6 +29,19 @@ QLabel* CreateStatic(const ControlTemplate& control, QWidget& parent) {
     return label;
 }
 
+// A static's rectangle may end where the next control begins (the meter
+// window's note meets the totals list). Text wrapped to the full width can then
+// reach that edge with a fallback font wider than the template's, and its last
+// glyph touches the control beside it. The text is therefore laid out one
+// horizontal dialog unit clear of the right edge, and of the left edge too
+// when centred: a line that would touch wraps instead. The static keeps its
+// rectangle and its font.
+void KeepTextClearOfEdges(QLabel& label, const ControlTemplate& control, const CDialogUnits& units) {
+    const int gap = units.MapDialogRect({0, 0, 1, 0}).width();
+    const int left = (control.styles & kCentred) ? gap : 0;
+    label.setContentsMargins(left, 0, gap, 0);
+}
+
 QLabel* CreateIcon(QWidget& parent) {
     auto* label = new QLabel(&parent);
     // Shown at the standard icon size, whatever the template's rectangle.
@@ -91,6 +104,8 @@ void CreateFromTemplate(QWidget& dialog, const DialogTemplate& dlgTemplate) {
         widget->setGeometry(units.MapDialogRect(control.rect));
         if (control.kind == ControlKind::Icon)
             widget->resize(widget->sizeHint()); // an icon static takes the icon's size
+        if (control.kind == ControlKind::Static)
+            KeepTextClearOfEdges(*static_cast<QLabel*>(widget), control, units);
     }
 }
 

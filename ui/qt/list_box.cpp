@@ -63,6 +63,26 @@ bool CListBox::DeleteString(int index) {
     return true;
 }
 
+bool CListBox::ReplaceString(int index, QString text) {
+    if (!IsValidIndex(index))
+        return false;
+    QString& row = m_rows[static_cast<std::size_t>(index)];
+    const bool deselect = m_curSel == index;
+    if (deselect)
+        m_curSel = -1;
+    if (row != text || deselect) {
+        row = std::move(text);
+        UpdateRow(index);
+    }
+    return true;
+}
+
+void CListBox::UpdateRow(int index) {
+    const int row = index - GetTopIndex();
+    if (row >= 0 && row * RowHeight() < viewport()->height())
+        viewport()->update(0, row * RowHeight(), viewport()->width(), RowHeight());
+}
+
 void CListBox::SetCurSel(int index) {
     m_curSel = IsValidIndex(index) ? index : -1;
     if (m_curSel != -1)

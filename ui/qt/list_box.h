@@ -35,6 +35,11 @@ public:
     // Removes a row; false when there is no such row. A removed selected row
     // leaves nothing selected.
     bool DeleteString(int index);
+    // Gives a row new text: the same as DeleteString then InsertString at
+    // that index (a selected row is no longer selected), but only that row is
+    // repainted, and nothing at all when its text stays the same. False when
+    // there is no such row.
+    bool ReplaceString(int index, QString text);
     // Selects a row (-1: none) and scrolls it into view.
     void SetCurSel(int index);
 
@@ -51,6 +56,8 @@ private:
     // Rows that fit whole into the viewport, at least one.
     int WholeRowsInView() const;
     void UpdateScrollRange();
+    // Repaints one row if it is in view.
+    void UpdateRow(int index);
     void EnsureVisible(int index);
     bool IsValidIndex(int index) const { return index >= 0 && index < GetCount(); }
 

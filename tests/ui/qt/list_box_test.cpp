@@ -9,7 +9,8 @@ using tallowick::ui::CListBox;
 
 namespace {
 
-// Runs "add:TEXT", "insert:INDEX:TEXT", "delete:INDEX" and "select:INDEX".
+// Runs "add:TEXT", "insert:INDEX:TEXT", "replace:INDEX:TEXT", "delete:INDEX"
+// and "select:INDEX".
 void Apply(CListBox& list, const QStringList& operations) {
     for (const QString& operation : operations) {
         const QStringList parts = operation.split(':');
@@ -17,12 +18,28 @@ void Apply(CListBox& list, const QStringList& operations) {
             list.AddString(parts[1]);
         else if (parts[0] == "insert")
             list.InsertString(parts[1].toInt(), parts[2]);
+        else if (parts[0] == "replace")
+            list.ReplaceString(parts[1].toInt(), parts[2]);
         else if (parts[0] == "delete")
             list.DeleteString(parts[1].toInt());
         else if (parts[0] == "select")
             list.SetCurSel(parts[1].toInt());
     }
 }
+
+// Collects the regions that a widget is asked to paint.
+class CPaintRecorder final : public QObject {
+public:
+    explicit CPaintRecorder(QWidget& widget) { widget.installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 QStringList Rows(const CListBox& list) {
     QStringList rows;
@@ -43,6 +60,8 @@ private slots:
     void keysMoveTheSelection_data();
     void keysMoveTheSelection();
     void clickSelectsTheRowUnderTheMouse();
+    void replaceRepaintsOnlyAChangedRowInView_data();
+    void replaceRepaintsOnlyAChangedRowInView();
 };
 
 void TestListBox::rowsAndSelection_data() {
@@ -64,6 +83,12 @@ void TestListBox::rowsAndSelection_data() {
     QTest::newRow("a row rewritten in place loses the selection")
         << QStringList{"add:a", "add:b", "select:1", "delete:1", "insert:1:y"}
         << QStringList{"a", "y"} << -1;
+    QTest::newRow("a row replaced in place loses the selection, as rewritten")
+        << QStringList{"add:a", "add:b", "select:1", "replace:1:y"} << QStringList{"a", "y"} << -1;
+    QTest::newRow("replacing another row keeps the selection")
+        << QStringList{"add:a", "add:b", "select:1", "replace:0:y"} << QStringList{"y", "b"} << 1;
+    QTest::newRow("out of range replace changes nothing")
+        << QStringList{"add:a", "select:0", "replace:1:q", "replace:-1:q"} << QStringList{"a"} << 0;
     QTest::newRow("out of range insert and delete change nothing")
         << QStringList{"add:a", "select:0", "insert:5:q", "delete:3", "delete:-1"} << QStringList{"a"} << 0;
     QTest::newRow("selecting beyond the end selects nothing")
@@ -158,6 +183,40 @@ void TestListBox::clickSelectsTheRowUnderTheMouse() {
     QCOMPARE(list.GetCurSel(), 2);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(10, height * 8));
     QCOMPARE(list.GetCurSel(), 2); // below the last row: nothing changes
+}
+
+void TestListBox::replaceRepaintsOnlyAChangedRowInView_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("repainted");
+    QTest::newRow("a new text in view") << 2 << "changed" << true;
+    QTest::newRow("the same text") << 2 << "row 2" << false;
+    QTest::newRow("a row below the view") << 15 << "changed" << false;
+}
+
+// The clocks rewrite their rows ten times a second: only a row whose text
+// changed, and only when it is in view, is painted again.
+void TestListBox::replaceRepaintsOnlyAChangedRowInView() {
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QFETCH(bool, repainted);
+    CListBox list;
+    const int height = list.fontMetrics().height();
+    list.resize(200, height * 5 + 2 * list.frameWidth());
+    for (int index = 0; index < 20; ++index)
+        list.AddString(QStringLiteral("row %1").arg(index));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCoreApplication::processEvents();
+    CPaintRecorder recorder(*list.viewport());
+
+    QVERIFY(list.ReplaceString(row, text));
+    QCoreApplication::processEvents();
+
+    QCOMPARE(list.GetText(row), text);
+    const QRegion expected =
+        repainted ? QRegion(0, row * height, list.viewport()->width(), height) : QRegion();
+    QCOMPARE(recorder.painted, expected);
 }
 
 QTEST_MAIN(TestListBox)

@@ -60,6 +60,25 @@ void PressOk(QWidget* widget) {
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
 }
 
+// Counts the events of one type that reach an object.
+class CEventCounter final : public QObject {
+public:
+    CEventCounter(QObject& target, QEvent::Type type, int& count) : m_type(type), m_count(count) {
+        target.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == m_type)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int& m_count;
+};
+
 // "1.3초" -> 13
 int Tenths(const QString& timeRow) {
     return qRound(QString(timeRow).remove(QStringLiteral("초")).toDouble() * 10);
@@ -78,6 +97,9 @@ private slots:
     void clockTimerAdvancesItsOwnSlot_data();
     void clockTimerAdvancesItsOwnSlot();
     void startingARunningTimerDoesNotDoubleIt();
+    void runningTimersShareOneWakeupPerTick();
+    void clocksTickWhileTheErrorBoxIsOpen();
+    void startHandsTheFocusToStop();
     void togglePressedTwice_data();
     void togglePressedTwice();
     void toggleDecidesByWholeCaption_data();
@@ -186,6 +208,7 @@ void TestMeterCommands::errorBoxIsOwnedPlainAndHasOneOkButton() {
     QString caption, text;
     QWidget* owner = nullptr;
     int buttons = -1;
+    QString okText;
     QMessageBox::Icon icon = QMessageBox::Critical;
     CModalWatcher watcher([&](QWidget* widget) {
         auto* box = qobject_cast<QMessageBox*>(widget);
@@ -195,6 +218,7 @@ void TestMeterCommands::errorBoxIsOwnedPlainAndHasOneOkButton() {
         text = box->text();
         owner = box->parentWidget();
         buttons = static_cast<int>(box->buttons().size());
+        okText = box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->text() : QString();
         icon = box->icon();
         PressOk(box);
     });
@@ -206,6 +230,7 @@ void TestMeterCommands::errorBoxIsOwnedPlainAndHasOneOkButton() {
     QCOMPARE(text, QStringLiteral("파일을 열 수 없습니다 <b>1</b>"));
     QCOMPARE(owner, static_cast<QWidget*>(&dlg));
     QCOMPARE(buttons, 1);
+    QCOMPARE(okText, QStringLiteral("확인")); // the window's own text, whatever Qt's language
     QCOMPARE(icon, QMessageBox::NoIcon);
 }
 
@@ -244,6 +269,80 @@ void TestMeterCommands::startingARunningTimerDoesNotDoubleIt() {
     dlg.StartTimer(TIMER_CLOCK_BASE);
     QTRY_VERIFY_WITH_TIMEOUT(Tenths(dps.GetText(0)) >= 10, 10000);
     QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
+}
+
+// Three clocks started at different moments tick on the same wakeups as one
+// would: the window is woken once per tick, not once per timer.
+void TestMeterCommands::runningTimersShareOneWakeupPerTick() {
+    CBrindlecastDlg dlg;
+    const CListBox& dps = *Find<CListBox>(dlg, "IDC_DPS_LIST");
+    int timerEvents = 0;
+    CEventCounter counter(dlg, QEvent::Timer, timerEvents);
+    dlg.StartTimer(TIMER_CLOCK_BASE);
+    QTest::qWait(30);
+    dlg.StartTimer(TIMER_CLOCK_BASE + 1);
+    QTest::qWait(30);
+    dlg.StartTimer(TIMER_CLOCK_BASE + 2);
+
+    QTRY_VERIFY_WITH_TIMEOUT(Tenths(dps.GetText(0)) >= 10, 10000);
+    const int ticks = Tenths(dps.GetText(0));
+    for (int slot = 0; slot < 3; ++slot)
+        dlg.StopTimer(TIMER_CLOCK_BASE + slot);
+    QVERIFY2(timerEvents <= ticks + 1,
+             qPrintable(QStringLiteral("%1 timer events for %2 ticks").arg(timerEvents).arg(ticks)));
+    // All three clocks ticked on those wakeups.
+    QVERIFY(Tenths(dps.GetText(2)) >= ticks - 1);
+    QVERIFY(Tenths(dps.GetText(4)) >= ticks - 1);
+}
+
+// The poll shows its error box from within a tick; the running clocks go on
+// counting while the box is open, as in any other modal loop.
+void TestMeterCommands::clocksTickWhileTheErrorBoxIsOpen() {
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("Missing.log"));
+    CBrindlecastDlg dlg;
+    dlg.SetLogFileDialog([&](QWidget*) { return std::optional<QString>(missing); });
+    const CListBox& dps = *Find<CListBox>(dlg, "IDC_DPS_LIST");
+    int advancedWhileOpen = -1;
+    CModalWatcher watcher([&](QWidget* widget) {
+        if (qobject_cast<QMessageBox*>(widget) == nullptr)
+            return;
+        const int atOpen = Tenths(dps.GetText(0));
+        QElapsedTimer open;
+        open.start();
+        while (Tenths(dps.GetText(0)) < atOpen + 3 && open.elapsed() < 5000)
+            QTest::qWait(20);
+        advancedWhileOpen = Tenths(dps.GetText(0)) - atOpen;
+        PressOk(widget);
+    });
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    Click(dlg, "IDC_FIND_FILE");
+    dlg.StartTimer(TIMER_CLOCK_BASE);
+    Click(dlg, "IDC_START");
+
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.Answered(), 1, 5000);
+    QVERIFY2(advancedWhileOpen >= 3, qPrintable(QString::number(advancedWhileOpen)));
+    QVERIFY(!dlg.IsTimerRunning(TIMER_POLL));
+    QVERIFY(dlg.IsTimerRunning(TIMER_CLOCK_BASE));
+}
+
+// Start disables itself; the focus goes on to Stop, which it enables, not to
+// a party name field.
+void TestMeterCommands::startHandsTheFocusToStop() {
+    QTemporaryDir folder;
+    const QString log = folder.filePath(QStringLiteral("Chat.log"));
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    CBrindlecastDlg dlg;
+    dlg.SetLogFileDialog([&](QWidget*) { return std::optional<QString>(log); });
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    Click(dlg, "IDC_FIND_FILE");
+    Click(dlg, "IDC_START");
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Find<QPushButton>(dlg, "IDC_STOP")));
 }
 
 void TestMeterCommands::togglePressedTwice_data() {

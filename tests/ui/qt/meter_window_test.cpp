@@ -1,5 +1,9 @@
 // The meter window as it opens: rows, states, layout, Tab order, keys.
+#include "about_dlg.h"
+#include "about_template.h"
 #include "brindlecast_dlg.h"
+#include "dialog_units.h"
+#include "meter_template.h"
 #include "readout_rows.h"
 #include "window_probe.h"
 
@@ -7,8 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 using namespace tallowick;
 using namespace tallowick::test;
@@ -40,6 +47,8 @@ private slots:
     void startUpIsIdle();
     void startUpOpacityAndSlider();
     void threeColumnsWithinTheTemplateSize();
+    void staticsKeepTheirLinesWithinTheirBoxes_data();
+    void staticsKeepTheirLinesWithinTheirBoxes();
     void resizingMovesNoControl_data();
     void resizingMovesNoControl();
     void tabVisitsTemplateOrder_data();
@@ -129,6 +138,76 @@ void TestMeterWindow::threeColumnsWithinTheTemplateSize() {
         const QByteArray lower = "IDC_PARTY" + QByteArray::number(member + 1);
         QVERIFY(rect(upper.constData()).bottom() < rect(lower.constData()).top());
     }
+}
+
+void TestMeterWindow::staticsKeepTheirLinesWithinTheirBoxes_data() {
+    QTest::addColumn<bool>("about");
+    QTest::newRow("the meter window") << false;
+    QTest::newRow("the About box") << true;
+}
+
+// A static's lines are the template's: none wraps, whatever font stands in for
+// the template's, and none runs into the control beside it. A font is made
+// smaller only as far as needed, and the static keeps the template's rectangle.
+// Each line a static shows, as Qt wraps it at the static's text width: where
+// its glyphs end, in the static's own coordinates.
+QList<qreal> WrappedLineInkRights(const QLabel& label) {
+    const QRect area = label.contentsRect();
+    const QFontMetricsF metrics(label.font());
+    QList<qreal> rights;
+    for (const QString& text : label.text().split(u'\n')) {
+        QTextLayout layout(text, label.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(area.width());
+            const QString shown = text.mid(line.textStart(), line.textLength()).trimmed();
+            const qreal offset = label.alignment().testFlag(Qt::AlignHCenter)
+                                     ? (area.width() - line.naturalTextWidth()) / 2
+                                     : 0;
+            rights << area.left() + offset + metrics.boundingRect(shown).right();
+        }
+        layout.endLayout();
+    }
+    return rights;
+}
+
+// A static's wrapped lines stay inside its rectangle, one horizontal dialog
+// unit clear of its right edge, so that none touches the control beside it
+// (the note and the totals list), whatever font stands in for the template's;
+// all of them fit its height; and the static keeps the template's rectangle.
+void TestMeterWindow::staticsKeepTheirLinesWithinTheirBoxes() {
+    QFETCH(bool, about);
+    std::unique_ptr<QWidget> dialog;
+    if (about)
+        dialog = std::make_unique<ui::CAboutDlg>(nullptr);
+    else
+        dialog = std::make_unique<CBrindlecastDlg>();
+    const ui::DialogTemplate& dlgTemplate = about ? ui::AboutTemplate() : ui::MeterTemplate();
+    const ui::CDialogUnits units = ui::CDialogUnits::FromFont(dialog->font());
+    const qreal gap = units.MapDialogRect({0, 0, 1, 0}).width();
+
+    int statics = 0;
+    for (const ui::ControlTemplate& control : dlgTemplate.controls) {
+        if (control.kind != ui::ControlKind::Static)
+            continue;
+        ++statics;
+        const auto* label = Find<QLabel>(*dialog, control.name);
+        QVERIFY2(label != nullptr, control.name);
+        QCOMPARE(label->geometry(), units.MapDialogRect(control.rect));
+        QCOMPARE(label->font(), dialog->font());
+        const QList<qreal> rights = WrappedLineInkRights(*label);
+        for (const qreal right : rights)
+            QVERIFY2(right <= label->width() - gap,
+                     qPrintable(QStringLiteral("%1: a line ends at %2 of %3")
+                                    .arg(control.name).arg(right).arg(label->width())));
+        QVERIFY2(static_cast<qreal>(rights.size()) * QFontMetricsF(label->font()).height() <=
+                     label->contentsRect().height() + 1,
+                 control.name);
+    }
+    QVERIFY(statics > 0);
 }
 
 void TestMeterWindow::resizingMovesNoControl_data() {
