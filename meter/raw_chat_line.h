@@ -3,6 +3,8 @@
 #include "cp949_tables.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,8 +57,18 @@ public:
         return pos <= m_bytes.size() && m_bytes.size() - pos >= pattern.Size() &&
                SameBytes(m_bytes.data() + pos, pattern.Bytes().data(), pattern.Size());
     }
-    // The patterns are short: a plain loop beats a call to memcmp.
+    // The patterns are short: words compared in place beat a call to memcmp.
     static bool SameBytes(const char* a, const char* b, std::size_t size) {
+        if (size >= 8) {
+            for (std::size_t i = 0; i + 8 < size; i += 8) {
+                if (Word<std::uint64_t>(a + i) != Word<std::uint64_t>(b + i))
+                    return false;
+            }
+            return Word<std::uint64_t>(a + size - 8) == Word<std::uint64_t>(b + size - 8);
+        }
+        if (size >= 4)
+            return Word<std::uint32_t>(a) == Word<std::uint32_t>(b) &&
+                   Word<std::uint32_t>(a + size - 4) == Word<std::uint32_t>(b + size - 4);
         for (std::size_t i = 0; i < size; ++i) {
             if (a[i] != b[i])
                 return false;
@@ -70,6 +82,12 @@ public:
     static constexpr std::size_t npos = std::string_view::npos;
 
 private:
+    template <typename T>
+    static T Word(const char* bytes) {
+        T word;
+        std::memcpy(&word, bytes, sizeof word);
+        return word;
+    }
     void MapBoundaries();
 
     const CCp949Tables& m_tables;

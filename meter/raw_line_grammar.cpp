@@ -2,7 +2,6 @@
 
 #include "amount_text.h"
 
-#include <cstring>
 #include <optional>
 
 namespace tallowick {
@@ -29,10 +28,8 @@ CRawLineGrammar::CRawLineGrammar(const CCp949Tables& tables) : m_tables(tables) 
     m_experience = Pattern(u"만큼의 경험치를 얻었습니다.");
     m_death = Pattern(u"사망했습니다.");
     m_deathByAttack = Pattern(u"의 공격을 받아 사망했습니다.");
-    m_particleI = Pattern(u"이");
-    m_particleGa = Pattern(u"가");
-    if (m_particleI.Size() != 2 || m_particleGa.Size() != 2)
-        m_usable = false; // the particle scan compares two bytes
+    m_particleI = Pattern(u"이 ");
+    m_particleGa = Pattern(u"가 ");
 
     const std::string& experience = m_experience.Bytes();
     const std::string& death = m_death.Bytes();
@@ -41,6 +38,18 @@ CRawLineGrammar::CRawLineGrammar(const CCp949Tables& tables) : m_tables(tables) 
            experience[experience.size() - 1 - common] == death[death.size() - 1 - common])
         ++common;
     m_sentenceEnd = CBytePattern(death.substr(death.size() - common));
+
+    // Every fragment that most lines are searched for holds an ASCII byte:
+    // one pass over the line finds them all.
+    for (auto [pattern, index] : {std::pair{&m_separator, &m_scanSeparator},
+                                  {&m_target, &m_scanTarget},
+                                  {&m_damagePrefix, &m_scanDamage},
+                                  {&m_particleI, &m_scanParticleI},
+                                  {&m_particleGa, &m_scanParticleGa},
+                                  {&m_sentenceEnd, &m_scanSentenceEnd}}) {
+        if (!m_scan.Add(*pattern, *index))
+            m_usable = false;
+    }
 }
 
 CBytePattern CRawLineGrammar::Pattern(std::u16string_view text) {
@@ -61,12 +70,18 @@ bool CRawLineGrammar::SetPartyNames(const grammar::PartyNames& names) {
             m_names[m] = {CBytePattern(m_scratch), !m_scratch.empty()};
             break;
         }
+        // A name already in an earlier field is found there first.
+        for (std::size_t earlier = 0; earlier < m; ++earlier) {
+            if (names[earlier] == names[m])
+                m_names[m].occurs = false;
+        }
     }
     return true;
 }
 
 grammar::LineVerdict CRawLineGrammar::Classify(CRawChatLine& line) {
     m_found = {};
+    m_scan.Scan(line.Bytes());
     grammar::LineVerdict verdict;
     std::optional<MemberKey> key; // found once, for both party tests
     auto memberKey = [&] {
@@ -94,29 +109,34 @@ grammar::LineVerdict CRawLineGrammar::Classify(CRawChatLine& line) {
 }
 
 void CRawLineGrammar::FindSentenceEnds(CRawChatLine& line, bool& experience, bool& death) {
-    if (m_sentenceEnd.Size() == 0) {
-        experience = line.FindAligned(m_experience) != npos;
-        death = line.FindAligned(m_death) != npos;
-        return;
-    }
-    // Both texts end in the same bytes ("습니다."): one scan for those, and
-    // each text is tried where it would end there.
+    // Both texts end in the same bytes ("습니다."): each is tried where it
+    // would end at a match of those.
     auto endsAt = [&](std::size_t end, const CBytePattern& text) {
         return end >= text.Size() && line.HoldsAt(end - text.Size(), text) &&
                line.IsBoundary(end - text.Size());
     };
-    for (std::size_t at = line.Find(m_sentenceEnd); at != npos && !(experience && death);
-         at = line.Find(m_sentenceEnd, at + 1)) {
+    for (const std::size_t at : m_scan.Matches(m_scanSentenceEnd)) {
         const std::size_t end = at + m_sentenceEnd.Size();
         experience = experience || endsAt(end, m_experience);
         death = death || endsAt(end, m_death);
+        if (experience && death)
+            return;
     }
+}
+
+std::size_t CRawLineGrammar::FirstAligned(CRawChatLine& line, std::size_t scanIndex,
+                                          std::size_t from) {
+    for (const std::size_t at : m_scan.Matches(scanIndex)) {
+        if (at >= from && line.IsBoundary(at))
+            return at;
+    }
+    return npos;
 }
 
 std::size_t CRawLineGrammar::Separator(CRawChatLine& line) {
     if (!m_found.separator) {
         m_found.separator = true;
-        m_found.separatorPos = line.FindAligned(m_separator);
+        m_found.separatorPos = FirstAligned(line, m_scanSeparator);
     }
     return m_found.separatorPos;
 }
@@ -124,23 +144,23 @@ std::size_t CRawLineGrammar::Separator(CRawChatLine& line) {
 std::size_t CRawLineGrammar::FirstTarget(CRawChatLine& line) {
     if (!m_found.target) {
         m_found.target = true;
-        m_found.targetPos = line.FindAligned(m_target);
+        m_found.targetPos = FirstAligned(line, m_scanTarget);
     }
     return m_found.targetPos;
 }
 
 bool CRawLineGrammar::HasDamageAfterFirstTarget(CRawChatLine& line) {
-    // Most lines hold no damage text at all: settled by one scan.
-    const std::size_t first = line.Find(m_damagePrefix);
-    if (first == npos)
+    // Most lines hold no damage text at all: settled by the scan.
+    const std::vector<std::size_t>& damage = m_scan.Matches(m_scanDamage);
+    if (damage.empty())
         return false;
     const std::size_t target = FirstTarget(line);
     if (target == npos)
         return false;
     const std::size_t rest = target + m_target.Size();
-    for (std::size_t d = line.FindAligned(m_damagePrefix, first < rest ? rest : first); d != npos;
-         d = line.FindAligned(m_damagePrefix, d + 1)) {
-        if (line.HoldsAt(d, m_damageEnds) || line.HoldsAt(d, m_damageGoesOn))
+    for (const std::size_t d : damage) {
+        if (d >= rest && (line.HoldsAt(d, m_damageEnds) || line.HoldsAt(d, m_damageGoesOn)) &&
+            line.IsBoundary(d))
             return true;
     }
     return false;
@@ -157,18 +177,23 @@ bool CRawLineGrammar::HasSubjectParticle(CRawChatLine& line) {
     const std::string_view bytes = line.Bytes();
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = data + bytes.size();
+    const std::vector<std::size_t>& byI = m_scan.Matches(m_scanParticleI);
+    const std::vector<std::size_t>& byGa = m_scan.Matches(m_scanParticleGa);
     std::size_t at = from;
     std::size_t unit = 0;
-    for (const Particle& particle : Particles(line)) {
-        if (particle.pos < from)
+    for (std::size_t i = 0, ga = 0; i < byI.size() || ga < byGa.size();) {
+        // The next particle in the line, of either kind.
+        const bool takeI = ga == byGa.size() || (i < byI.size() && byI[i] < byGa[ga]);
+        const std::size_t particle = takeI ? byI[i++] : byGa[ga++];
+        if (particle < from)
             continue;
-        while (at < particle.pos && unit + 1 < kSubjectWindow) {
+        while (at < particle && unit + 1 < kSubjectWindow) {
             at += m_tables.CharLength(data + at, end);
             ++unit;
         }
-        if (at == particle.pos)
+        if (at == particle)
             return unit + 1 < kSubjectWindow;
-        if (at < particle.pos)
+        if (at < particle)
             return false; // the window ends before this particle
     }
     return false;
@@ -182,30 +207,10 @@ bool CRawLineGrammar::IsOwnDeathLine(CRawChatLine& line) {
     return line.HoldsAt(message, m_death) || line.FindAligned(m_deathByAttack) != npos;
 }
 
-const std::vector<CRawLineGrammar::Particle>& CRawLineGrammar::Particles(CRawChatLine& line) {
-    if (m_found.particles)
-        return m_particles;
-    m_found.particles = true;
-    m_particles.clear();
-    const std::string_view bytes = line.Bytes();
-    const char* const data = bytes.data();
-    const char i0 = m_particleI.Bytes()[0], i1 = m_particleI.Bytes()[1];
-    const char ga0 = m_particleGa.Bytes()[0], ga1 = m_particleGa.Bytes()[1];
-    for (std::size_t at = 2; at < bytes.size(); ++at) {
-        if (data[at] != ' ')
-            continue;
-        if (data[at - 2] == i0 && data[at - 1] == i1)
-            m_particles.push_back({at - 2, false});
-        else if (data[at - 2] == ga0 && data[at - 1] == ga1)
-            m_particles.push_back({at - 2, true});
-    }
-    return m_particles;
-}
-
 CRawLineGrammar::MemberKey CRawLineGrammar::FindFirstMemberKey(CRawChatLine& line) {
     // Every key ends in a particle and a space: match each name against the
     // bytes right before those.
-    if (Particles(line).empty())
+    if (m_scan.Matches(m_scanParticleI).empty() && m_scan.Matches(m_scanParticleGa).empty())
         return {};
     for (std::size_t m = 0; m < m_names.size(); ++m) {
         if (!m_names[m].occurs)
@@ -224,11 +229,11 @@ std::size_t CRawLineGrammar::FindKey(CRawChatLine& line, const CBytePattern& nam
     // one, so the particle after it is whole characters as well.
     const std::string_view bytes = line.Bytes();
     const std::size_t size = name.Size();
-    for (const Particle& particle : m_particles) {
-        if (particle.ga != byGa || particle.pos < size)
+    for (const std::size_t particle : m_scan.Matches(byGa ? m_scanParticleGa : m_scanParticleI)) {
+        if (particle < size)
             continue;
-        const std::size_t start = particle.pos - size;
-        if (std::memcmp(bytes.data() + start, name.Bytes().data(), size) == 0 &&
+        const std::size_t start = particle - size;
+        if (CRawChatLine::SameBytes(bytes.data() + start, name.Bytes().data(), size) &&
             line.IsBoundary(start))
             return start;
     }

@@ -2,6 +2,7 @@
 
 #include "chat_grammar.h"
 #include "cp949_tables.h"
+#include "fragment_scan.h"
 #include "raw_chat_line.h"
 
 #include <array>
@@ -19,6 +20,8 @@ namespace tallowick {
 class CRawLineGrammar {
 public:
     explicit CRawLineGrammar(const CCp949Tables& tables);
+    CRawLineGrammar(const CRawLineGrammar&) = delete; // the scan points at the patterns
+    CRawLineGrammar& operator=(const CRawLineGrammar&) = delete;
 
     // False when a fragment cannot be matched as bytes with this converter:
     // then only decoding the lines gives the grammar's results.
@@ -44,6 +47,7 @@ private:
     };
 
     void FindSentenceEnds(CRawChatLine& line, bool& experience, bool& death);
+    std::size_t FirstAligned(CRawChatLine& line, std::size_t scanIndex, std::size_t from = 0);
     std::size_t Separator(CRawChatLine& line);
     std::size_t FirstTarget(CRawChatLine& line);
     bool HasDamageAfterFirstTarget(CRawChatLine& line);
@@ -62,25 +66,21 @@ private:
     CBytePattern m_separator, m_target, m_damagePrefix, m_damageEnds, m_damageGoesOn;
     CBytePattern m_amountEnd, m_experience, m_death, m_deathByAttack;
     CBytePattern m_sentenceEnd; // the bytes that the experience and death texts both end in
-    CBytePattern m_particleI, m_particleGa; // "이", "가" without the space: two bytes each
+    CBytePattern m_particleI, m_particleGa; // "이 ", "가 "
 
     struct EncodedName {
         CBytePattern bytes;
-        bool occurs = false; // false: it holds a character that never occurs
+        bool occurs = false; // false: it never occurs, or an earlier field holds it
     };
     std::array<EncodedName, 5> m_names;
 
-    // Per line: where subject particles ("이 ", "가 ") stand, as byte matches.
-    struct Particle {
-        std::size_t pos;
-        bool ga;
-    };
-    const std::vector<Particle>& Particles(CRawChatLine& line);
-    std::vector<Particle> m_particles;
+    // One pass per line for the fragments that most lines are searched for.
+    CFragmentScan m_scan;
+    std::size_t m_scanSeparator = 0, m_scanTarget = 0, m_scanDamage = 0;
+    std::size_t m_scanParticleI = 0, m_scanParticleGa = 0, m_scanSentenceEnd = 0;
 
     // What was already found in the line being classified.
     struct Found {
-        bool particles = false;
         bool separator = false;
         std::size_t separatorPos = CRawChatLine::npos;
         bool target = false;

@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         input.remove_prefix(length);
     }
 
-    test::CBytePathCheck check(fields);
+    static test::CBytePathCheck check(fields); // its code page tables are built once
+    check.SetNames(fields);
     while (!input.empty()) {
         const std::size_t lf = input.find('\n');
         const std::size_t end = lf == std::string_view::npos ? input.size() : lf + 1;

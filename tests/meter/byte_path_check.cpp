@@ -4,7 +4,8 @@
 
 namespace tallowick::test {
 
-CBytePathCheck::CBytePathCheck(const grammar::PartyNames& fields) : m_names(fields) {
+void CBytePathCheck::SetNames(const grammar::PartyNames& fields) {
+    m_names = fields;
     for (std::u16string& name : m_names) {
         if (name.empty())
             name = grammar::kEmptyPartyName;

@@ -15,7 +15,9 @@ namespace tallowick::test {
 // damage line and the echoed text agree, else what differed.
 class CBytePathCheck {
 public:
-    explicit CBytePathCheck(const grammar::PartyNames& fields);
+    explicit CBytePathCheck(const grammar::PartyNames& fields) { SetNames(fields); }
+    // Other names for the lines that follow; the tables built once stay.
+    void SetNames(const grammar::PartyNames& fields);
 
     std::string Compare(std::string_view bytes);
     // True when the names let the lines go through the grammar on bytes.

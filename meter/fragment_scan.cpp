@@ -1,0 +1,88 @@
+#include "fragment_scan.h"
+
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#include <emmintrin.h>
+#define TALLOWICK_SCAN_SSE2 1
+#endif
+
+namespace tallowick {
+
+bool CFragmentScan::Add(const CBytePattern& pattern, std::size_t& index) {
+    if (m_patterns.size() == kMaxPatterns)
+        return false;
+    const std::string& bytes = pattern.Bytes();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            continue;
+        const std::size_t hook = i > 0 ? i - 1 : 0;
+        if (hook + 1 >= bytes.size() || bytes[hook] == '\0' || bytes[hook + 1] == '\0')
+            return false; // (the scan pads lines with zero bytes)
+        index = m_patterns.size();
+        m_patterns.push_back({bytes.data(), bytes.size(), hook, bytes[hook], bytes[hook + 1]});
+        return true;
+    }
+    return false;
+}
+
+void CFragmentScan::MatchAt(std::string_view line, std::size_t p, std::size_t at) {
+    const Hooked& hooked = m_patterns[p];
+    if (at < hooked.hook)
+        return;
+    const std::size_t start = at - hooked.hook;
+    if (line.size() - start >= hooked.size &&
+        CRawChatLine::SameBytes(line.data() + start, hooked.bytes, hooked.size))
+        m_matches[p].push_back(start);
+}
+
+void CFragmentScan::Scan(std::string_view line) {
+    const std::size_t count = m_patterns.size();
+    for (std::size_t p = 0; p < count; ++p)
+        m_matches[p].clear();
+#ifdef TALLOWICK_SCAN_SSE2
+    // Sixteen places at a time: one bit per place where any pair stands;
+    // there the pairs are told apart one by one and the whole patterns
+    // checked. The second byte of a pair is read one place further on; the
+    // last block is read from a copy padded with zero bytes, which no
+    // pattern holds.
+    constexpr std::size_t kBlock = 16;
+    std::array<__m128i, kMaxPatterns> first{}, second{};
+    for (std::size_t p = 0; p < count; ++p) {
+        first[p] = _mm_set1_epi8(m_patterns[p].first);
+        second[p] = _mm_set1_epi8(m_patterns[p].second);
+    }
+    for (std::size_t at = 0; at < line.size(); at += kBlock) {
+        const char* bytes = line.data() + at;
+        char padded[2 * kBlock] = {};
+        if (line.size() - at < kBlock + 1) {
+            std::memcpy(padded, bytes, line.size() - at);
+            bytes = padded;
+        }
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
+        __m128i any = _mm_setzero_si128();
+        for (std::size_t p = 0; p < kMaxPatterns; ++p)
+            any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(here, first[p]),
+                                                  _mm_cmpeq_epi8(next, second[p])));
+        for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(any)); bits != 0; bits &= bits - 1) {
+            const std::size_t place = at + static_cast<std::size_t>(std::countr_zero(bits));
+            for (std::size_t p = 0; p < count; ++p) {
+                if (bytes[place - at] == m_patterns[p].first &&
+                    bytes[place - at + 1] == m_patterns[p].second)
+                    MatchAt(line, p, place);
+            }
+        }
+    }
+#else
+    for (std::size_t at = 0; at + 1 < line.size(); ++at) {
+        for (std::size_t p = 0; p < count; ++p) {
+            if (line[at] == m_patterns[p].first && line[at + 1] == m_patterns[p].second)
+                MatchAt(line, p, at);
+        }
+    }
+#endif
+}
+
+} // namespace tallowick
