@@ -10,6 +10,14 @@
 
 namespace tallowick {
 
+namespace {
+
+std::size_t PairIndex(char first, char second) {
+    return static_cast<unsigned char>(first) * 256u + static_cast<unsigned char>(second);
+}
+
+} // namespace
+
 bool CFragmentScan::Add(const CBytePattern& pattern, std::size_t& index) {
     if (m_patterns.size() == kMaxPatterns)
         return false;
@@ -22,12 +30,14 @@ bool CFragmentScan::Add(const CBytePattern& pattern, std::size_t& index) {
             return false; // (the scan pads lines with zero bytes)
         index = m_patterns.size();
         m_patterns.push_back({bytes.data(), bytes.size(), hook, bytes[hook], bytes[hook + 1]});
+        std::uint8_t& byPair = m_patternOfPair[PairIndex(bytes[hook], bytes[hook + 1])];
+        byPair = byPair == 0 ? static_cast<std::uint8_t>(index + 1) : kSeveral;
         return true;
     }
     return false;
 }
 
-void CFragmentScan::MatchAt(std::string_view line, std::size_t p, std::size_t at) {
+inline void CFragmentScan::MatchAt(std::string_view line, std::size_t p, std::size_t at) {
     const Hooked& hooked = m_patterns[p];
     if (at < hooked.hook)
         return;
@@ -67,11 +77,16 @@ void CFragmentScan::Scan(std::string_view line) {
             any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(here, first[p]),
                                                   _mm_cmpeq_epi8(next, second[p])));
         for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(any)); bits != 0; bits &= bits - 1) {
-            const std::size_t place = at + static_cast<std::size_t>(std::countr_zero(bits));
+            const std::size_t offset = static_cast<std::size_t>(std::countr_zero(bits));
+            const std::uint8_t pattern =
+                m_patternOfPair[PairIndex(bytes[offset], bytes[offset + 1])];
+            if (pattern != kSeveral) {
+                MatchAt(line, pattern - 1u, at + offset);
+                continue;
+            }
             for (std::size_t p = 0; p < count; ++p) {
-                if (bytes[place - at] == m_patterns[p].first &&
-                    bytes[place - at + 1] == m_patterns[p].second)
-                    MatchAt(line, p, place);
+                if (bytes[offset] == m_patterns[p].first && bytes[offset + 1] == m_patterns[p].second)
+                    MatchAt(line, p, at + offset);
             }
         }
     }

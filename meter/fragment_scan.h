@@ -45,6 +45,10 @@ private:
     void MatchAt(std::string_view line, std::size_t p, std::size_t at);
 
     std::vector<Hooked> m_patterns;
+    // By pair (first byte * 256 + second): the pattern hooked on it plus 1,
+    // 0 for none, kSeveral when more than one pattern shares it.
+    static constexpr std::uint8_t kSeveral = 0xFF;
+    std::vector<std::uint8_t> m_patternOfPair = std::vector<std::uint8_t>(256 * 256, 0);
     std::array<std::vector<std::size_t>, kMaxPatterns> m_matches;
 };
 

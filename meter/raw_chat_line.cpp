@@ -42,6 +42,10 @@ bool CRawChatLine::IsBoundary(std::size_t pos) {
         return m_boundary[pos] != 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(m_bytes.data());
     const auto* const end = bytes + m_bytes.size();
+    // Unless the byte before and this one make a character, a character
+    // begins here: the byte before either ends one or stands alone.
+    if (m_tables.CharLength(bytes + pos - 1, end) == 1)
+        return true;
     std::size_t start = pos;
     while (start > 0 && bytes[start - 1] >= 0x80)
         --start;
