@@ -1,5 +1,6 @@
 #include "fragment_scan.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -30,6 +31,9 @@ bool CFragmentScan::Add(const CBytePattern& pattern, std::size_t& index) {
             return false; // (the scan pads lines with zero bytes)
         index = m_patterns.size();
         m_patterns.push_back({bytes.data(), bytes.size(), hook, bytes[hook], bytes[hook + 1]});
+        std::fill(std::begin(m_firstSplat[index].bytes), std::end(m_firstSplat[index].bytes), bytes[hook]);
+        std::fill(std::begin(m_secondSplat[index].bytes), std::end(m_secondSplat[index].bytes),
+                  bytes[hook + 1]);
         std::uint8_t& byPair = m_patternOfPair[PairIndex(bytes[hook], bytes[hook + 1])];
         byPair = byPair == 0 ? static_cast<std::uint8_t>(index + 1) : kSeveral;
         return true;
@@ -58,10 +62,10 @@ void CFragmentScan::Scan(std::string_view line) {
     // last block is read from a copy padded with zero bytes, which no
     // pattern holds.
     constexpr std::size_t kBlock = 16;
-    std::array<__m128i, kMaxPatterns> first{}, second{};
-    for (std::size_t p = 0; p < count; ++p) {
-        first[p] = _mm_set1_epi8(m_patterns[p].first);
-        second[p] = _mm_set1_epi8(m_patterns[p].second);
+    std::array<__m128i, kMaxPatterns> first, second;
+    for (std::size_t p = 0; p < kMaxPatterns; ++p) {
+        first[p] = _mm_load_si128(reinterpret_cast<const __m128i*>(m_firstSplat[p].bytes));
+        second[p] = _mm_load_si128(reinterpret_cast<const __m128i*>(m_secondSplat[p].bytes));
     }
     for (std::size_t at = 0; at < line.size(); at += kBlock) {
         const char* bytes = line.data() + at;
@@ -80,6 +84,8 @@ void CFragmentScan::Scan(std::string_view line) {
             const std::size_t offset = static_cast<std::size_t>(std::countr_zero(bits));
             const std::uint8_t pattern =
                 m_patternOfPair[PairIndex(bytes[offset], bytes[offset + 1])];
+            if (pattern == 0)
+                continue; // zero bytes of the padding or an unused slot
             if (pattern != kSeveral) {
                 MatchAt(line, pattern - 1u, at + offset);
                 continue;

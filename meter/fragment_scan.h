@@ -45,6 +45,12 @@ private:
     void MatchAt(std::string_view line, std::size_t p, std::size_t at);
 
     std::vector<Hooked> m_patterns;
+    // Each pair's bytes sixteen times over, for the vector compares; an
+    // unused slot holds zero bytes, which no pattern holds.
+    struct alignas(16) Splat {
+        char bytes[16] = {};
+    };
+    std::array<Splat, kMaxPatterns> m_firstSplat{}, m_secondSplat{};
     // By pair (first byte * 256 + second): the pattern hooked on it plus 1,
     // 0 for none, kSeveral when more than one pattern shares it.
     static constexpr std::uint8_t kSeveral = 0xFF;
