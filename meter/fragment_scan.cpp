@@ -57,9 +57,11 @@ void CFragmentScan::Scan(std::string_view line) {
         m_matches[p].clear();
 #ifdef TALLOWICK_SCAN_SSE2
     // Sixteen places at a time: one bit per place where any pair stands;
-    // there the pairs are told apart one by one and the whole patterns
-    // checked. The second byte of a pair is read one place further on; the
-    // last block is read from a copy padded with zero bytes, which no
+    // there the pattern is told by its pair and checked whole. The second
+    // byte of a pair is read one place further on, so a block reads 17
+    // bytes: the places left at the end are read in one more block that
+    // ends with the line (those already scanned left out), or, in a line
+    // too short for one block, from a copy padded with zero bytes, which no
     // pattern holds.
     constexpr std::size_t kBlock = 16;
     std::array<__m128i, kMaxPatterns> first, second;
@@ -67,33 +69,41 @@ void CFragmentScan::Scan(std::string_view line) {
         first[p] = _mm_load_si128(reinterpret_cast<const __m128i*>(m_firstSplat[p].bytes));
         second[p] = _mm_load_si128(reinterpret_cast<const __m128i*>(m_secondSplat[p].bytes));
     }
-    for (std::size_t at = 0; at < line.size(); at += kBlock) {
-        const char* bytes = line.data() + at;
-        char padded[2 * kBlock] = {};
-        if (line.size() - at < kBlock + 1) {
-            std::memcpy(padded, bytes, line.size() - at);
-            bytes = padded;
-        }
+    auto scanBlock = [&](const char* bytes, std::size_t base, unsigned skip) {
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
         __m128i any = _mm_setzero_si128();
         for (std::size_t p = 0; p < kMaxPatterns; ++p)
             any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(here, first[p]),
                                                   _mm_cmpeq_epi8(next, second[p])));
-        for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(any)); bits != 0; bits &= bits - 1) {
-            const std::size_t offset = static_cast<std::size_t>(std::countr_zero(bits));
+        const unsigned all = static_cast<unsigned>(_mm_movemask_epi8(any));
+        for (unsigned bits = all >> skip << skip; bits != 0; bits &= bits - 1) {
+            const auto offset = static_cast<std::size_t>(std::countr_zero(bits));
             const std::uint8_t pattern =
                 m_patternOfPair[PairIndex(bytes[offset], bytes[offset + 1])];
             if (pattern == 0)
                 continue; // zero bytes of the padding or an unused slot
             if (pattern != kSeveral) {
-                MatchAt(line, pattern - 1u, at + offset);
+                MatchAt(line, pattern - 1u, base + offset);
                 continue;
             }
             for (std::size_t p = 0; p < count; ++p) {
                 if (bytes[offset] == m_patterns[p].first && bytes[offset + 1] == m_patterns[p].second)
-                    MatchAt(line, p, at + offset);
+                    MatchAt(line, p, base + offset);
             }
+        }
+    };
+    std::size_t at = 0;
+    for (; at + kBlock + 1 <= line.size(); at += kBlock)
+        scanBlock(line.data() + at, at, 0);
+    if (at + 1 < line.size()) {
+        if (line.size() >= kBlock + 1) {
+            const std::size_t base = line.size() - (kBlock + 1);
+            scanBlock(line.data() + base, base, static_cast<unsigned>(at - base));
+        } else {
+            char padded[2 * kBlock] = {};
+            std::memcpy(padded, line.data(), line.size());
+            scanBlock(padded, 0, 0);
         }
     }
 #else
