@@ -1,6 +1,12 @@
 #include "raw_chat_line.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#include <emmintrin.h>
+#define TALLOWICK_RAW_LINE_SSE2 1
+#endif
 
 namespace tallowick {
 
@@ -104,9 +110,25 @@ std::size_t CRawChatLine::FindLastAligned(const CBytePattern& pattern, std::size
     if (size == 0 || m_bytes.size() < size || from > m_bytes.size() - size)
         return npos;
     const char first = pattern.Bytes()[0];
-    for (std::size_t at = m_bytes.size() - size + 1; at-- > from;) {
-        if (m_bytes[at] == first && SameBytes(m_bytes.data() + at, pattern.Bytes().data(), size) &&
-            IsBoundary(at))
+    const char* const data = m_bytes.data();
+    std::size_t end = m_bytes.size() - size + 1; // starts below `end` are still to try
+#ifdef TALLOWICK_RAW_LINE_SSE2
+    // Sixteen starts at a time from the end, for the pattern's first byte.
+    const __m128i wanted = _mm_set1_epi8(first);
+    while (end >= from + 16) {
+        const std::size_t block = end - 16;
+        auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block)), wanted)));
+        for (; bits != 0; bits &= ~(1u << (31 - std::countl_zero(bits)))) {
+            const std::size_t at = block + static_cast<std::size_t>(31 - std::countl_zero(bits));
+            if (SameBytes(data + at, pattern.Bytes().data(), size) && IsBoundary(at))
+                return at;
+        }
+        end = block;
+    }
+#endif
+    for (std::size_t at = end; at-- > from;) {
+        if (data[at] == first && SameBytes(data + at, pattern.Bytes().data(), size) && IsBoundary(at))
             return at;
     }
     return npos;

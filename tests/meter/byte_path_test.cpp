@@ -206,6 +206,10 @@ TEST(BytePath, BatchOfRawLinesMatchesProcessLogLine) {
     EXPECT_EQ(raw.totalsRows[0], u"나의 총 데미지: 1239");
     EXPECT_EQ(raw.totalsRows[1], u"전사킴의 총 데미지: 30");
     EXPECT_EQ(raw.totalsRows[3], u"Ab의 총 데미지: 7");
+
+    // A line outside a batch is a batch of its own: its row is written at once.
+    byBatch.ProcessRawLogLine(kStamp + Cp949("고블린에게 1의 대미지를 줬습니다.\n"));
+    EXPECT_EQ(raw.totalsRows[0], u"나의 총 데미지: 1240");
 }
 
 // A UTF-8 log goes through decoding and gives the same as ProcessLogLine.
