@@ -69,7 +69,25 @@ void CFragmentScan::Scan(std::string_view line) {
         first[p] = _mm_load_si128(reinterpret_cast<const __m128i*>(m_firstSplat[p].bytes));
         second[p] = _mm_load_si128(reinterpret_cast<const __m128i*>(m_secondSplat[p].bytes));
     }
-    auto scanBlock = [&](const char* bytes, std::size_t base, unsigned skip) {
+    char padded[2 * kBlock] = {};
+    for (std::size_t at = 0; at + 1 < line.size();) {
+        // The block: its bytes, the place its first byte stands at, and how
+        // many of its places were scanned already.
+        const char* bytes = line.data() + at;
+        std::size_t base = at;
+        unsigned skip = 0;
+        if (line.size() - at >= kBlock + 1) {
+            at += kBlock;
+        } else if (line.size() >= kBlock + 1) {
+            base = line.size() - (kBlock + 1);
+            bytes = line.data() + base;
+            skip = static_cast<unsigned>(at - base);
+            at = line.size();
+        } else {
+            std::memcpy(padded, line.data(), line.size());
+            bytes = padded;
+            at = line.size();
+        }
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
         __m128i any = _mm_setzero_si128();
@@ -91,19 +109,6 @@ void CFragmentScan::Scan(std::string_view line) {
                 if (bytes[offset] == m_patterns[p].first && bytes[offset + 1] == m_patterns[p].second)
                     MatchAt(line, p, base + offset);
             }
-        }
-    };
-    std::size_t at = 0;
-    for (; at + kBlock + 1 <= line.size(); at += kBlock)
-        scanBlock(line.data() + at, at, 0);
-    if (at + 1 < line.size()) {
-        if (line.size() >= kBlock + 1) {
-            const std::size_t base = line.size() - (kBlock + 1);
-            scanBlock(line.data() + base, base, static_cast<unsigned>(at - base));
-        } else {
-            char padded[2 * kBlock] = {};
-            std::memcpy(padded, line.data(), line.size());
-            scanBlock(padded, 0, 0);
         }
     }
 #else
