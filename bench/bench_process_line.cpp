@@ -1,8 +1,13 @@
-// Throughput of the meter's per-line work: ProcessLogLine on a realistic mix
-// of chat-log lines, with no party names and with a full party of five.
+// Throughput of the meter's per-line work on a realistic mix of chat-log
+// lines, with no party names and with a full party of five: ProcessLogLine
+// on decoded lines, and ProcessRawLogLine on the same lines' code page 949
+// bytes in batches of one poll's worth (the grammar on bytes, decoding only
+// the lines it echoes).
 //
 //   build/bench/bench_process_line
 #include "combat_meter.h"
+#include "cp949_tables.h"
+#include "text_decoder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +98,42 @@ void ProcessLogLine(benchmark::State& state) {
     benchmark::DoNotOptimize(window.logLines);
 }
 BENCHMARK(ProcessLogLine)->Arg(0)->Arg(5);
+
+// The lines in code page 949, encoded back through the decoder's own table.
+std::vector<std::string> RawLines(const std::vector<std::u16string>& lines) {
+    CTextDecoder decoder;
+    const CCp949Tables tables(decoder);
+    std::vector<std::string> raw;
+    std::string bytes;
+    for (const std::u16string& line : lines) {
+        tables.Encode(line.substr(0, line.size() - 1), bytes);
+        raw.push_back(bytes + "\r\n");
+    }
+    return raw;
+}
+
+void ProcessRawLogLine(benchmark::State& state) {
+    const bool withParty = state.range(0) != 0;
+    CCountingWindow window(withParty ? kParty : std::array<std::u16string, 5>{});
+    CCombatMeter meter(window);
+    const std::vector<std::string> lines = RawLines(MixedLines(4096));
+    constexpr std::size_t kBatch = 64; // lines per poll
+    std::size_t next = 0;
+    meter.BeginRawLines(TextEncoding::Cp949);
+    for (auto _ : state) {
+        meter.ProcessRawLogLine(lines[next]);
+        next = (next + 1) & 4095;
+        if (next % kBatch == 0) {
+            meter.EndRawLines();
+            meter.BeginRawLines(TextEncoding::Cp949);
+        }
+    }
+    meter.EndRawLines();
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(withParty ? "five party names" : "no party names");
+    benchmark::DoNotOptimize(window.logLines);
+}
+BENCHMARK(ProcessRawLogLine)->Arg(0)->Arg(5);
 
 } // namespace
 

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Replay speed against the system's own decoder: makes a chat log of LINES
-# lines (default 2 million), then times, on the same file and in one run,
-#   iconv -f CP949 -t UTF-16LE    (decoding alone)
-#   tallowick-cli replay          (reading, decoding, splitting and the meter)
-#   bench_reader --split          (reading, decoding and splitting alone)
-# and prints MB/s, lines/s and the ratio. The log is removed at the end.
-# Usage: bench/bench_replay.sh [BUILD_DIR] [LINES]
+# Replay time against the system's own decoder: makes a chat log of LINES
+# lines (default 2 million) with five party members, then times, on the same
+# file, side by side in one run (ROUNDS rounds, default 5, in turn):
+#   iconv -f CP949 -t UTF-16LE        (decoding alone)
+#   tallowick-cli replay, five names  (reading, the grammar on bytes, the tally)
+#   tallowick-cli replay, no names
+# and prints each one's median, MB/s, lines/s and its median time as a
+# fraction of iconv's (below 1: replay is faster). Then bench_reader --split
+# (reading, decoding and splitting alone). The log is removed at the end.
+# Usage: bench/bench_replay.sh [BUILD_DIR] [LINES] [ROUNDS]
 set -euo pipefail
 build=${1:-build}
 lines=${2:-2000000}
+rounds=${3:-5}
 cli="$build/tools/tallowick-cli"
-party=(--party 카이렌 --party 뮤타 --party 라이)
+party=(--party 카이렌 --party 뮤타 --party 라이 --party 검은달 --party 엘리오스)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,30 +23,32 @@ log="$work/Chat.log"
 bytes=$(stat -c %s "$log")
 cat "$log" > /dev/null # the same page cache for every run
 
-# Best of three runs, in seconds.
-best() {
-  local best=""
-  for _ in 1 2 3; do
-    local start end
-    start=$(date +%s%N)
-    "$@" > /dev/null
-    end=$(date +%s%N)
-    local took=$(( end - start ))
-    if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
-  done
-  awk -v ns="$best" 'BEGIN { printf "%.3f", ns / 1e9 }'
+# Seconds of one run, appended to the file named by the first argument.
+time_one() {
+  local out=$1 start end
+  shift
+  start=$(date +%s%N)
+  "$@" > /dev/null
+  end=$(date +%s%N)
+  awk -v ns="$(( end - start ))" 'BEGIN { printf "%.4f\n", ns / 1e9 }' >> "$out"
 }
+
+for _ in $(seq "$rounds"); do
+  time_one "$work/iconv" iconv -f CP949 -t UTF-16LE "$log"
+  time_one "$work/five" "$cli" replay "${party[@]}" "$log"
+  time_one "$work/none" "$cli" replay "$log"
+done
+
+median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+iconv_s=$(median "$work/iconv")
 
 report() { # name seconds
-  awk -v name="$1" -v s="$2" -v b="$bytes" -v l="$lines" \
-    'BEGIN { printf "%-34s %7.3f s %8.1f MB/s %11.0f lines/s\n", name, s, b / 1e6 / s, l / s }'
+  awk -v name="$1" -v s="$2" -v i="$iconv_s" -v b="$bytes" -v l="$lines" \
+    'BEGIN { printf "%-36s %7.3f s %8.1f MB/s %11.0f lines/s  %5.2f x iconv\n", name, s, b / 1e6 / s, l / s, s / i }'
 }
 
-iconv_s=$(best iconv -f CP949 -t UTF-16LE "$log")
-replay_s=$(best "$cli" replay "${party[@]}" "$log")
-echo "log: $lines lines, $bytes bytes"
+echo "log: $lines lines, $bytes bytes; medians of $rounds rounds"
 report "iconv -f CP949 -t UTF-16LE" "$iconv_s"
-report "tallowick-cli replay" "$replay_s"
+report "tallowick-cli replay, five names" "$(median "$work/five")"
+report "tallowick-cli replay, no names" "$(median "$work/none")"
 "$build/bench/bench_reader" --split "$log"
-awk -v i="$iconv_s" -v r="$replay_s" \
-  'BEGIN { printf "replay speed / iconv speed: %.2f (above 1: replay is faster)\n", i / r }'

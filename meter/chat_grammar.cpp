@@ -1,5 +1,7 @@
 #include "chat_grammar.h"
 
+#include "amount_text.h"
+
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -166,8 +168,6 @@ MemberKey FindFirstMemberKey(u16string_view line, const PartyNames& names) {
     return {};
 }
 
-bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
-
 } // namespace
 
 bool HasDamageAfterFirstTarget(u16string_view line) {
@@ -229,43 +229,25 @@ int FindDeathSlot(u16string_view line, const PartyNames& names) {
 
 bool IsExperienceLine(u16string_view line) { return Contains(line, kExperience); }
 
+LineVerdict ClassifyLine(u16string_view line, const PartyNames& names) {
+    LineVerdict verdict;
+    if (HasDamageAfterFirstTarget(line)) {
+        verdict.ownDamage = !HasSubjectParticle(line);
+        verdict.partyMember = FindPartyDamageSlot(line, names);
+    }
+    verdict.experience = IsExperienceLine(line);
+    if (MentionsDeath(line))
+        verdict.death = FindDeathSlot(line, names);
+    return verdict;
+}
+
 std::int64_t ParseDamageAmount(u16string_view line) {
     const std::size_t p = Find(line, kTarget);
     const std::size_t q = line.rfind(kAmountEnd);
     if (p == npos || q == npos || q < p + kTarget.text.size())
         return 0;
     const u16string_view text = line.substr(p + kTarget.text.size(), q - (p + kTarget.text.size()));
-
-    // Read like the C runtime's decimal reader: leading white space, one
-    // optional sign, then digits up to the first other unit. Thousands
-    // separators are skipped wherever they stand among the digits' text.
-    std::size_t i = 0;
-    auto skipCommas = [&] {
-        while (i < text.size() && text[i] == u',')
-            ++i;
-    };
-    skipCommas();
-    while (i < text.size() && IsSpace(text[i])) {
-        ++i;
-        skipCommas();
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-    std::int64_t value = 0; // kept negative when the sign is, so kMin is reachable
-    for (skipCommas(); i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i, skipCommas()) {
-        const int digit = text[i] - u'0';
-        if (!negative) {
-            value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
-        } else {
-            value = value < (kMin + digit) / 10 ? kMin : value * 10 - digit;
-        }
-    }
-    return value;
+    return ReadAmountText(text);
 }
 
 } // namespace tallowick::grammar

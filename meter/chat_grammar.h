@@ -28,6 +28,17 @@ bool IsExperienceLine(std::u16string_view line);
 // saturates at the limits of 64 bits. 0 when no digits can be read.
 std::int64_t ParseDamageAmount(std::u16string_view line);
 
+// What the four tests give for one line.
+struct LineVerdict {
+    bool ownDamage = false;
+    int partyMember = 0; // FindPartyDamageSlot
+    bool experience = false;
+    int death = 0; // FindDeathSlot
+    bool operator==(const LineVerdict&) const = default;
+};
+// All four tests of one line, with the names read once for them.
+LineVerdict ClassifyLine(std::u16string_view line, const PartyNames& names);
+
 // True when the line holds "에게 " and one of the damage texts after the first
 // one. Both damage tests need it; without it no member can have dealt damage.
 bool HasDamageAfterFirstTarget(std::u16string_view line);

@@ -86,9 +86,7 @@ void CCombatMeter::ProcessLogLine(std::u16string_view line) {
         CountDamage(member, line);
     if (IsExperienceLine(line)) {
         m_window.AppendLogLine(line);
-        for (int slot = 0; slot < kSlotCount; ++slot)
-            m_window.StopTimer(ClockTimer(slot));
-        m_bClockOn.fill(false);
+        EndFight();
     }
     if (const int death = FindDeathSlot(line); death != 0) {
         m_window.AppendLogLine(line);
@@ -100,20 +98,90 @@ void CCombatMeter::CountDamage(int slot, std::u16string_view line) {
     m_window.AppendLogLine(line);
     std::int64_t& total = m_nTotalDamage[Index(slot)];
     total = SaturatingAdd(total, ParseDamageAmount(line));
+    RewriteTotalsRow(slot, slot == 0 ? std::u16string_view{} : PartyName(slot));
+    StartClock(slot);
+}
 
-    std::u16string_view name;
-    if (slot != 0) {
-        name = PartyName(slot);
-        if (name.empty())
-            name = rows::FallbackName(slot);
-    }
-    rows::FormatTotals(slot, name, total, m_row);
+void CCombatMeter::RewriteTotalsRow(int slot, std::u16string_view fieldText) {
+    std::u16string_view name = fieldText;
+    if (slot != 0 && name.empty())
+        name = rows::FallbackName(slot);
+    rows::FormatTotals(slot, name, m_nTotalDamage[Index(slot)], m_row);
     m_window.RewriteTotalsRow(slot, m_row);
+}
 
+void CCombatMeter::StartClock(int slot) {
     if (!m_bClockOn[Index(slot)]) {
         m_bClockOn[Index(slot)] = true;
         m_window.StartTimer(ClockTimer(slot));
     }
+}
+
+void CCombatMeter::EndFight() {
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        m_window.StopTimer(ClockTimer(slot));
+    m_bClockOn.fill(false);
+}
+
+void CCombatMeter::BeginRawLines(TextEncoding encoding) {
+    for (int member = 1; member <= kPartySize; ++member)
+        m_window.ReadPartyName(member, m_batchFields[Index(member - 1)]);
+    grammar::PartyNames names;
+    for (std::size_t m = 0; m < names.size(); ++m)
+        names[m] = m_batchFields[m].empty() ? std::u16string(grammar::kEmptyPartyName)
+                                            : m_batchFields[m];
+    if (!m_rawLines)
+        m_rawLines = std::make_unique<CRawLineClassifier>();
+    m_rawLines->SetUp(encoding, names);
+    m_totalsChanged.fill(false);
+    m_inRawBatch = true;
+}
+
+void CCombatMeter::ProcessRawLogLine(std::string_view bytes) {
+    if (!m_inRawBatch) { // a line on its own is a batch of one code page 949 line
+        BeginRawLines(TextEncoding::Cp949);
+        ProcessRawLogLine(bytes);
+        EndRawLines();
+        return;
+    }
+    const grammar::LineVerdict verdict = m_rawLines->Classify(bytes);
+    if (verdict.ownDamage)
+        CountRawDamage(0);
+    if (verdict.partyMember != 0)
+        CountRawDamage(verdict.partyMember);
+    if (verdict.experience) {
+        m_window.AppendLogLine(m_rawLines->DecodedLine());
+        EndFight();
+    }
+    if (verdict.death != 0) {
+        m_window.AppendLogLine(m_rawLines->DecodedLine());
+        StopClock(verdict.death - 1);
+    }
+}
+
+void CCombatMeter::CountRawDamage(int slot) {
+    m_window.AppendLogLine(m_rawLines->DecodedLine());
+    std::int64_t& total = m_nTotalDamage[Index(slot)];
+    total = SaturatingAdd(total, m_rawLines->ParseDamageAmount());
+    m_totalsChanged[Index(slot)] = true;
+    StartClock(slot);
+}
+
+void CCombatMeter::EndRawLines() {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (m_totalsChanged[Index(slot)])
+            RewriteTotalsRow(slot, slot == 0 ? std::u16string_view{} : m_batchFields[Index(slot - 1)]);
+    }
+    m_totalsChanged.fill(false);
+    m_inRawBatch = false;
+}
+
+void CCombatMeter::ProcessRawLogLines(std::span<const std::string_view> lines,
+                                      TextEncoding encoding) {
+    BeginRawLines(encoding);
+    for (const std::string_view line : lines)
+        ProcessRawLogLine(line);
+    EndRawLines();
 }
 
 void CCombatMeter::StopClock(int slot) {

@@ -3,9 +3,12 @@
 #include "chat_grammar.h"
 #include "log_tail_reader.h"
 #include "meter_window.h"
+#include "raw_line_classifier.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +28,21 @@ public:
 
     // One chat-log line (UTF-16, with its line feed) through the four tests.
     void ProcessLogLine(std::u16string_view line);
+    // Raw lines, as a reader hands over the bytes it read: one poll's lines
+    // form a batch. BeginRawLines reads the party fields once for the whole
+    // batch (they cannot change while one poll runs on the window's thread);
+    // ProcessRawLogLine takes one line's bytes with its line end, if it has
+    // one (outside a batch it makes a batch of one code page 949 line);
+    // EndRawLines writes each totals row that the batch changed, as its
+    // last line left it (the window repaints only after the poll anyway).
+    // The effects are those of ProcessLogLine on each line decoded, and a
+    // line is decoded only when it is echoed to the event log.
+    void BeginRawLines(TextEncoding encoding);
+    void ProcessRawLogLine(std::string_view bytes);
+    void EndRawLines();
+    // One batch at once.
+    void ProcessRawLogLines(std::span<const std::string_view> lines, TextEncoding encoding);
+
     // One 100 ms tick of slot `slot`'s activity clock.
     void AdvanceClock(int slot);
     // Zeroes every total, clock and flag; the next poll is a first poll.
@@ -54,7 +72,11 @@ public:
 
 private:
     void CountDamage(int slot, std::u16string_view line);
+    void CountRawDamage(int slot);
+    void StartClock(int slot);
+    void EndFight();
     void StopClock(int slot);
+    void RewriteTotalsRow(int slot, std::u16string_view fieldText);
     std::u16string& PartyName(int member);
 
     IMeterWindow& m_window;
@@ -68,6 +90,13 @@ private:
     std::u16string m_fieldText;
     std::u16string m_row;
     std::vector<std::u16string> m_newLines;
+
+    // The batch of raw lines: the classifier (made on first use), the party
+    // fields as read at its start, and the totals rows it changed.
+    std::unique_ptr<CRawLineClassifier> m_rawLines;
+    std::array<std::u16string, kPartySize> m_batchFields;
+    std::array<bool, kSlotCount> m_totalsChanged{};
+    bool m_inRawBatch = false;
 };
 
 } // namespace tallowick

@@ -18,7 +18,7 @@ namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
 // Never a converter's answer for two bytes: U+FFFF is not a character.
-constexpr char16_t kNoPair = u'\uFFFF';
+constexpr char16_t kNoPair = CTextDecoder::kNoPair;
 constexpr std::size_t kHighBytes = 128;
 
 } // namespace
@@ -203,12 +203,30 @@ char16_t* CTextDecoder::DecodeCp949(std::string_view bytes, char16_t* to) {
         // A byte that starts no two-byte character here stands for itself,
         // or for U+FFFD when the converter has nothing for it alone; decoding
         // goes on at the next byte.
-        char16_t unit = kReplacement;
-        ConvertOne(std::string_view(reinterpret_cast<const char*>(in), 1), unit);
-        *to++ = unit;
+        *to++ = Cp949LoneByteUnit(byte);
         ++in;
     }
     return to;
+}
+
+char16_t CTextDecoder::Cp949LoneByteUnit(unsigned char byte) {
+    char16_t unit = kReplacement;
+    const char single = static_cast<char>(byte);
+    if (!ConvertOne(std::string_view(&single, 1), unit))
+        unit = kReplacement;
+    return unit;
+}
+
+const std::vector<char16_t>& CTextDecoder::Cp949PairUnits() {
+    if (m_pairUnits.empty())
+        m_pairUnits.assign(kHighBytes * 256, 0);
+    for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
+        for (unsigned trail = 0; trail <= 0xFF; ++trail) {
+            if (m_pairUnits[(lead - 0x80u) * 256u + trail] == 0)
+                AskPair(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+        }
+    }
+    return m_pairUnits;
 }
 
 char16_t CTextDecoder::AskPair(unsigned char lead, unsigned char trail) {

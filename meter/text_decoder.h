@@ -25,6 +25,17 @@ public:
     // Appends the decoding of `bytes` to `out`.
     void Decode(std::string_view bytes, std::u16string& out);
 
+    // Marks a two-byte sequence that is not one character in the pair table.
+    static constexpr char16_t kNoPair = u'\uFFFF';
+    // Code page 949 only: the unit of every two-byte sequence, indexed by
+    // (lead - 0x80) * 256 + trail, kNoPair where the two bytes are not one
+    // character. Decode reads the same table, so whoever parses the bytes
+    // with it cuts them into characters exactly as Decode does.
+    const std::vector<char16_t>& Cp949PairUnits();
+    // Code page 949 only: the unit of a byte 0x80 to 0xFF that starts no
+    // two-byte character where it stands.
+    char16_t Cp949LoneByteUnit(unsigned char byte);
+
 private:
     // The platform converter itself, with the U+FFFD rule; appends to `out`.
     void Convert(std::string_view bytes, std::u16string& out);

@@ -1,9 +1,8 @@
 #include "cli_options.h"
-#include "cli_window.h"
-#include "combat_meter.h"
 #include "commands.h"
 #include "file_paths.h"
 #include "log_file_lines.h"
+#include "raw_line_classifier.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -32,21 +31,24 @@ int RunClassify(int argc, char** argv) {
     if (const auto done = ParseCommandLine("classify", kClassifyUsage, argc, argv, options))
         return *done;
 
-    CCliWindow window(options.party, options.file);
-    CCombatMeter meter(window);
+    // The party fields are fixed for the run: one set-up for every line.
+    grammar::PartyNames names;
+    for (std::size_t m = 0; m < names.size(); ++m)
+        names[m] = options.party[m].empty() ? std::u16string(grammar::kEmptyPartyName)
+                                            : options.party[m];
+    CRawLineClassifier classifier;
+    classifier.SetUp(options.encoding, names);
     std::string row;
-    const bool read = ForEachLogFileLine(
-        options.file, options.encoding, true, [&](std::u16string_view line) {
-            const bool own = meter.IsOwnDamageLine(line);
-            const int member = meter.FindPartyDamageSlot(line);
-            const bool experience = meter.IsExperienceLine(line);
-            const int death = meter.FindDeathSlot(line);
-            row = std::to_string(own) + '\t' + std::to_string(member) + '\t' +
-                  std::to_string(experience) + '\t' + std::to_string(death) + '\t';
-            row += own || member != 0 ? std::to_string(meter.ParseDamageAmount(line)) : "-";
-            row += '\n';
-            std::fwrite(row.data(), 1, row.size(), stdout);
-        });
+    const bool read = ForEachRawLogFileLine(options.file, true, [&](std::string_view line) {
+        const grammar::LineVerdict verdict = classifier.Classify(line);
+        row = std::to_string(verdict.ownDamage) + '\t' + std::to_string(verdict.partyMember) + '\t' +
+              std::to_string(verdict.experience) + '\t' + std::to_string(verdict.death) + '\t';
+        row += verdict.ownDamage || verdict.partyMember != 0
+                   ? std::to_string(classifier.ParseDamageAmount())
+                   : "-";
+        row += '\n';
+        std::fwrite(row.data(), 1, row.size(), stdout);
+    });
     if (!read) {
         std::fprintf(stderr, "tallowick-cli classify: cannot read %s: %s\n",
                      PathToUtf8(options.file).c_str(), std::strerror(errno));

@@ -13,6 +13,14 @@ namespace tallowick::cli {
 bool ForEachLogFileLine(const std::filesystem::path& path, TextEncoding encoding,
                         bool includeUnfinished,
                         const std::function<void(std::u16string_view line)>& onLine) {
+    CLogLineSplitter splitter(encoding);
+    return ForEachRawLogFileLine(path, includeUnfinished, [&](std::string_view line) {
+        onLine(splitter.DecodeLine(line));
+    });
+}
+
+bool ForEachRawLogFileLine(const std::filesystem::path& path, bool includeUnfinished,
+                           const std::function<void(std::string_view line)>& onLine) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(path, "rb"), &std::fclose);
     if (!file)
         return false;
@@ -20,7 +28,6 @@ bool ForEachLogFileLine(const std::filesystem::path& path, TextEncoding encoding
     // Blocks are cut into lines where they lie; only a line that runs past
     // the end of a block is carried over into the next.
     constexpr std::size_t kBlockSize = 1 << 20;
-    CLogLineSplitter splitter(encoding);
     std::vector<char> block(kBlockSize);
     std::string carried;
     for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), file.get())) > 0;) {
@@ -32,16 +39,19 @@ bool ForEachLogFileLine(const std::filesystem::path& path, TextEncoding encoding
                 continue;
             }
             carried.append(data.substr(0, lf + 1));
-            onLine(splitter.DecodeLine(carried));
+            onLine(carried);
             data.remove_prefix(lf + 1);
         }
-        data.remove_prefix(splitter.SplitCompleteLines(data, onLine));
+        for (std::size_t lf; (lf = data.find('\n')) != std::string_view::npos;) {
+            onLine(data.substr(0, lf + 1));
+            data.remove_prefix(lf + 1);
+        }
         carried.assign(data);
     }
     if (std::ferror(file.get()))
         return false;
     if (includeUnfinished && !carried.empty())
-        onLine(splitter.DecodeLine(carried));
+        onLine(carried);
     return true;
 }
 

@@ -17,4 +17,9 @@ bool ForEachLogFileLine(const std::filesystem::path& path, TextEncoding encoding
                         bool includeUnfinished,
                         const std::function<void(std::u16string_view line)>& onLine);
 
+// The same lines as they stand in the file, undecoded: each with its line
+// feed and the carriage return before it, if any.
+bool ForEachRawLogFileLine(const std::filesystem::path& path, bool includeUnfinished,
+                           const std::function<void(std::string_view line)>& onLine);
+
 } // namespace tallowick::cli

@@ -43,11 +43,13 @@ int RunReplay(int argc, char** argv) {
     CCliWindow window(options.party, options.file);
     CCombatMeter meter(window);
     long long lines = 0;
-    const bool read = ForEachLogFileLine(options.file, options.encoding, false,
-                                         [&](std::u16string_view line) {
-                                             meter.ProcessLogLine(line);
-                                             ++lines;
-                                         });
+    // The whole file is one batch: the party names are fixed for the run.
+    meter.BeginRawLines(options.encoding);
+    const bool read = ForEachRawLogFileLine(options.file, false, [&](std::string_view line) {
+        meter.ProcessRawLogLine(line);
+        ++lines;
+    });
+    meter.EndRawLines();
     if (!read) {
         std::fprintf(stderr, "tallowick-cli replay: cannot read %s: %s\n",
                      PathToUtf8(options.file).c_str(), std::strerror(errno));

@@ -1,0 +1,63 @@
+#include "raw_line_classifier.h"
+
+namespace tallowick {
+
+CRawLineClassifier::CRawLineClassifier() = default;
+CRawLineClassifier::~CRawLineClassifier() = default;
+
+CTextDecoder& CRawLineClassifier::Decoder(TextEncoding encoding) {
+    std::unique_ptr<CTextDecoder>& decoder = encoding == TextEncoding::Cp949 ? m_cp949 : m_utf8;
+    if (!decoder)
+        decoder = std::make_unique<CTextDecoder>(encoding);
+    return *decoder;
+}
+
+void CRawLineClassifier::SetUp(TextEncoding encoding, const grammar::PartyNames& names) {
+    m_encoding = encoding;
+    m_names = names;
+    m_bytePath = false;
+    if (encoding != TextEncoding::Cp949)
+        return;
+    if (!m_grammar) {
+        m_tables = std::make_unique<CCp949Tables>(Decoder(TextEncoding::Cp949));
+        m_grammar = std::make_unique<CRawLineGrammar>(*m_tables);
+        m_line = std::make_unique<CRawChatLine>(*m_tables);
+    }
+    m_bytePath = m_grammar->Usable() && m_grammar->SetPartyNames(names);
+}
+
+grammar::LineVerdict CRawLineClassifier::Classify(std::string_view bytes) {
+    // A line feed or carriage return is never part of a two-byte character,
+    // so the line end comes off before anything else, as the reader does it.
+    m_complete = !bytes.empty() && bytes.back() == '\n';
+    if (m_complete) {
+        bytes.remove_suffix(1);
+        if (!bytes.empty() && bytes.back() == '\r')
+            bytes.remove_suffix(1);
+    }
+    m_content = bytes;
+    m_decoded = false;
+    if (!m_bytePath)
+        return grammar::ClassifyLine(DecodedLine(), m_names);
+    m_line->Assign(m_content);
+    return m_grammar->Classify(*m_line);
+}
+
+std::u16string_view CRawLineClassifier::DecodedLine() {
+    if (!m_decoded) {
+        m_text.clear();
+        Decoder(m_encoding).Decode(m_content, m_text);
+        if (m_complete)
+            m_text.push_back(u'\n');
+        m_decoded = true;
+    }
+    return m_text;
+}
+
+std::int64_t CRawLineClassifier::ParseDamageAmount() {
+    if (!m_bytePath)
+        return grammar::ParseDamageAmount(DecodedLine());
+    return m_grammar->ParseDamageAmount(*m_line);
+}
+
+} // namespace tallowick

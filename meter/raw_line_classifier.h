@@ -1,0 +1,62 @@
+#pragma once
+
+#include "chat_grammar.h"
+#include "cp949_tables.h"
+#include "raw_chat_line.h"
+#include "raw_line_grammar.h"
+#include "text_decoder.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tallowick {
+
+// Classifies raw lines of the log as the meter reads them from the file.
+// A code page 949 log goes through the grammar on bytes, and a line is
+// decoded only when it is shown; a UTF-8 log, or party names that bytes
+// cannot stand for, go through decoding and the UTF-16 grammar. Either way
+// the results are those of the UTF-16 grammar on the decoded line.
+class CRawLineClassifier {
+public:
+    CRawLineClassifier();
+    ~CRawLineClassifier();
+
+    // The log's encoding and the five names (an empty field already given as
+    // "NoneCharater") for the lines that follow.
+    void SetUp(TextEncoding encoding, const grammar::PartyNames& names);
+
+    // The four tests of one line: its bytes as read, with the line feed that
+    // ended it (and a carriage return before that) when it has one.
+    grammar::LineVerdict Classify(std::string_view bytes);
+    // The line of the last Classify decoded as the log reader decodes it (a
+    // carriage return before the line feed dropped); decoded once per line.
+    std::u16string_view DecodedLine();
+    // ParseDamageAmount of the line of the last Classify.
+    std::int64_t ParseDamageAmount();
+
+    // True while the lines go through the grammar on bytes.
+    bool UsesBytePath() const { return m_bytePath; }
+
+private:
+    CTextDecoder& Decoder(TextEncoding encoding);
+
+    TextEncoding m_encoding = TextEncoding::Cp949;
+    grammar::PartyNames m_names;
+    bool m_bytePath = false;
+
+    std::unique_ptr<CTextDecoder> m_cp949;
+    std::unique_ptr<CTextDecoder> m_utf8;
+    std::unique_ptr<CCp949Tables> m_tables;
+    std::unique_ptr<CRawLineGrammar> m_grammar;
+    std::unique_ptr<CRawChatLine> m_line;
+
+    // The current line: its bytes without the line end, and its decoding.
+    std::string_view m_content;
+    bool m_complete = false;
+    bool m_decoded = false;
+    std::u16string m_text;
+};
+
+} // namespace tallowick
