@@ -2,47 +2,44 @@
 
 #include "log_line_splitter.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace tallowick::cli {
 
 bool ForEachLogFileLine(const std::filesystem::path& path, TextEncoding encoding,
                         bool includeUnfinished,
-                        const std::function<void(std::u16string_view line)>& onLine) {
+                        const std::function<void(std::u16string_view line)>& onLine,
+                        std::int64_t* skippedLines) {
+    // Only a regular file is a log: a pipe would block the open and a device
+    // such as /dev/zero would never end.
+    std::error_code status;
+    if (std::filesystem::exists(path, status) && !std::filesystem::is_regular_file(path, status)) {
+        errno = std::filesystem::is_directory(path, status) ? EISDIR : EINVAL;
+        return false;
+    }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.string().c_str(), "rb"),
                                                          &std::fclose);
     if (!file)
         return false;
 
     // Blocks are cut into lines where they lie; only a line that runs past
-    // the end of a block is carried over into the next.
+    // the end of a block is carried over into the next, and only up to the
+    // longest line: a longer one is skipped.
     constexpr std::size_t kBlockSize = 1 << 20;
     CLogLineSplitter splitter(encoding);
     std::vector<char> block(kBlockSize);
-    std::string carried;
-    for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), file.get())) > 0;) {
-        std::string_view data(block.data(), got);
-        if (!carried.empty()) {
-            const std::size_t lf = data.find('\n');
-            if (lf == std::string_view::npos) {
-                carried.append(data);
-                continue;
-            }
-            carried.append(data.substr(0, lf + 1));
-            onLine(splitter.DecodeLine(carried));
-            data.remove_prefix(lf + 1);
-        }
-        data.remove_prefix(splitter.SplitCompleteLines(data, onLine));
-        carried.assign(data);
-    }
-    if (std::ferror(file.get()))
-        return false;
-    if (includeUnfinished && !carried.empty())
-        onLine(splitter.DecodeLine(carried));
-    return true;
+    const auto decoded = [&](std::string_view bytes) { onLine(splitter.DecodeLine(bytes)); };
+    for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), file.get())) > 0;)
+        splitter.Feed(std::string_view(block.data(), got), decoded);
+    const bool failed = std::ferror(file.get()) != 0;
+    if (!failed && includeUnfinished && !splitter.Unfinished().empty())
+        decoded(splitter.Unfinished());
+    if (skippedLines)
+        *skippedLines = splitter.SkippedLines();
+    return !failed;
 }
 
 } // namespace tallowick::cli

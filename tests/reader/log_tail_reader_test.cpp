@@ -37,6 +37,7 @@ std::string Repeat(char c, std::size_t count) { return std::string(count, c); }
 std::u16string Repeat16(char16_t c, std::size_t count) { return std::u16string(count, c); }
 
 std::vector<Scenario> Scenarios() {
+    constexpr std::size_t kMax = CLogLineSplitter::kMaxLineBytes;
     const std::string hit = Cp949("고블린에게 1,234의 대미지를 줬습니다.");
     const std::u16string hit16 = u"고블린에게 1,234의 대미지를 줬습니다.\n";
     return {
@@ -110,6 +111,25 @@ std::vector<Scenario> Scenarios() {
          {{Action::Append, "a\nb\n", {u"b\n"}},
           {Action::NewFile, "x\ny\nzzzzzz\n", {u"zzzzzz\n"}},
           {Action::Append, "w\n", {u"w\n"}}}},
+        {"LineOfTheLongestLengthIsHandedOn",
+         {{Action::Append, "a\n", {u"a\n"}},
+          {Action::Append, Repeat('x', kMax - 2) + "\r\n", {Repeat16(u'x', kMax - 2) + u"\n"}}}},
+        {"OverLongLineIsSkippedWhole",
+         {{Action::Append, "a\n", {u"a\n"}},
+          {Action::Append, Repeat('x', kMax - 1) + "\r\nb\n", {u"b\n"}}}},
+        {"OverLongUnfinishedLineIsSkippedAcrossPolls",
+         {{Action::Append, "a\n", {u"a\n"}},
+          {Action::Append, Repeat('x', kMax - 10), {}},
+          {Action::Append, Repeat('x', 100), {}},
+          {Action::Append, "tail\nb", {}},
+          {Action::Append, "\n", {u"b\n"}}}},
+        {"FirstPollSkipsAnOverLongLastLine",
+         {{Action::Append, "a\n" + Repeat('x', kMax + 5) + "\n", {}},
+          {Action::Append, "b\n", {u"b\n"}}}},
+        {"FirstPollJoinsTheUnfinishedPartKeptBeforeStop",
+         {{Action::Append, "a\n", {u"a\n"}},
+          {Action::Append, "ha", {}},
+          {Action::Append, "lf\n", {u"half\n"}, true}}},
         {"NewShorterFileIsReadFromItsStart",
          {{Action::Append, "a long first line\nanother long line\n", {u"another long line\n"}},
           {Action::NewFile, "q\n", {u"q\n"}}}},
@@ -139,14 +159,19 @@ TEST_P(LogTailReaderScenario, HandsOnEachCompleteLineOnce) {
             reader.StartNewFile();
             break;
         }
+        const bool firstPoll = reader.LastBatch() == -1;
         ASSERT_EQ(reader.Poll(file.Path(), lines), CLogTailReader::PollResult::Read);
         EXPECT_EQ(lines, step.handedOn);
         EXPECT_EQ(reader.LastBatch(), static_cast<int>(lines.size()));
-        // The position is always just past the file's last complete line.
+        // A later poll reads to the end of the file; a first poll stops just
+        // past the last complete line, and the next poll reads on from there.
         const std::string contents = file.Contents();
         const std::size_t lastLf = contents.rfind('\n');
-        EXPECT_EQ(reader.ReadPos(),
-                  lastLf == std::string::npos ? 0 : static_cast<std::int64_t>(lastLf) + 1);
+        if (firstPoll)
+            EXPECT_EQ(reader.ReadPos(),
+                      lastLf == std::string::npos ? 0 : static_cast<std::int64_t>(lastLf) + 1);
+        else
+            EXPECT_EQ(reader.ReadPos(), static_cast<std::int64_t>(contents.size()));
     }
 }
 
