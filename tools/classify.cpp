@@ -3,6 +3,7 @@
 #include "combat_meter.h"
 #include "commands.h"
 #include "log_file_lines.h"
+#include "meter_report.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -34,6 +35,7 @@ int RunClassify(int argc, char** argv) {
     CCliWindow window(options.party, options.file);
     CCombatMeter meter(window);
     std::string row;
+    std::int64_t skipped = 0;
     const bool read = ForEachLogFileLine(
         options.file, options.encoding, true, [&](std::u16string_view line) {
             const bool own = meter.IsOwnDamageLine(line);
@@ -45,12 +47,15 @@ int RunClassify(int argc, char** argv) {
             row += own || member != 0 ? std::to_string(meter.ParseDamageAmount(line)) : "-";
             row += '\n';
             std::fwrite(row.data(), 1, row.size(), stdout);
-        });
+        },
+        &skipped);
     if (!read) {
         std::fprintf(stderr, "tallowick-cli classify: cannot read %s: %s\n", options.file.c_str(),
                      std::strerror(errno));
         return kExitUsage;
     }
+    std::fflush(stdout);
+    ReportSkippedLines("classify", skipped);
     return kExitOk;
 }
 

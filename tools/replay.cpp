@@ -42,11 +42,14 @@ int RunReplay(int argc, char** argv) {
     CCliWindow window(options.party, options.file);
     CCombatMeter meter(window);
     long long lines = 0;
-    const bool read = ForEachLogFileLine(options.file, options.encoding, false,
-                                         [&](std::u16string_view line) {
-                                             meter.ProcessLogLine(line);
-                                             ++lines;
-                                         });
+    std::int64_t skipped = 0;
+    const bool read = ForEachLogFileLine(
+        options.file, options.encoding, false,
+        [&](std::u16string_view line) {
+            meter.ProcessLogLine(line);
+            ++lines;
+        },
+        &skipped);
     if (!read) {
         std::fprintf(stderr, "tallowick-cli replay: cannot read %s: %s\n", options.file.c_str(),
                      std::strerror(errno));
@@ -55,6 +58,8 @@ int RunReplay(int argc, char** argv) {
     PrintFinalState(meter, window, lines);
     if (printRows)
         PrintRows(window);
+    std::fflush(stdout);
+    ReportSkippedLines("replay", skipped);
     return kExitOk;
 }
 
