@@ -16,7 +16,8 @@ std::size_t LineEnd(std::string_view bytes) {
 
 } // namespace
 
-CLogLineSplitter::CLogLineSplitter(TextEncoding encoding) : m_decoder(encoding) {}
+CLogLineSplitter::CLogLineSplitter(TextEncoding encoding, std::size_t maxLineBytes)
+    : m_decoder(encoding), m_nMaxLineBytes(maxLineBytes) {}
 
 std::size_t CLogLineSplitter::SplitCompleteLines(std::string_view bytes,
                                                  const LineHandler& onLine) {
@@ -33,7 +34,7 @@ void CLogLineSplitter::Feed(std::string_view bytes, const RawLineHandler& onLine
         const std::size_t end = LineEnd(bytes);
         if (end == std::string_view::npos) {
             // No line feed yet: keep the piece unless the line is too long already.
-            if (!m_bSkipping && m_unfinished.size() + bytes.size() <= kMaxLineBytes)
+            if (!m_bSkipping && m_unfinished.size() + bytes.size() <= m_nMaxLineBytes)
                 m_unfinished.append(bytes);
             else if (!m_bSkipping)
                 StartSkipping();
@@ -43,7 +44,7 @@ void CLogLineSplitter::Feed(std::string_view bytes, const RawLineHandler& onLine
         bytes.remove_prefix(end);
         if (m_bSkipping) {
             m_bSkipping = false; // the skipped line ends here; it is counted already
-        } else if (m_unfinished.size() + rest.size() > kMaxLineBytes) {
+        } else if (m_unfinished.size() + rest.size() > m_nMaxLineBytes) {
             StartSkipping();
             m_bSkipping = false;
         } else if (m_unfinished.empty()) {

@@ -27,7 +27,10 @@ public:
     // The longest line, in bytes with its line end, that is handed on.
     static constexpr std::size_t kMaxLineBytes = 1024 * 1024;
 
-    explicit CLogLineSplitter(TextEncoding encoding = TextEncoding::Cp949);
+    // `maxLineBytes` other than kMaxLineBytes is for tests, which need short
+    // over-long lines.
+    explicit CLogLineSplitter(TextEncoding encoding = TextEncoding::Cp949,
+                              std::size_t maxLineBytes = kMaxLineBytes);
 
     // Hands every line of `bytes` that ends in a line feed to `onLine`, in
     // order, blank ones too. Gives the number of bytes those lines take: the
@@ -37,7 +40,7 @@ public:
 
     // Takes the next bytes of a stream: hands each line completed by them to
     // `onLine` as raw bytes, in order, blank ones too, unless it is longer
-    // than kMaxLineBytes; such a line is counted in SkippedLines().
+    // than MaxLineBytes(); such a line is counted in SkippedLines().
     void Feed(std::string_view bytes, const RawLineHandler& onLine);
     // The unfinished line fed so far; empty while an over-long one is skipped.
     std::string_view Unfinished() const { return m_unfinished; }
@@ -46,6 +49,7 @@ public:
     // Forgets the unfinished line: the stream starts afresh. An over-long
     // line being skipped is counted as skipped.
     void Restart();
+    std::size_t MaxLineBytes() const { return m_nMaxLineBytes; }
     // Over-long lines skipped so far, counting one still being skipped.
     std::int64_t SkippedLines() const { return m_nSkipped; }
 
@@ -57,6 +61,7 @@ private:
     void StartSkipping();
 
     CTextDecoder m_decoder;
+    std::size_t m_nMaxLineBytes;
     std::u16string m_line;
     std::string m_unfinished;
     bool m_bSkipping = false;

@@ -7,12 +7,6 @@
 
 namespace tallowick {
 
-namespace {
-
-constexpr auto kMaxLine = static_cast<std::int64_t>(CLogLineSplitter::kMaxLineBytes);
-
-} // namespace
-
 CLogTailReader::PollResult CLogTailReader::Poll(const std::filesystem::path& path,
                                                 std::vector<std::u16string>& lines) {
     lines.clear();
@@ -72,18 +66,19 @@ void CLogTailReader::PollFirst(const ILogFile& file, std::int64_t size,
         if (size - from > kMaxScanPerPoll) {
             // The file ends in an unfinished line far longer than any line:
             // later polls skip it from just before its last kMaxLineBytes.
-            RestartAt(file, size - kMaxLine - 1);
+            RestartAt(file, size - static_cast<std::int64_t>(m_splitter.MaxLineBytes()) - 1);
         }
         m_nLastBatch = 0; // not one complete line yet
         return;
     }
 
+    const auto maxLine = static_cast<std::int64_t>(m_splitter.MaxLineBytes());
     const std::int64_t end = lastLf + 1;
     std::int64_t lineEnd = end;
     std::int64_t budget = kMaxScanPerPoll;
     for (bool more = true; more && budget > 0;) {
         more = false;
-        const std::int64_t regionStart = std::max(from, lineEnd - kMaxLine - 1);
+        const std::int64_t regionStart = std::max(from, lineEnd - maxLine - 1);
         if (!ReadRange(file, regionStart, lineEnd, m_region))
             return;
         budget -= lineEnd - regionStart;
@@ -106,7 +101,7 @@ void CLogTailReader::PollFirst(const ILogFile& file, std::int64_t size,
                     break; // counted already
                 std::string line(m_splitter.Unfinished());
                 line.append(region.substr(0, stop));
-                if (line.size() > CLogLineSplitter::kMaxLineBytes)
+                if (line.size() > m_splitter.MaxLineBytes())
                     ++m_nSkippedLast;
                 else
                     HandOn(line, lines);
@@ -194,7 +189,7 @@ bool CLogTailReader::FindLastLineFeed(const ILogFile& file, std::int64_t from, s
     while (to > from) {
         const std::int64_t start = std::max(from, to - static_cast<std::int64_t>(kBlockSize));
         const auto length = static_cast<std::size_t>(to - start);
-        if (file.ReadAt(start, std::span(m_block.data(), length)) != static_cast<std::int64_t>(length))
+        if (!ReadWhole(file, start, std::span(m_block.data(), length)))
             return false;
         const std::size_t lf = std::string_view(m_block.data(), length).rfind('\n');
         if (lf != std::string_view::npos) {
@@ -209,11 +204,12 @@ bool CLogTailReader::FindLastLineFeed(const ILogFile& file, std::int64_t from, s
 bool CLogTailReader::ReadRange(const ILogFile& file, std::int64_t from, std::int64_t to,
                                std::string& bytes) {
     bytes.resize(static_cast<std::size_t>(to - from));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const std::int64_t got =
-            file.ReadAt(from + static_cast<std::int64_t>(done),
-                        std::span(bytes.data() + done, bytes.size() - done));
+    return ReadWhole(file, from, bytes);
+}
+
+bool CLogTailReader::ReadWhole(const ILogFile& file, std::int64_t from, std::span<char> bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const std::int64_t got = file.ReadAt(from + static_cast<std::int64_t>(done), bytes.subspan(done));
         if (got <= 0)
             return false;
         done += static_cast<std::size_t>(got);

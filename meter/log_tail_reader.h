@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ class ILogFile;
 class CLogTailReader {
 public:
     enum class PollResult { Read, CannotOpen };
+
+    // `maxLineBytes` other than the splitter's limit is for tests.
+    explicit CLogTailReader(std::size_t maxLineBytes = CLogLineSplitter::kMaxLineBytes)
+        : m_splitter(TextEncoding::Cp949, maxLineBytes) {}
 
     // Replaces the contents of `lines` with the lines to hand on, in file
     // order. The file is closed again when this returns. CannotOpen changes
@@ -73,6 +78,9 @@ private:
     // Reads [from, to) whole into `bytes`; false on a read error or a short read.
     static bool ReadRange(const ILogFile& file, std::int64_t from, std::int64_t to,
                           std::string& bytes);
+    // Fills `bytes` from `from` on, however many reads it takes; false on a
+    // read error or the end of the file.
+    static bool ReadWhole(const ILogFile& file, std::int64_t from, std::span<char> bytes);
     // Whether the file still holds, just before m_nReadPos, the bytes kept for that.
     enum class ReadCheck { Holds, Changed, ReadError };
     ReadCheck CheckReadBytes(const ILogFile& file);
