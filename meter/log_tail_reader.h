@@ -59,7 +59,7 @@ public:
     static constexpr std::int64_t kMaxBytesPerPoll = 4 * 1024 * 1024;
     // A poll reads at most about this many bytes, so that skipping a line of
     // gigabytes (a file padded with zeros) is spread over many polls.
-    static constexpr std::int64_t kMaxScanPerPoll = 32 * 1024 * 1024;
+    static constexpr std::int64_t kMaxScanPerPoll = 16 * 1024 * 1024;
     // How many bytes before the read position are kept to tell, at the next
     // poll, that the file still holds what was read (it was not replaced).
     static constexpr std::size_t kCheckedBytes = 32;

@@ -300,3 +300,45 @@ TEST(LogTailReaderPath, LongPathIsUsedWhole) {
 
 } // namespace
 } // namespace tallowick::test
+
+namespace tallowick::test {
+namespace {
+
+// Zeros without a line feed (a file padded after a crash): no poll reads
+// more than its share, none keeps the zeros, and the line written after
+// them comes out once the reader has caught up.
+TEST(LogTailReaderZeros, EachPollReadsABoundedPartAndTheNextLineComesOut) {
+    constexpr std::int64_t kZeros = 5 * CLogTailReader::kMaxScanPerPoll / 2;
+    for (const bool firstPollSeesZeros : {false, true}) {
+        SCOPED_TRACE(firstPollSeesZeros ? "zeros before the first poll" : "zeros between polls");
+        CTempLogFile file;
+        file.Append("a\n");
+        CLogTailReader reader;
+        Lines lines;
+        if (!firstPollSeesZeros)
+            reader.Poll(file.Path(), lines);
+        std::filesystem::resize_file(file.Path(), 2 + kZeros);
+        if (firstPollSeesZeros) {
+            // The last line lies further back than a poll looks: the first
+            // poll gives nothing rather than reading back without bound.
+            reader.Poll(file.Path(), lines);
+            EXPECT_EQ(lines, Lines{});
+        }
+        file.Append("\nb\n");
+
+        Lines handedOn;
+        std::int64_t before = reader.ReadPos();
+        for (int poll = 0; poll < 100 && reader.ReadPos() < 2 + kZeros + 3; ++poll) {
+            reader.Poll(file.Path(), lines);
+            handedOn.insert(handedOn.end(), lines.begin(), lines.end());
+            EXPECT_LE(reader.ReadPos() - before,
+                      CLogTailReader::kMaxScanPerPoll + static_cast<std::int64_t>(CLogTailReader::kBlockSize));
+            before = reader.ReadPos();
+        }
+        EXPECT_EQ(handedOn, Lines{u"b\n"});
+        EXPECT_EQ(reader.SkippedLines(), 1);
+    }
+}
+
+} // namespace
+} // namespace tallowick::test
