@@ -78,6 +78,11 @@ CLogGenerator::CLogGenerator(std::uint64_t seed, const std::array<std::string, 5
         m_others.emplace_back("몬스터");
 }
 
+bool CLogGenerator::CanModel(std::string_view utf8Name) {
+    return utf8Name.find_first_of("\r\n") == std::string_view::npos &&
+           utf8Name.find("에게") == std::string_view::npos;
+}
+
 std::uint64_t CLogGenerator::Random() {
     // splitmix64: the same numbers on every platform and library.
     std::uint64_t z = (m_state += 0x9E3779B97F4A7C15u);

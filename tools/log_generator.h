@@ -22,6 +22,10 @@ public:
     CLogGenerator(std::uint64_t seed, const std::array<std::string, 5>& party,
                   TextEncoding encoding = TextEncoding::Cp949);
 
+    // False for a name that the lines cannot hold as a name: one with a line
+    // end, or with the target marker, which would move the amount.
+    static bool CanModel(std::string_view utf8Name);
+
     // The next line, encoded, ending in a carriage return and a line feed.
     // Valid until the next call.
     const std::string& NextLine();

@@ -188,6 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "(sleep 0.5; rm LOG) & CLI follow --seconds 1.5 LOG; status=\\$?; wait; exit \\$status",
                  2, "{\"totals\":[0,0,0,0,0,0],\"elapsed_ms\":[0,0,0,0,0,0],\"log_lines\":0,\"lines\":1}\n",
                  kCannotOpen},
+        // generate cannot promise totals for a name that breaks its lines.
+        BadInput{"GenerateNameWithTargetMarker", Log::Empty, "CLI generate --party 가에게 --totals LOG", 2,
+                 "", "would break its lines"},
         // Ctrl-C ends a follow that has no time limit, with its result.
         BadInput{"InterruptedFollow", Log::Empty,
                  "CLI follow LOG & pid=\\$!; sleep 0.5; kill -INT \\$pid; wait \\$pid", 0, kZeroJson, ""}),
