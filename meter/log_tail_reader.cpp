@@ -163,6 +163,8 @@ void CLogTailReader::PollLater(const ILogFile& file, std::int64_t size,
             checked += n;
             checking = checked < m_readBytes.size();
             data.remove_prefix(n);
+            if (checking)
+                continue; // still before the read position
         }
         m_splitter.Feed(data, onLine);
         KeepReadBytes(data);

@@ -1,9 +1,11 @@
+#include "log_file.h"
 #include "log_tail_reader.h"
 #include "temp_log_file.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -337,6 +339,55 @@ TEST(LogTailReaderZeros, EachPollReadsABoundedPartAndTheNextLineComesOut) {
         }
         EXPECT_EQ(handedOn, Lines{u"b\n"});
         EXPECT_EQ(reader.SkippedLines(), 1);
+    }
+}
+
+} // namespace
+} // namespace tallowick::test
+
+namespace tallowick::test {
+namespace {
+
+// A file in memory whose reads give one byte each, and of which the n-th
+// read fails.
+class COneByteFile final : public ILogFile {
+public:
+    std::int64_t Size() const override { return static_cast<std::int64_t>(bytes.size()); }
+    std::int64_t ReadAt(std::int64_t offset, std::span<char> buffer) const override {
+        if (offset < 0)
+            ADD_FAILURE() << "read before the start of the file";
+        if (failAtRead >= 0 && failAtRead-- == 0)
+            return -1;
+        if (offset < 0 || static_cast<std::size_t>(offset) >= bytes.size() || buffer.empty())
+            return 0;
+        buffer[0] = bytes[static_cast<std::size_t>(offset)];
+        return 1;
+    }
+    std::string bytes;
+    mutable int failAtRead = -1;
+};
+
+// A read that fails while the poll is still checking the bytes before the
+// read position must leave that position where it was: every line once.
+TEST(LogTailReaderFailedRead, FailureAtAnyReadHandsOnEveryLineOnce) {
+    for (int failAt = 0; failAt < 60; ++failAt) {
+        SCOPED_TRACE("read " + std::to_string(failAt) + " fails");
+        COneByteFile file;
+        file.bytes = "first line\nsecond line\n";
+        CLogTailReader reader;
+        Lines lines;
+        reader.Poll(file, lines);
+        file.bytes += "third line\nfourth";
+
+        Lines handedOn;
+        file.failAtRead = failAt;
+        reader.Poll(file, lines);
+        handedOn.insert(handedOn.end(), lines.begin(), lines.end());
+        file.failAtRead = -1;
+        file.bytes += "\n";
+        reader.Poll(file, lines);
+        handedOn.insert(handedOn.end(), lines.begin(), lines.end());
+        EXPECT_EQ(handedOn, (Lines{u"third line\n", u"fourth\n"}));
     }
 }
 
