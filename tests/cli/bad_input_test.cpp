@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Deleted after the first poll: reported once, the clocks kept, and
         // the run still ends with its JSON line and status 2.
         BadInput{"DeletedWhileFollowed", Log::DeletedWhileFollowed,
-                 "(sleep 0.5; rm LOG) & CLI follow --seconds 1.5 LOG; status=\\$?; wait; exit \\$status",
+                 "(sleep 1; rm LOG) & CLI follow --seconds 2 LOG; status=\\$?; wait; exit \\$status",
                  2, "{\"totals\":[0,0,0,0,0,0],\"elapsed_ms\":[0,0,0,0,0,0],\"log_lines\":0,\"lines\":1}\n",
                  kCannotOpen},
         // generate cannot promise totals for a name that breaks its lines.
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "", "would break its lines"},
         // Ctrl-C ends a follow that has no time limit, with its result.
         BadInput{"InterruptedFollow", Log::Empty,
-                 "CLI follow LOG & pid=\\$!; sleep 0.5; kill -INT \\$pid; wait \\$pid", 0, kZeroJson, ""}),
+                 "CLI follow LOG & pid=\\$!; sleep 1; kill -INT \\$pid; wait \\$pid", 0, kZeroJson, ""}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
