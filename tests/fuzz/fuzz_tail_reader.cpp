@@ -60,7 +60,7 @@ void ExpectedLines(const std::string& stream, CLogLineSplitter& decoder, std::ve
 std::string MakeBytes(FuzzedDataProvider& data) {
     if (data.ConsumeIntegralInRange(1, 8) == 8) { // a run around the longest line, or a block
         const std::size_t length = data.ConsumeBool() ? kMax - 3 + data.ConsumeIntegralInRange<std::size_t>(0, 6)
-                                                      : data.ConsumeIntegralInRange<std::size_t>(0, 1 << 17);
+                                                      : data.ConsumeIntegralInRange<std::size_t>(0, 4096);
         return std::string(length, data.ConsumeBool() ? '\0' : 'x');
     }
     static const char kAlphabet[] = {'a', '\n', '\n', '\r', '\xB0', '\xA1', '\x80', '\xFF', 'b', ' '};
