@@ -57,6 +57,23 @@ void ExpectedLines(const std::string& stream, CLogLineSplitter& decoder, std::ve
     }
 }
 
+// What a first poll hands on: the last line of `text` (which ends in a line
+// feed) that is not blank and ends after `floor`, unless it is too long.
+std::vector<std::u16string> FirstPollLines(std::string_view text, std::size_t floor, CLogLineSplitter& decoder) {
+    for (std::size_t end = text.size(); end > floor;) {
+        const std::size_t lf = end >= 2 ? text.rfind('\n', end - 2) : std::string_view::npos;
+        const std::size_t start = lf == std::string_view::npos ? 0 : lf + 1;
+        const std::string_view line = text.substr(start, end - start);
+        if (!IsBlankLine(line)) {
+            if (line.size() > kMax)
+                return {};
+            return {std::u16string(decoder.DecodeLine(line))};
+        }
+        end = start;
+    }
+    return {};
+}
+
 std::string MakeBytes(FuzzedDataProvider& data) {
     if (data.ConsumeIntegralInRange(1, 8) == 8) { // a run around the longest line, or a block
         const std::size_t length = data.ConsumeBool() ? kMax - 3 + data.ConsumeIntegralInRange<std::size_t>(0, 6)
@@ -99,29 +116,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     file.bytes = MakeBytes(data);
     reader.Poll(file, lines);
     {
-        std::vector<std::u16string> all;
-        std::string_view head(file.bytes);
-        const std::size_t lastLf = head.rfind('\n');
-        head = head.substr(0, lastLf == std::string_view::npos ? 0 : lastLf + 1);
-        std::size_t end = head.size();
-        while (end > 0) {
-            const std::size_t lf = end >= 2 ? head.rfind('\n', end - 2) : std::string_view::npos;
-            const std::size_t start = lf == std::string_view::npos ? 0 : lf + 1;
-            const std::string_view line = head.substr(start, end - start);
-            if (!IsBlankLine(line)) {
-                if (line.size() <= kMax)
-                    all.emplace_back(decoder.DecodeLine(line));
-                break;
-            }
-            end = start;
-        }
-        if (lines != all)
+        const std::size_t lastLf = file.bytes.rfind('\n');
+        const std::size_t end = lastLf == std::string::npos ? 0 : lastLf + 1;
+        if (lines != FirstPollLines(file.bytes.substr(0, end), 0, decoder))
             Fail("the first poll did not hand on the last line alone");
-        if (reader.ReadPos() != static_cast<std::int64_t>(head.size()))
+        if (reader.ReadPos() != static_cast<std::int64_t>(end))
             Fail("the first poll did not stop after the last complete line");
     }
     const std::size_t firstPollLines = lines.size();
-    std::string stream = file.bytes.substr(static_cast<std::size_t>(reader.ReadPos()));
+    // The bytes followed since the last restart, and where they start in the file.
+    std::size_t streamStart = static_cast<std::size_t>(reader.ReadPos());
+    std::string stream = file.bytes.substr(streamStart);
     // A poll right after the file was replaced, which sees the change.
     const auto pollAfterReplacement = [&] {
         file.chunk = ReadLength(data);
@@ -141,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     };
 
     while (data.remaining_bytes() > 0) {
-        switch (data.ConsumeIntegralInRange(0, 7)) {
+        switch (data.ConsumeIntegralInRange(0, 8)) {
         case 0:
         case 1:
         case 2: { // the game appends
@@ -166,7 +171,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
             file.bytes.resize(std::min<std::size_t>(file.bytes.size(), std::size_t(reader.ReadPos()) - 1));
             ExpectedLines(stream, decoder, expected);
             stream = file.bytes;
+            streamStart = 0;
             pollAfterReplacement();
+            break;
+        }
+        case 8: { // Stop and Start: the next poll is a first poll
+            const std::size_t read = static_cast<std::size_t>(reader.ReadPos()) - streamStart;
+            const std::size_t lastLf = stream.rfind('\n');
+            reader.MarkFirstPoll();
+            file.chunk = ReadLength(data);
+            reader.Poll(file, lines);
+            handedOn.insert(handedOn.end(), lines.begin(), lines.end());
+            if (lastLf == std::string::npos || lastLf < read)
+                break; // no new complete line: the poll changed nothing
+            // The lines read before Stop were handed on; of those completed
+            // since, only the last counts; the stream starts again after it.
+            ExpectedLines(stream.substr(0, read), decoder, expected);
+            for (std::u16string& line : FirstPollLines(std::string_view(stream).substr(0, lastLf + 1), read, decoder))
+                expected.push_back(std::move(line));
+            stream.erase(0, lastLf + 1);
+            streamStart += lastLf + 1;
             break;
         }
         default: { // replaced by a different file that has already grown past the position
@@ -179,6 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
             file.bytes = replacement;
             ExpectedLines(stream, decoder, expected);
             stream = file.bytes;
+            streamStart = 0;
             pollAfterReplacement();
         }
         }
