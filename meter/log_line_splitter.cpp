@@ -4,20 +4,69 @@
 
 namespace tallowick {
 
-CLogLineSplitter::CLogLineSplitter(TextEncoding encoding) : m_decoder(encoding) {}
+namespace {
+
+// The position just past the first line feed of `bytes`, or npos.
+std::size_t LineEnd(std::string_view bytes) {
+    const void* lf = std::memchr(bytes.data(), '\n', bytes.size());
+    if (!lf)
+        return std::string_view::npos;
+    return static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1;
+}
+
+} // namespace
+
+CLogLineSplitter::CLogLineSplitter(TextEncoding encoding, std::size_t maxLineBytes)
+    : m_decoder(encoding), m_nMaxLineBytes(maxLineBytes) {}
 
 std::size_t CLogLineSplitter::SplitCompleteLines(std::string_view bytes,
                                                  const LineHandler& onLine) {
     std::size_t start = 0;
-    while (start < bytes.size()) {
-        const void* lf = std::memchr(bytes.data() + start, '\n', bytes.size() - start);
-        if (!lf)
-            break;
-        const auto end = static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1;
-        onLine(DecodeLine(bytes.substr(start, end - start)));
-        start = end;
+    for (std::size_t end; (end = LineEnd(bytes.substr(start))) != std::string_view::npos;) {
+        onLine(DecodeLine(bytes.substr(start, end)));
+        start += end;
     }
     return start;
+}
+
+void CLogLineSplitter::Feed(std::string_view bytes, const RawLineHandler& onLine) {
+    while (!bytes.empty()) {
+        const std::size_t end = LineEnd(bytes);
+        if (end == std::string_view::npos) {
+            // No line feed yet: keep the piece unless the line is too long already.
+            if (!m_bSkipping && m_unfinished.size() + bytes.size() <= m_nMaxLineBytes)
+                m_unfinished.append(bytes);
+            else if (!m_bSkipping)
+                StartSkipping();
+            return;
+        }
+        const std::string_view rest = bytes.substr(0, end);
+        bytes.remove_prefix(end);
+        if (m_bSkipping) {
+            m_bSkipping = false; // the skipped line ends here; it is counted already
+        } else if (m_unfinished.size() + rest.size() > m_nMaxLineBytes) {
+            StartSkipping();
+            m_bSkipping = false;
+        } else if (m_unfinished.empty()) {
+            onLine(rest); // the usual case: the whole line lies in this piece
+        } else {
+            m_unfinished.append(rest);
+            onLine(m_unfinished);
+            m_unfinished.clear();
+        }
+    }
+}
+
+void CLogLineSplitter::Restart() {
+    m_unfinished.clear();
+    m_bSkipping = false;
+}
+
+void CLogLineSplitter::StartSkipping() {
+    m_unfinished.clear();
+    m_unfinished.shrink_to_fit();
+    m_bSkipping = true;
+    ++m_nSkipped;
 }
 
 std::u16string_view CLogLineSplitter::DecodeLine(std::string_view bytes) {

@@ -7,39 +7,45 @@
 
 namespace tallowick {
 
-namespace {
-
-bool IsBlank(std::u16string_view line) { return line == u"\n"; }
-
-} // namespace
-
 CLogTailReader::PollResult CLogTailReader::Poll(const std::filesystem::path& path,
                                                 std::vector<std::u16string>& lines) {
     lines.clear();
     const CSharedLogFile file(path);
     if (!file.IsOpen())
         return PollResult::CannotOpen;
+    Poll(file, lines);
+    return PollResult::Read;
+}
+
+void CLogTailReader::Poll(const ILogFile& file, std::vector<std::u16string>& lines) {
+    lines.clear();
     const std::int64_t size = file.Size();
     if (size < 0)
-        return PollResult::Read; // nothing read: the next poll tries again
+        return; // nothing read: the next poll tries again
     if (m_nLastBatch == -1)
         PollFirst(file, size, lines);
     else
         PollLater(file, size, lines);
     m_nLinesHandedOn += static_cast<std::int64_t>(lines.size());
-    return PollResult::Read;
 }
 
 void CLogTailReader::StartNewFile() {
     m_nReadPos = 0;
     m_nLastBatch = -1;
     m_readBytes.clear();
+    m_splitter.Restart();
 }
 
-void CLogTailReader::PollFirst(const CSharedLogFile& file, std::int64_t size,
+void CLogTailReader::HandOn(std::string_view bytes, std::vector<std::u16string>& lines) {
+    if (!IsBlankLine(bytes))
+        lines.emplace_back(m_splitter.DecodeLine(bytes));
+}
+
+void CLogTailReader::PollFirst(const ILogFile& file, std::int64_t size,
                                std::vector<std::u16string>& lines) {
     // Only the last line counts, so the search runs back from the end of the
-    // file and never reads more than that line and a block.
+    // file and reads no more than that line, a block, and the blank lines
+    // after it.
     std::int64_t from = m_nReadPos;
     if (size < from) {
         from = 0;
@@ -50,114 +56,142 @@ void CLogTailReader::PollFirst(const CSharedLogFile& file, std::int64_t size,
         if (check == ReadCheck::Changed)
             from = 0;
     }
+    if (from != m_nReadPos)
+        RestartAt(file, from);
 
     std::int64_t lastLf = -1;
-    if (!FindLastLineFeed(file, from, size, lastLf))
+    if (!FindLastLineFeed(file, from, size, kMaxScanPerPoll, lastLf))
         return;
-    if (lastLf < 0) { // not one complete line yet
-        if (from != m_nReadPos)
-            m_readBytes.clear();
-        m_nReadPos = from;
-        m_nLastBatch = 0;
+    if (lastLf < 0) {
+        if (size - from > kMaxScanPerPoll) {
+            // The file ends in an unfinished line far longer than any line:
+            // later polls skip it from just before its last kMaxLineBytes.
+            RestartAt(file, size - static_cast<std::int64_t>(m_splitter.MaxLineBytes()) - 1);
+        }
+        m_nLastBatch = 0; // not one complete line yet
         return;
     }
 
+    const auto maxLine = static_cast<std::int64_t>(m_splitter.MaxLineBytes());
     const std::int64_t end = lastLf + 1;
     std::int64_t lineEnd = end;
-    for (;;) {
-        std::int64_t previousLf = -1;
-        if (!FindLastLineFeed(file, from, lineEnd - 1, previousLf))
+    std::int64_t budget = kMaxScanPerPoll;
+    for (bool more = true; more && budget > 0;) {
+        more = false;
+        const std::int64_t regionStart = std::max(from, lineEnd - maxLine - 1);
+        if (!ReadRange(file, regionStart, lineEnd, m_region))
             return;
-        const std::int64_t lineStart = previousLf < 0 ? from : previousLf + 1;
-        if (!ReadRange(file, lineStart, lineEnd, m_pending))
-            return;
-        if (!IsBlankLine(m_pending)) {
-            lines.emplace_back(m_splitter.DecodeLine(m_pending));
+        budget -= lineEnd - regionStart;
+        const std::string_view region = m_region;
+        for (std::size_t stop = region.size(); stop > 0;) {
+            const std::size_t lf = stop >= 2 ? region.rfind('\n', stop - 2) : std::string_view::npos;
+            if (lf != std::string_view::npos) {
+                const std::string_view line = region.substr(lf + 1, stop - lf - 1);
+                if (!IsBlankLine(line)) {
+                    HandOn(line, lines);
+                    break;
+                }
+                stop = lf + 1;
+                continue;
+            }
+            if (regionStart == from) {
+                // The line starts where the previous poll stopped, after the
+                // unfinished part that it kept.
+                if (m_splitter.SkippingLongLine())
+                    break; // counted already
+                std::string line(m_splitter.Unfinished());
+                line.append(region.substr(0, stop));
+                if (line.size() > m_splitter.MaxLineBytes())
+                    ++m_nSkippedLast;
+                else
+                    HandOn(line, lines);
+            } else if (stop == region.size()) {
+                ++m_nSkippedLast; // longer than the region, which holds the longest line
+            } else {
+                lineEnd = regionStart + static_cast<std::int64_t>(stop);
+                more = true; // blank lines back to the region's start: look further back
+            }
             break;
         }
-        if (previousLf < 0)
-            break; // blank lines only
-        lineEnd = lineStart;
     }
+    m_region.clear();
+    m_region.shrink_to_fit();
 
-    std::string readBytes;
-    if (!ReadRange(file, std::max(from, end - static_cast<std::int64_t>(kCheckedBytes)), end,
-                   readBytes)) {
-        lines.clear();
-        return;
-    }
-    m_readBytes = std::move(readBytes);
-    m_nReadPos = end;
+    RestartAt(file, end);
     m_nLastBatch = static_cast<int>(lines.size());
 }
 
-void CLogTailReader::PollLater(const CSharedLogFile& file, std::int64_t size,
+void CLogTailReader::PollLater(const ILogFile& file, std::int64_t size,
                                std::vector<std::u16string>& lines) {
+    // A file shorter than the read position was truncated or replaced (the
+    // game restarted, say): it is followed again from its start.
+    if (size < m_nReadPos)
+        RestartAt(file, 0);
     if (size == m_nReadPos) {
         m_nLastBatch = 0;
         return;
     }
-    // A file shorter than the read position was truncated or replaced (the
-    // game restarted, say): it is followed again from its start.
-    ReadNewLines(file, size < m_nReadPos ? 0 : m_nReadPos, lines);
-}
 
-void CLogTailReader::ReadNewLines(const CSharedLogFile& file, std::int64_t from,
-                                  std::vector<std::u16string>& lines) {
-    if (from != m_nReadPos)
-        m_readBytes.clear();
     // The kept bytes before the read position are read again with the new
     // data and must still be there; if not, the file was replaced by one that
     // has already grown past the old position.
-    std::size_t toCheck = m_readBytes.size();
-    std::int64_t readAt = from - static_cast<std::int64_t>(toCheck);
-    std::int64_t consumedTo = from;
-    m_pending.clear();
-
-    const auto keepLine = [&lines](std::u16string_view line) {
-        if (!IsBlank(line))
-            lines.emplace_back(line);
+    bool checking = !m_readBytes.empty();
+    std::size_t checked = 0;
+    std::int64_t readAt = m_nReadPos - static_cast<std::int64_t>(m_readBytes.size());
+    std::int64_t scanned = 0;
+    std::int64_t lineBytes = 0;
+    const auto onLine = [&](std::string_view bytes) {
+        lineBytes += static_cast<std::int64_t>(bytes.size());
+        HandOn(bytes, lines);
     };
-    while (consumedTo - from < kMaxBytesPerPoll) {
-        const std::size_t old = m_pending.size();
-        m_pending.resize(old + kBlockSize);
-        const std::int64_t got = file.ReadAt(readAt, std::span(m_pending.data() + old, kBlockSize));
-        m_pending.resize(old + static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+    m_block.resize(kBlockSize);
+    while (scanned < kMaxScanPerPoll && lineBytes < kMaxBytesPerPoll) {
+        const std::int64_t got = file.ReadAt(readAt, m_block);
         if (got <= 0)
             break; // the end of the file, or a read error: the rest waits for the next poll
+        std::string_view data(m_block.data(), static_cast<std::size_t>(got));
         readAt += got;
-
-        if (toCheck > 0) {
-            if (m_pending.size() < toCheck)
-                continue;
-            if (m_pending.compare(0, toCheck, m_readBytes) != 0) {
+        if (checking) {
+            const std::size_t n = std::min(m_readBytes.size() - checked, data.size());
+            if (data.substr(0, n) != std::string_view(m_readBytes).substr(checked, n)) {
                 lines.clear();
-                m_readBytes.clear();
-                m_pending.clear();
-                toCheck = 0;
-                from = readAt = consumedTo = 0;
+                RestartAt(file, 0);
+                checking = false;
+                readAt = scanned = lineBytes = 0;
                 continue;
             }
-            m_pending.erase(0, toCheck);
-            toCheck = 0;
+            checked += n;
+            checking = checked < m_readBytes.size();
+            data.remove_prefix(n);
+            if (checking)
+                continue; // still before the read position
         }
-
-        const std::size_t used = m_splitter.SplitCompleteLines(m_pending, keepLine);
-        KeepReadBytes(std::string_view(m_pending).substr(0, used));
-        m_pending.erase(0, used);
-        consumedTo += static_cast<std::int64_t>(used);
+        m_splitter.Feed(data, onLine);
+        KeepReadBytes(data);
+        scanned += static_cast<std::int64_t>(data.size());
+        m_nReadPos = readAt;
     }
-    m_nReadPos = consumedTo;
     m_nLastBatch = static_cast<int>(lines.size());
 }
 
-bool CLogTailReader::FindLastLineFeed(const CSharedLogFile& file, std::int64_t from,
-                                      std::int64_t to, std::int64_t& at) {
+void CLogTailReader::RestartAt(const ILogFile& file, std::int64_t from) {
+    m_splitter.Restart();
+    m_nReadPos = from;
+    m_readBytes.clear();
+    const std::int64_t keptFrom = std::max<std::int64_t>(0, from - kCheckedBytes);
+    if (!ReadRange(file, keptFrom, from, m_readBytes))
+        m_readBytes.clear(); // not checked then: the next poll reads on from `from`
+}
+
+bool CLogTailReader::FindLastLineFeed(const ILogFile& file, std::int64_t from, std::int64_t to,
+                                      std::int64_t limit, std::int64_t& at) {
+    at = -1;
+    from = std::max(from, to - limit);
     m_block.resize(kBlockSize);
     while (to > from) {
         const std::int64_t start = std::max(from, to - static_cast<std::int64_t>(kBlockSize));
         const auto length = static_cast<std::size_t>(to - start);
-        if (file.ReadAt(start, std::span(m_block.data(), length)) != static_cast<std::int64_t>(length))
+        if (!ReadWhole(file, start, std::span(m_block.data(), length)))
             return false;
         const std::size_t lf = std::string_view(m_block.data(), length).rfind('\n');
         if (lf != std::string_view::npos) {
@@ -166,18 +200,18 @@ bool CLogTailReader::FindLastLineFeed(const CSharedLogFile& file, std::int64_t f
         }
         to = start;
     }
-    at = -1;
     return true;
 }
 
-bool CLogTailReader::ReadRange(const CSharedLogFile& file, std::int64_t from, std::int64_t to,
+bool CLogTailReader::ReadRange(const ILogFile& file, std::int64_t from, std::int64_t to,
                                std::string& bytes) {
     bytes.resize(static_cast<std::size_t>(to - from));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const std::int64_t got =
-            file.ReadAt(from + static_cast<std::int64_t>(done),
-                        std::span(bytes.data() + done, bytes.size() - done));
+    return ReadWhole(file, from, bytes);
+}
+
+bool CLogTailReader::ReadWhole(const ILogFile& file, std::int64_t from, std::span<char> bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const std::int64_t got = file.ReadAt(from + static_cast<std::int64_t>(done), bytes.subspan(done));
         if (got <= 0)
             return false;
         done += static_cast<std::size_t>(got);
@@ -185,7 +219,7 @@ bool CLogTailReader::ReadRange(const CSharedLogFile& file, std::int64_t from, st
     return true;
 }
 
-CLogTailReader::ReadCheck CLogTailReader::CheckReadBytes(const CSharedLogFile& file) {
+CLogTailReader::ReadCheck CLogTailReader::CheckReadBytes(const ILogFile& file) {
     if (m_readBytes.empty())
         return ReadCheck::Holds;
     std::string onFile;
@@ -195,12 +229,12 @@ CLogTailReader::ReadCheck CLogTailReader::CheckReadBytes(const CSharedLogFile& f
     return onFile == m_readBytes ? ReadCheck::Holds : ReadCheck::Changed;
 }
 
-void CLogTailReader::KeepReadBytes(std::string_view consumed) {
-    if (consumed.size() >= kCheckedBytes) {
-        m_readBytes.assign(consumed.substr(consumed.size() - kCheckedBytes));
+void CLogTailReader::KeepReadBytes(std::string_view read) {
+    if (read.size() >= kCheckedBytes) {
+        m_readBytes.assign(read.substr(read.size() - kCheckedBytes));
         return;
     }
-    m_readBytes.append(consumed);
+    m_readBytes.append(read);
     if (m_readBytes.size() > kCheckedBytes)
         m_readBytes.erase(0, m_readBytes.size() - kCheckedBytes);
 }

@@ -4,74 +4,96 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace tallowick {
 
-class CSharedLogFile;
+class ILogFile;
 
 // Follows a file that another process keeps appending to, one poll at a time.
 // Each poll opens the file, reads what was appended since the previous poll,
 // closes it and gives back the complete lines it found, decoded from code
 // page 949 to UTF-16, each ending in one line feed. Every complete line after
 // the start position is given back exactly once, whole and in order; blank
-// lines are left out, since they pass no test.
+// lines are left out, since they pass no test, and so are lines longer than
+// CLogLineSplitter::kMaxLineBytes, which are counted instead.
+//
+// Whatever the file holds, a poll reads each byte once (apart from a few
+// kept to tell that the file was replaced), reads at most kMaxScanPerPoll new
+// bytes, and keeps at most one line of kMaxLineBytes and a block in memory.
 class CLogTailReader {
 public:
     enum class PollResult { Read, CannotOpen };
+
+    // `maxLineBytes` other than the splitter's limit is for tests.
+    explicit CLogTailReader(std::size_t maxLineBytes = CLogLineSplitter::kMaxLineBytes)
+        : m_splitter(TextEncoding::Cp949, maxLineBytes) {}
 
     // Replaces the contents of `lines` with the lines to hand on, in file
     // order. The file is closed again when this returns. CannotOpen changes
     // nothing; a read error ends the poll, and what it did not read is read
     // by the next one.
     PollResult Poll(const std::filesystem::path& path, std::vector<std::u16string>& lines);
+    // The same on a file that is open already.
+    void Poll(const ILogFile& file, std::vector<std::u16string>& lines);
 
     // The next poll is a first poll: it hands on only the last complete line.
     void MarkFirstPoll() { m_nLastBatch = -1; }
     // The next poll is a first poll of a new file, from its start.
     void StartNewFile();
 
+    // The position up to which the file has been read.
     std::int64_t ReadPos() const { return m_nReadPos; }
     int LastBatch() const { return m_nLastBatch; }
     // Lines given back by all polls so far.
     std::int64_t LinesHandedOn() const { return m_nLinesHandedOn; }
+    // Lines longer than CLogLineSplitter::kMaxLineBytes skipped so far.
+    std::int64_t SkippedLines() const { return m_splitter.SkippedLines() + m_nSkippedLast; }
 
     // Reads are made in blocks of this size, never line by line.
     static constexpr std::size_t kBlockSize = 64 * 1024;
-    // A poll stops at the first line end past this many new bytes, so that a
-    // huge burst (a replaced log of gigabytes) is taken in parts, one per poll.
+    // A poll stops at the first block past this many bytes of new lines, so
+    // that a huge burst (a replaced log of gigabytes) is taken in parts.
     static constexpr std::int64_t kMaxBytesPerPoll = 4 * 1024 * 1024;
+    // A poll reads at most about this many bytes, so that skipping a line of
+    // gigabytes (a file padded with zeros) is spread over many polls.
+    static constexpr std::int64_t kMaxScanPerPoll = 16 * 1024 * 1024;
     // How many bytes before the read position are kept to tell, at the next
     // poll, that the file still holds what was read (it was not replaced).
     static constexpr std::size_t kCheckedBytes = 32;
 
 private:
-    void PollFirst(const CSharedLogFile& file, std::int64_t size, std::vector<std::u16string>& lines);
-    void PollLater(const CSharedLogFile& file, std::int64_t size, std::vector<std::u16string>& lines);
-    // Reads every complete line from `from` on (up to kMaxBytesPerPoll);
-    // from m_nReadPos it first checks the bytes before it, and starts again
-    // from 0 when they no longer match.
-    void ReadNewLines(const CSharedLogFile& file, std::int64_t from,
-                      std::vector<std::u16string>& lines);
-    // False on a read error; `at` is -1 when [from, to) holds no line feed.
-    bool FindLastLineFeed(const CSharedLogFile& file, std::int64_t from, std::int64_t to,
-                          std::int64_t& at);
+    void PollFirst(const ILogFile& file, std::int64_t size, std::vector<std::u16string>& lines);
+    void PollLater(const ILogFile& file, std::int64_t size, std::vector<std::u16string>& lines);
+    // The one place where a complete line's bytes become a line to hand on.
+    void HandOn(std::string_view bytes, std::vector<std::u16string>& lines);
+    // Follows the file from `from` on, where the unfinished line starts afresh.
+    void RestartAt(const ILogFile& file, std::int64_t from);
+    // False on a read error; `at` is -1 when [from, to) holds no line feed,
+    // or when none lies in the last `limit` bytes before `to`.
+    bool FindLastLineFeed(const ILogFile& file, std::int64_t from, std::int64_t to,
+                          std::int64_t limit, std::int64_t& at);
     // Reads [from, to) whole into `bytes`; false on a read error or a short read.
-    bool ReadRange(const CSharedLogFile& file, std::int64_t from, std::int64_t to,
-                   std::string& bytes);
+    static bool ReadRange(const ILogFile& file, std::int64_t from, std::int64_t to,
+                          std::string& bytes);
+    // Fills `bytes` from `from` on, however many reads it takes; false on a
+    // read error or the end of the file.
+    static bool ReadWhole(const ILogFile& file, std::int64_t from, std::span<char> bytes);
     // Whether the file still holds, just before m_nReadPos, the bytes kept for that.
     enum class ReadCheck { Holds, Changed, ReadError };
-    ReadCheck CheckReadBytes(const CSharedLogFile& file);
-    void KeepReadBytes(std::string_view consumed);
+    ReadCheck CheckReadBytes(const ILogFile& file);
+    void KeepReadBytes(std::string_view read);
 
-    std::int64_t m_nReadPos = 0; // byte offset just past the last complete line consumed
+    std::int64_t m_nReadPos = 0; // byte offset just past the last byte read
     int m_nLastBatch = -1;       // lines the last poll handed on; -1: next poll is a first poll
     std::int64_t m_nLinesHandedOn = 0;
+    std::int64_t m_nSkippedLast = 0; // over-long last lines of first polls
     std::string m_readBytes;     // up to kCheckedBytes bytes ending at m_nReadPos
-    CLogLineSplitter m_splitter;
-    std::vector<char> m_block;   // one block of a backward search
-    std::string m_pending;       // bytes read but not yet cut into lines
+    CLogLineSplitter m_splitter; // holds the unfinished line at m_nReadPos
+    std::vector<char> m_block;   // one block of a read
+    std::string m_region;        // the end of the file that a first poll looks at
 };
 
 } // namespace tallowick

@@ -20,6 +20,12 @@ CSharedLogFile::CSharedLogFile(const std::filesystem::path& path) {
     m_handle = CreateFileW(path.c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS; a console,
+    // a pipe or a device does, and is no log.
+    if (m_handle != INVALID_HANDLE_VALUE && GetFileType(m_handle) != FILE_TYPE_DISK) {
+        CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
+    }
 }
 
 CSharedLogFile::~CSharedLogFile() {
@@ -50,9 +56,11 @@ std::int64_t CSharedLogFile::ReadAt(std::int64_t offset, std::span<char> buffer)
 #else
 
 CSharedLogFile::CSharedLogFile(const std::filesystem::path& path)
-    : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for
+    // one. It changes nothing for the regular files that are kept.
+    : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
     struct stat info {};
-    if (m_fd >= 0 && (fstat(m_fd, &info) != 0 || S_ISDIR(info.st_mode))) {
+    if (m_fd >= 0 && (fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))) {
         close(m_fd);
         m_fd = -1;
     }

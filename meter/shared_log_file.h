@@ -1,5 +1,7 @@
 #pragma once
 
+#include "log_file.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -9,21 +11,19 @@ namespace tallowick {
 // A log file opened for reading only while the game keeps writing it: the
 // open denies the game neither reading, writing nor deleting the file. The
 // handle lives as long as the object; nothing is kept open between polls.
-class CSharedLogFile {
+class CSharedLogFile final : public ILogFile {
 public:
-    // Opens `path` as given; IsOpen() tells whether that worked. A folder
-    // is not a log and does not open.
+    // Opens `path` as given; IsOpen() tells whether that worked. Only a
+    // regular file opens: a folder, a device or a pipe is not a log. The open
+    // never waits, not even on a pipe that has no writer.
     explicit CSharedLogFile(const std::filesystem::path& path);
-    ~CSharedLogFile();
+    ~CSharedLogFile() override;
     CSharedLogFile(const CSharedLogFile&) = delete;
     CSharedLogFile& operator=(const CSharedLogFile&) = delete;
 
     bool IsOpen() const;
-    // The file's size in bytes now, or -1 when it cannot be told.
-    std::int64_t Size() const;
-    // Reads up to buffer.size() bytes from byte `offset` on. Gives the number
-    // of bytes read, 0 at the end of the file, -1 on a read error.
-    std::int64_t ReadAt(std::int64_t offset, std::span<char> buffer) const;
+    std::int64_t Size() const override;
+    std::int64_t ReadAt(std::int64_t offset, std::span<char> buffer) const override;
 
 private:
 #ifdef _WIN32

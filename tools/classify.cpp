@@ -2,6 +2,7 @@
 #include "commands.h"
 #include "file_paths.h"
 #include "log_file_lines.h"
+#include "meter_report.h"
 #include "raw_line_classifier.h"
 
 #include <cerrno>
@@ -39,6 +40,7 @@ int RunClassify(int argc, char** argv) {
     CRawLineClassifier classifier;
     classifier.SetUp(options.encoding, names);
     std::string row;
+    std::int64_t skipped = 0;
     const bool read = ForEachRawLogFileLine(options.file, true, [&](std::string_view line) {
         const grammar::LineVerdict verdict = classifier.Classify(line);
         row = std::to_string(verdict.ownDamage) + '\t' + std::to_string(verdict.partyMember) + '\t' +
@@ -48,12 +50,14 @@ int RunClassify(int argc, char** argv) {
                    : "-";
         row += '\n';
         std::fwrite(row.data(), 1, row.size(), stdout);
-    });
+    }, &skipped);
     if (!read) {
         std::fprintf(stderr, "tallowick-cli classify: cannot read %s: %s\n",
                      PathToUtf8(options.file).c_str(), std::strerror(errno));
         return kExitUsage;
     }
+    std::fflush(stdout);
+    ReportSkippedLines("classify", skipped);
     return kExitOk;
 }
 

@@ -32,7 +32,12 @@ constexpr const char* kFollowUsage =
     "seconds (0 or absent: until SIGINT or SIGTERM) prints the final state as one\n"
     "line of JSON:\n"
     "  {\"totals\":[...],\"elapsed_ms\":[...],\"log_lines\":N,\"lines\":M}\n"
-    "A file that cannot be read is reported once; the exit status is then 2.\n"
+    "If FILE cannot be opened at the first poll (missing, unreadable, or not a\n"
+    "regular file), follow says so and exits at once with status 2. If it cannot\n"
+    "be opened later (deleted while followed), follow reports it once and goes on\n"
+    "as the window does when stalled: the clocks keep running, FILE is not polled\n"
+    "again, and it ends as usual with the JSON line and status 2.\n"
+    "Lines longer than 1 MiB are skipped; their number goes to standard error.\n"
     "\n"
     "  --party NAME      fills party fields 1 to 5 in order (up to five times; \"\" leaves a field empty)\n"
     "  --seconds S       how long to follow, in seconds\n"
@@ -95,11 +100,15 @@ int RunFollow(int argc, char** argv) {
     const auto duration = std::chrono::duration<double>(seconds);
     Clock::time_point nextTick = start + kPeriod;
     window.StartTimer(TIMER_POLL); // what Start does
+    bool firstTick = true;
     while (!StopRequested() && (seconds <= 0 || Clock::now() - start < duration)) {
         std::this_thread::sleep_until(nextTick);
         if (StopRequested())
             break;
         Tick(meter, window);
+        if (firstTick && window.ErrorCount() > 0)
+            return kExitUsage; // nothing to follow: the error is reported already
+        firstTick = false;
         if (live)
             rows.Show(window);
         // Ticks that came due while the meter was busy are not made up.
@@ -110,6 +119,7 @@ int RunFollow(int argc, char** argv) {
 
     PrintFinalState(meter, window, meter.Reader().LinesHandedOn());
     std::fflush(stdout);
+    ReportSkippedLines("follow", meter.Reader().SkippedLines());
     return window.ErrorCount() > 0 ? kExitUsage : kExitOk;
 }
 

@@ -132,8 +132,12 @@ int RunGenerate(int argc, char** argv) {
         count = 1000;
 
     std::array<std::string, 5> party;
-    for (std::size_t i = 0; i < party.size(); ++i)
+    for (std::size_t i = 0; i < party.size(); ++i) {
         party[i] = ToUtf8(meterOptions.party[i]);
+        if (!CLogGenerator::CanModel(party[i]))
+            return UsageError("generate", "a party name with a line end or \"에게\" would break its lines",
+                              kGenerateUsage);
+    }
     CLogGenerator generator(options.seed, party, meterOptions.encoding);
 
     const bool toStdout = meterOptions.file == "-";

@@ -3,56 +3,51 @@
 #include "file_paths.h"
 #include "log_line_splitter.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace tallowick::cli {
 
 bool ForEachLogFileLine(const std::filesystem::path& path, TextEncoding encoding,
                         bool includeUnfinished,
-                        const std::function<void(std::u16string_view line)>& onLine) {
-    CLogLineSplitter splitter(encoding);
-    return ForEachRawLogFileLine(path, includeUnfinished, [&](std::string_view line) {
-        onLine(splitter.DecodeLine(line));
-    });
+                        const std::function<void(std::u16string_view line)>& onLine,
+                        std::int64_t* skippedLines) {
+    CLogLineSplitter decoder(encoding);
+    return ForEachRawLogFileLine(
+        path, includeUnfinished,
+        [&](std::string_view line) { onLine(decoder.DecodeLine(line)); }, skippedLines);
 }
 
 bool ForEachRawLogFileLine(const std::filesystem::path& path, bool includeUnfinished,
-                           const std::function<void(std::string_view line)>& onLine) {
+                           const std::function<void(std::string_view line)>& onLine,
+                           std::int64_t* skippedLines) {
+    // Only a regular file is a log: a pipe would block the open and a device
+    // such as /dev/zero would never end.
+    std::error_code status;
+    if (std::filesystem::exists(path, status) && !std::filesystem::is_regular_file(path, status)) {
+        errno = std::filesystem::is_directory(path, status) ? EISDIR : EINVAL;
+        return false;
+    }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(path, "rb"), &std::fclose);
     if (!file)
         return false;
 
     // Blocks are cut into lines where they lie; only a line that runs past
-    // the end of a block is carried over into the next.
+    // the end of a block is carried over into the next, and only up to the
+    // longest line: a longer one is skipped.
     constexpr std::size_t kBlockSize = 1 << 20;
+    CLogLineSplitter splitter;
     std::vector<char> block(kBlockSize);
-    std::string carried;
-    for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), file.get())) > 0;) {
-        std::string_view data(block.data(), got);
-        if (!carried.empty()) {
-            const std::size_t lf = data.find('\n');
-            if (lf == std::string_view::npos) {
-                carried.append(data);
-                continue;
-            }
-            carried.append(data.substr(0, lf + 1));
-            onLine(carried);
-            data.remove_prefix(lf + 1);
-        }
-        for (std::size_t lf; (lf = data.find('\n')) != std::string_view::npos;) {
-            onLine(data.substr(0, lf + 1));
-            data.remove_prefix(lf + 1);
-        }
-        carried.assign(data);
-    }
-    if (std::ferror(file.get()))
-        return false;
-    if (includeUnfinished && !carried.empty())
-        onLine(carried);
-    return true;
+    for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), file.get())) > 0;)
+        splitter.Feed(std::string_view(block.data(), got), onLine);
+    const bool failed = std::ferror(file.get()) != 0;
+    if (!failed && includeUnfinished && !splitter.Unfinished().empty())
+        onLine(splitter.Unfinished());
+    if (skippedLines)
+        *skippedLines = splitter.SkippedLines();
+    return !failed;
 }
 
 } // namespace tallowick::cli

@@ -78,6 +78,11 @@ CLogGenerator::CLogGenerator(std::uint64_t seed, const std::array<std::string, 5
         m_others.emplace_back("몬스터");
 }
 
+bool CLogGenerator::CanModel(std::string_view utf8Name) {
+    return utf8Name.find_first_of("\r\n") == std::string_view::npos &&
+           utf8Name.find("에게") == std::string_view::npos;
+}
+
 std::uint64_t CLogGenerator::Random() {
     // splitmix64: the same numbers on every platform and library.
     std::uint64_t z = (m_state += 0x9E3779B97F4A7C15u);
@@ -131,27 +136,27 @@ void CLogGenerator::AppendTimeStamp() {
 
 void CLogGenerator::AppendMessage() {
     const std::size_t kind = Pick(100);
-    auto damage = [this](int slot, const std::string& target) {
+    auto damage = [this](const std::string& target) {
         const std::int64_t amount = DamageAmount();
-        m_totals[static_cast<std::size_t>(slot)] += amount;
         m_text += target + "에게 " + WithSeparators(amount) + "의 대미지를 ";
         m_text += Pick(3) == 0 ? std::string("주고 ") + kEffects[Pick(kEffects.size())]
                                : std::string("줬습니다.");
+        Credit(amount);
     };
     if (kind < 30) {
-        damage(0, Other());
+        damage(Other());
     } else if (kind < 55 && !m_members.empty()) {
         const int slot = Member();
         const std::string& name = m_party[static_cast<std::size_t>(slot - 1)];
         m_text += name + SubjectParticle(name) + ' ';
-        damage(slot, Other());
+        damage(Other());
     } else if (kind < 65) {
         // Damage the player takes, or that someone outside the party deals:
         // the meter counts neither.
         const std::string& who = Other();
         const std::string target = Pick(2) == 0 ? std::string("당신") : Other();
-        m_text += who + SubjectParticle(who) + ' ' + target + "에게 " +
-                  WithSeparators(DamageAmount()) + "의 대미지를 줬습니다.";
+        m_text += who + SubjectParticle(who) + ' ';
+        damage(target);
     } else if (kind < 69) {
         m_text += WithSeparators(DamageAmount() * 3) + "만큼의 경험치를 얻었습니다.";
     } else if (kind < 70) {
@@ -168,6 +173,25 @@ void CLogGenerator::AppendMessage() {
         m_text += kLoot[Pick(kLoot.size())];
     } else {
         m_text += kChat[Pick(kChat.size())];
+    }
+}
+
+void CLogGenerator::Credit(std::int64_t amount) {
+    // The meter's two damage tests, restated on the message: every damage
+    // line made here holds one target marker and a damage text after it.
+    const std::u16string message = FromUtf8(m_text.substr(m_text.find(" : ") + 3));
+    const std::u16string_view subjectWindow = std::u16string_view(message).substr(0, 20);
+    const bool particleInWindow = subjectWindow.find(u"이 ") != std::u16string_view::npos ||
+                                  subjectWindow.find(u"가 ") != std::u16string_view::npos;
+    if (!particleInWindow) // a long subject pushes its particle out of the window
+        m_totals[0] += amount;
+    for (const int slot : m_members) {
+        const std::u16string name = FromUtf8(m_party[static_cast<std::size_t>(slot - 1)]);
+        if (message.find(name + u"이 ") != std::u16string::npos ||
+            message.find(name + u"가 ") != std::u16string::npos) {
+            m_totals[static_cast<std::size_t>(slot)] += amount; // the first member whose key occurs
+            break;
+        }
     }
 }
 

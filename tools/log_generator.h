@@ -13,12 +13,18 @@ namespace tallowick::cli {
 // damage (both damage texts), damage taken, other players' damage,
 // experience, deaths and ordinary chat, each behind a time stamp and " : ".
 // The same seed and party always give the same lines. It also adds up the
-// damage that the meter must count for each slot.
+// damage that the meter must count for each slot, by the meter's rules: a
+// subject of 19 or more units also counts as the player's own damage, and a
+// line goes to the first member whose name and particle it holds.
 class CLogGenerator {
 public:
     // `party` holds the names of members 1 to 5 in UTF-8; empty ones are no member.
     CLogGenerator(std::uint64_t seed, const std::array<std::string, 5>& party,
                   TextEncoding encoding = TextEncoding::Cp949);
+
+    // False for a name that the lines cannot hold as a name: one with a line
+    // end, or with the target marker, which would move the amount.
+    static bool CanModel(std::string_view utf8Name);
 
     // The next line, encoded, ending in a carriage return and a line feed.
     // Valid until the next call.
@@ -36,6 +42,9 @@ private:
     int Member();                // a party member's slot, or 0 when there is none
     void AppendTimeStamp();
     void AppendMessage();
+    // Adds the amount of the damage line in m_text to the slots that the
+    // meter's rules credit with it.
+    void Credit(std::int64_t amount);
 
     std::uint64_t m_state;
     std::array<std::string, 5> m_party;

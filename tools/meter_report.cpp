@@ -1,6 +1,7 @@
 #include "meter_report.h"
 
 #include "cli_options.h"
+#include "log_line_splitter.h"
 
 #include <cstdio>
 #include <string>
@@ -34,6 +35,12 @@ void PrintRows(const CCliWindow& window) {
         std::printf("%s\n", ToUtf8(row).c_str());
     for (const std::u16string& row : window.TotalsRows())
         std::printf("%s\n", ToUtf8(row).c_str());
+}
+
+void ReportSkippedLines(const char* command, long long skipped) {
+    if (skipped > 0)
+        std::fprintf(stderr, "tallowick-cli %s: skipped %lld line%s longer than %zu bytes\n",
+                     command, skipped, skipped == 1 ? "" : "s", CLogLineSplitter::kMaxLineBytes);
 }
 
 } // namespace tallowick::cli

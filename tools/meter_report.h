@@ -10,5 +10,8 @@ namespace tallowick::cli {
 void PrintFinalState(const CCombatMeter& meter, const CCliWindow& window, long long linesHanded);
 // The readout rows as the window shows them: the DPS list, then the totals list.
 void PrintRows(const CCliWindow& window);
+// Tells on standard error how many over-long lines `command` skipped, if any;
+// standard output stays as it is.
+void ReportSkippedLines(const char* command, long long skipped);
 
 } // namespace tallowick::cli

@@ -45,10 +45,14 @@ int RunReplay(int argc, char** argv) {
     long long lines = 0;
     // The whole file is one batch: the party names are fixed for the run.
     meter.BeginRawLines(options.encoding);
-    const bool read = ForEachRawLogFileLine(options.file, false, [&](std::string_view line) {
-        meter.ProcessRawLogLine(line);
-        ++lines;
-    });
+    std::int64_t skipped = 0;
+    const bool read = ForEachRawLogFileLine(
+        options.file, false,
+        [&](std::string_view line) {
+            meter.ProcessRawLogLine(line);
+            ++lines;
+        },
+        &skipped);
     meter.EndRawLines();
     if (!read) {
         std::fprintf(stderr, "tallowick-cli replay: cannot read %s: %s\n",
@@ -58,6 +62,8 @@ int RunReplay(int argc, char** argv) {
     PrintFinalState(meter, window, lines);
     if (printRows)
         PrintRows(window);
+    std::fflush(stdout);
+    ReportSkippedLines("replay", skipped);
     return kExitOk;
 }
 

@@ -29,6 +29,7 @@ TEST(LogGenerator, SameSeedGivesTheSameLog) {
 struct PartyCase {
     const char* name;
     Party party;
+    int shadowedSlot = -1; // a member who never gets damage: an earlier name ends theirs
 };
 
 std::ostream& operator<<(std::ostream& out, const PartyCase& c) { return out << c.name; }
@@ -55,7 +56,8 @@ TEST_P(LogGeneratorTotals, AreWhatTheMeterCounts) {
         SCOPED_TRACE("slot " + std::to_string(slot));
         const std::int64_t expected = generator.ExpectedTotals()[static_cast<std::size_t>(slot)];
         EXPECT_EQ(meter.TotalDamage(slot), expected);
-        const bool member = slot == 0 || !party[static_cast<std::size_t>(slot - 1)].empty();
+        const bool member = (slot == 0 || !party[static_cast<std::size_t>(slot - 1)].empty()) &&
+                            slot != GetParam().shadowedSlot;
         EXPECT_EQ(expected > 0, member);
     }
 }
@@ -66,7 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
                     PartyCase{"BothParticles", {"카이렌", "뮤타", "", "", ""}},
                     // "달" ends "검은달", "린" ends "고블린": such characters must not
                     // appear, or the meter would credit the member with their damage.
-                    PartyCase{"NamesEndingOtherNames", {"달", "", "린", "빛의전사", "Kim"}}),
+                    PartyCase{"NamesEndingOtherNames", {"달", "", "린", "빛의전사", "Kim"}},
+                    // A subject of 19 units or more leaves its particle outside the
+                    // subject window: the line is the player's damage as well.
+                    PartyCase{"LongNames",
+                              {"가나다라마바사아자차카타파하가나다라마", "", "",
+                               "AbcdefghijklmnopqrsT", "짧은"}},
+                    // A member whose name ends another member's takes that one's damage.
+                    PartyCase{"NameEndingAnotherMember", {"수", "궁수", "", "", ""}, 2}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(LogGenerator, AmountsHaveSeparatorsBetweenGroupsOfThree) {

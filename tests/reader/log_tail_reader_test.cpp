@@ -1,9 +1,11 @@
+#include "log_file.h"
 #include "log_tail_reader.h"
 #include "temp_log_file.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,7 @@ std::string Repeat(char c, std::size_t count) { return std::string(count, c); }
 std::u16string Repeat16(char16_t c, std::size_t count) { return std::u16string(count, c); }
 
 std::vector<Scenario> Scenarios() {
+    constexpr std::size_t kMax = CLogLineSplitter::kMaxLineBytes;
     const std::string hit = Cp949("고블린에게 1,234의 대미지를 줬습니다.");
     const std::u16string hit16 = u"고블린에게 1,234의 대미지를 줬습니다.\n";
     return {
@@ -110,6 +113,25 @@ std::vector<Scenario> Scenarios() {
          {{Action::Append, "a\nb\n", {u"b\n"}},
           {Action::NewFile, "x\ny\nzzzzzz\n", {u"zzzzzz\n"}},
           {Action::Append, "w\n", {u"w\n"}}}},
+        {"LineOfTheLongestLengthIsHandedOn",
+         {{Action::Append, "a\n", {u"a\n"}},
+          {Action::Append, Repeat('x', kMax - 2) + "\r\n", {Repeat16(u'x', kMax - 2) + u"\n"}}}},
+        {"OverLongLineIsSkippedWhole",
+         {{Action::Append, "a\n", {u"a\n"}},
+          {Action::Append, Repeat('x', kMax - 1) + "\r\nb\n", {u"b\n"}}}},
+        {"OverLongUnfinishedLineIsSkippedAcrossPolls",
+         {{Action::Append, "a\n", {u"a\n"}},
+          {Action::Append, Repeat('x', kMax - 10), {}},
+          {Action::Append, Repeat('x', 100), {}},
+          {Action::Append, "tail\nb", {}},
+          {Action::Append, "\n", {u"b\n"}}}},
+        {"FirstPollSkipsAnOverLongLastLine",
+         {{Action::Append, "a\n" + Repeat('x', kMax + 5) + "\n", {}},
+          {Action::Append, "b\n", {u"b\n"}}}},
+        {"FirstPollJoinsTheUnfinishedPartKeptBeforeStop",
+         {{Action::Append, "a\n", {u"a\n"}},
+          {Action::Append, "ha", {}},
+          {Action::Append, "lf\n", {u"half\n"}, true}}},
         {"NewShorterFileIsReadFromItsStart",
          {{Action::Append, "a long first line\nanother long line\n", {u"another long line\n"}},
           {Action::NewFile, "q\n", {u"q\n"}}}},
@@ -139,14 +161,19 @@ TEST_P(LogTailReaderScenario, HandsOnEachCompleteLineOnce) {
             reader.StartNewFile();
             break;
         }
+        const bool firstPoll = reader.LastBatch() == -1;
         ASSERT_EQ(reader.Poll(file.Path(), lines), CLogTailReader::PollResult::Read);
         EXPECT_EQ(lines, step.handedOn);
         EXPECT_EQ(reader.LastBatch(), static_cast<int>(lines.size()));
-        // The position is always just past the file's last complete line.
+        // A later poll reads to the end of the file; a first poll stops just
+        // past the last complete line, and the next poll reads on from there.
         const std::string contents = file.Contents();
         const std::size_t lastLf = contents.rfind('\n');
-        EXPECT_EQ(reader.ReadPos(),
-                  lastLf == std::string::npos ? 0 : static_cast<std::int64_t>(lastLf) + 1);
+        if (firstPoll)
+            EXPECT_EQ(reader.ReadPos(),
+                      lastLf == std::string::npos ? 0 : static_cast<std::int64_t>(lastLf) + 1);
+        else
+            EXPECT_EQ(reader.ReadPos(), static_cast<std::int64_t>(contents.size()));
     }
 }
 
@@ -271,6 +298,97 @@ TEST(LogTailReaderPath, LongPathIsUsedWhole) {
     Lines lines;
     EXPECT_EQ(reader.Poll(path, lines), CLogTailReader::PollResult::Read);
     EXPECT_EQ(lines, Lines{u"two\n"});
+}
+
+} // namespace
+} // namespace tallowick::test
+
+namespace tallowick::test {
+namespace {
+
+// Zeros without a line feed (a file padded after a crash): no poll reads
+// more than its share, none keeps the zeros, and the line written after
+// them comes out once the reader has caught up.
+TEST(LogTailReaderZeros, EachPollReadsABoundedPartAndTheNextLineComesOut) {
+    constexpr std::int64_t kZeros = 5 * CLogTailReader::kMaxScanPerPoll / 2;
+    for (const bool firstPollSeesZeros : {false, true}) {
+        SCOPED_TRACE(firstPollSeesZeros ? "zeros before the first poll" : "zeros between polls");
+        CTempLogFile file;
+        file.Append("a\n");
+        CLogTailReader reader;
+        Lines lines;
+        if (!firstPollSeesZeros)
+            reader.Poll(file.Path(), lines);
+        std::filesystem::resize_file(file.Path(), 2 + kZeros);
+        if (firstPollSeesZeros) {
+            // The last line lies further back than a poll looks: the first
+            // poll gives nothing rather than reading back without bound.
+            reader.Poll(file.Path(), lines);
+            EXPECT_EQ(lines, Lines{});
+        }
+        file.Append("\nb\n");
+
+        Lines handedOn;
+        std::int64_t before = reader.ReadPos();
+        for (int poll = 0; poll < 100 && reader.ReadPos() < 2 + kZeros + 3; ++poll) {
+            reader.Poll(file.Path(), lines);
+            handedOn.insert(handedOn.end(), lines.begin(), lines.end());
+            EXPECT_LE(reader.ReadPos() - before,
+                      CLogTailReader::kMaxScanPerPoll + static_cast<std::int64_t>(CLogTailReader::kBlockSize));
+            before = reader.ReadPos();
+        }
+        EXPECT_EQ(handedOn, Lines{u"b\n"});
+        EXPECT_EQ(reader.SkippedLines(), 1);
+    }
+}
+
+} // namespace
+} // namespace tallowick::test
+
+namespace tallowick::test {
+namespace {
+
+// A file in memory whose reads give one byte each, and of which the n-th
+// read fails.
+class COneByteFile final : public ILogFile {
+public:
+    std::int64_t Size() const override { return static_cast<std::int64_t>(bytes.size()); }
+    std::int64_t ReadAt(std::int64_t offset, std::span<char> buffer) const override {
+        if (offset < 0)
+            ADD_FAILURE() << "read before the start of the file";
+        if (failAtRead >= 0 && failAtRead-- == 0)
+            return -1;
+        if (offset < 0 || static_cast<std::size_t>(offset) >= bytes.size() || buffer.empty())
+            return 0;
+        buffer[0] = bytes[static_cast<std::size_t>(offset)];
+        return 1;
+    }
+    std::string bytes;
+    mutable int failAtRead = -1;
+};
+
+// A read that fails while the poll is still checking the bytes before the
+// read position must leave that position where it was: every line once.
+TEST(LogTailReaderFailedRead, FailureAtAnyReadHandsOnEveryLineOnce) {
+    for (int failAt = 0; failAt < 60; ++failAt) {
+        SCOPED_TRACE("read " + std::to_string(failAt) + " fails");
+        COneByteFile file;
+        file.bytes = "first line\nsecond line\n";
+        CLogTailReader reader;
+        Lines lines;
+        reader.Poll(file, lines);
+        file.bytes += "third line\nfourth";
+
+        Lines handedOn;
+        file.failAtRead = failAt;
+        reader.Poll(file, lines);
+        handedOn.insert(handedOn.end(), lines.begin(), lines.end());
+        file.failAtRead = -1;
+        file.bytes += "\n";
+        reader.Poll(file, lines);
+        handedOn.insert(handedOn.end(), lines.begin(), lines.end());
+        EXPECT_EQ(handedOn, (Lines{u"third line\n", u"fourth\n"}));
+    }
 }
 
 } // namespace
