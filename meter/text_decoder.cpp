@@ -1,5 +1,6 @@
 #include "text_decoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <stdexcept>
@@ -27,22 +28,63 @@ constexpr std::size_t kHighBytes = 128;
 CTextDecoder::CTextDecoder(TextEncoding encoding) : m_encoding(encoding) {}
 CTextDecoder::~CTextDecoder() = default;
 
-void CTextDecoder::Convert(std::string_view bytes, std::u16string& out) {
-    if (bytes.empty())
-        return;
-    // Without MB_ERR_INVALID_CHARS the system itself puts U+FFFD (or the code
-    // page's default character) in place of invalid bytes.
-    const UINT codePage = m_encoding == TextEncoding::Cp949 ? 949 : CP_UTF8;
+namespace {
+
+// The length of the UTF-8 sequence that `lead` starts; 1 for a byte that
+// starts none, which the converter then rejects on its own.
+std::size_t Utf8SequenceLength(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 1;
+}
+
+// Appends the strict decoding of `bytes`; false, with `out` unchanged, when
+// any byte of them is invalid.
+bool ConvertStrict(UINT codePage, std::string_view bytes, std::u16string& out) {
     const int size = static_cast<int>(bytes.size());
-    const int units = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
+    const int units =
+        MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+    if (units <= 0)
+        return false;
     const std::size_t start = out.size();
     out.resize(start + static_cast<std::size_t>(units));
-    MultiByteToWideChar(codePage, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(&out[start]),
-                        units);
+    MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size,
+                        reinterpret_cast<wchar_t*>(&out[start]), units);
+    return true;
+}
+
+} // namespace
+
+void CTextDecoder::Convert(std::string_view bytes, std::u16string& out) {
+    // Only UTF-8 comes here. Left to itself, MultiByteToWideChar puts one
+    // U+FFFD for a whole broken sequence, iconv one per byte: the broken
+    // part is taken a sequence at a time so that every byte that starts no
+    // valid sequence becomes U+FFFD, as on Linux.
+    if (bytes.empty() || ConvertStrict(CP_UTF8, bytes, out))
+        return;
+    while (!bytes.empty()) {
+        const auto lead = static_cast<unsigned char>(bytes.front());
+        const std::size_t length = std::min(Utf8SequenceLength(lead), bytes.size());
+        if (ConvertStrict(CP_UTF8, bytes.substr(0, length), out)) {
+            bytes.remove_prefix(length);
+        } else {
+            out += kReplacement;
+            bytes.remove_prefix(1);
+        }
+    }
 }
 
 bool CTextDecoder::ConvertOne(std::string_view bytes, char16_t& unit) {
     const UINT codePage = m_encoding == TextEncoding::Cp949 ? 949 : CP_UTF8;
+    // Code page 949 has no one-byte character above 0x7F. Windows still
+    // gives U+0080 for a lone 0x80, where iconv reports an invalid byte:
+    // both platforms follow iconv and make it U+FFFD.
+    if (codePage == 949 && bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) >= 0x80)
+        return false;
     wchar_t wide[2];
     const int units = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(),
                                           static_cast<int>(bytes.size()), wide, 2);

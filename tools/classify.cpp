@@ -2,6 +2,7 @@
 #include "cli_window.h"
 #include "combat_meter.h"
 #include "commands.h"
+#include "file_paths.h"
 #include "log_file_lines.h"
 
 #include <cerrno>
@@ -47,8 +48,8 @@ int RunClassify(int argc, char** argv) {
             std::fwrite(row.data(), 1, row.size(), stdout);
         });
     if (!read) {
-        std::fprintf(stderr, "tallowick-cli classify: cannot read %s: %s\n", options.file.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "tallowick-cli classify: cannot read %s: %s\n",
+                     PathToUtf8(options.file).c_str(), std::strerror(errno));
         return kExitUsage;
     }
     return kExitOk;

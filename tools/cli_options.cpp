@@ -1,6 +1,7 @@
 #include "cli_options.h"
 
 #include "commands.h"
+#include "file_paths.h"
 
 #include <cstdio>
 
@@ -37,7 +38,7 @@ std::optional<std::string> ParseMeterOptions(int argc, char** argv, MeterOptions
                 return "unknown option or missing value: " + std::string(arg);
             i += used - 1;
         } else if (options.file.empty()) {
-            options.file = arg;
+            options.file = PathFromUtf8(arg);
         } else {
             return "more than one FILE given";
         }

@@ -3,6 +3,7 @@
 #include "text_decoder.h"
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,7 +17,7 @@ struct MeterOptions {
     std::array<std::u16string, 5> party; // fields 1 to 5; those not given stay empty
     int partyGiven = 0;
     TextEncoding encoding = TextEncoding::Cp949;
-    std::string file;
+    std::filesystem::path file; // from the UTF-8 argument
     bool help = false;
 };
 
@@ -25,7 +26,7 @@ struct MeterOptions {
 // 2 for an option with a value, 0 when the option is unknown or lacks its value.
 using ExtraOption = std::function<int(std::string_view option, const char* value)>;
 
-// Parses argv[1..]; returns an error message for bad usage.
+// Parses argv[1..], UTF-8 on every platform; returns an error message for bad usage.
 std::optional<std::string> ParseMeterOptions(int argc, char** argv, MeterOptions& options,
                                               const ExtraOption& extra = {});
 

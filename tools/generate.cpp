@@ -1,5 +1,6 @@
 #include "cli_options.h"
 #include "commands.h"
+#include "file_paths.h"
 #include "log_generator.h"
 #include "stop_signal.h"
 
@@ -137,12 +138,12 @@ int RunGenerate(int argc, char** argv) {
 
     const bool toStdout = meterOptions.file == "-";
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        toStdout ? nullptr : std::fopen(meterOptions.file.c_str(), options.append ? "ab" : "wb"),
+        toStdout ? nullptr : OpenFile(meterOptions.file, options.append ? "ab" : "wb"),
         [](std::FILE* f) { return f ? std::fclose(f) : 0; });
     std::FILE* out = toStdout ? stdout : file.get();
     if (!out) {
         std::fprintf(stderr, "tallowick-cli generate: cannot write %s: %s\n",
-                     meterOptions.file.c_str(), std::strerror(errno));
+                     PathToUtf8(meterOptions.file).c_str(), std::strerror(errno));
         return kExitUsage;
     }
 
@@ -158,7 +159,8 @@ int RunGenerate(int argc, char** argv) {
     }
     written = std::fflush(out) == 0 && written;
     if (!written) {
-        std::fprintf(stderr, "tallowick-cli generate: cannot write %s\n", meterOptions.file.c_str());
+        std::fprintf(stderr, "tallowick-cli generate: cannot write %s\n",
+                     PathToUtf8(meterOptions.file).c_str());
         return kExitFailure;
     }
     if (options.totals)

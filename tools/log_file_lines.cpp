@@ -1,5 +1,6 @@
 #include "log_file_lines.h"
 
+#include "file_paths.h"
 #include "log_line_splitter.h"
 
 #include <cstdio>
@@ -12,8 +13,7 @@ namespace tallowick::cli {
 bool ForEachLogFileLine(const std::filesystem::path& path, TextEncoding encoding,
                         bool includeUnfinished,
                         const std::function<void(std::u16string_view line)>& onLine) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.string().c_str(), "rb"),
-                                                         &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(path, "rb"), &std::fclose);
     if (!file)
         return false;
 

@@ -1,8 +1,19 @@
+#include "cli_options.h"
 #include "commands.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -19,9 +30,8 @@ constexpr const char* kUsage =
     "\n"
     "Run 'tallowick-cli COMMAND --help' for a command's options.\n";
 
-} // namespace
-
-int main(int argc, char** argv) {
+// Runs the command line, given in UTF-8 on every platform.
+int Run(int argc, char** argv) {
     using namespace tallowick::cli;
     if (argc < 2) {
         std::fputs(kUsage, stderr);
@@ -44,3 +54,53 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tallowick-cli: unknown command '%s'\n\n%s", argv[1], kUsage);
     return kExitUsage;
 }
+
+} // namespace
+
+#ifdef _WIN32
+
+namespace {
+
+// A console shows the UTF-8 output as Korean only in code page 65001; its
+// own code page comes back when the companion ends.
+UINT g_consoleCodePage = 0;
+
+void RestoreConsoleCodePage() { SetConsoleOutputCP(g_consoleCodePage); }
+
+void ShowUtf8OnConsole() {
+    if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) != FILE_TYPE_CHAR)
+        return;
+    g_consoleCodePage = GetConsoleOutputCP();
+    if (g_consoleCodePage != 0 && SetConsoleOutputCP(CP_UTF8))
+        std::atexit(RestoreConsoleCodePage);
+}
+
+} // namespace
+
+// Windows hands over the command line in UTF-16 (main's narrow argv would be
+// in the ANSI code page, which may not hold Korean at all); inside, the
+// companion works in UTF-8 as on Linux.
+int wmain(int argc, wchar_t** wideArgv) {
+    // Text mode would turn every LF into CR LF: the output is read by other
+    // programs and is the same bytes on every platform.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    ShowUtf8OnConsole();
+
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) {
+        const std::wstring_view arg = wideArgv[i];
+        args.push_back(tallowick::cli::ToUtf8(std::u16string(arg.begin(), arg.end())));
+    }
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return Run(argc, argv.data());
+}
+
+#else
+
+int main(int argc, char** argv) { return Run(argc, argv); }
+
+#endif

@@ -2,6 +2,7 @@
 #include "cli_window.h"
 #include "combat_meter.h"
 #include "commands.h"
+#include "file_paths.h"
 #include "log_file_lines.h"
 #include "meter_report.h"
 
@@ -48,8 +49,8 @@ int RunReplay(int argc, char** argv) {
                                              ++lines;
                                          });
     if (!read) {
-        std::fprintf(stderr, "tallowick-cli replay: cannot read %s: %s\n", options.file.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "tallowick-cli replay: cannot read %s: %s\n",
+                     PathToUtf8(options.file).c_str(), std::strerror(errno));
         return kExitUsage;
     }
     PrintFinalState(meter, window, lines);

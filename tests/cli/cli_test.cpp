@@ -1,66 +1,64 @@
-// The companion's classify and replay commands, run as a user runs them:
-// their output formats are read by other programs and must stay as they are.
+// The companion's commands, run as a user runs them: their output formats
+// are read by other programs and must be the same bytes on every platform.
+#include "child_process.h"
+#include "file_paths.h"
 #include "text_encoder.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using tallowick::cli::PathFromUtf8;
+using tallowick::cli::PathToUtf8;
+using tallowick::test::ProcessResult;
 
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::string Quote(const std::string& arg) {
-    std::string out = "'";
-    for (char c : arg)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
+std::string Cp949(const std::string& utf8) {
+    std::string bytes;
+    tallowick::cli::CTextEncoder().Encode(utf8, bytes);
+    return bytes;
 }
 
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+        for (char& c : name)
+            if (c == '/')
+                c = '-';
         dir = std::filesystem::temp_directory_path() /
-              ("tallowick-cli-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("tallowick-cli-test-" + std::to_string(getpid()) + "-" + name);
+        std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    Result Run(const std::vector<std::string>& args) {
-        std::string command = Quote(TALLOWICK_CLI);
-        for (const std::string& arg : args)
-            command += " " + Quote(arg);
-        command += " >" + Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string());
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
+    ProcessResult Run(const std::vector<std::string>& args) {
+        return tallowick::test::RunProcess(PathFromUtf8(TALLOWICK_CLI), args, dir);
     }
 
     // Writes UTF-8 text to a log file in code page 949, as the game does.
-    std::string WriteCp949(const std::string& utf8) {
-        std::string bytes;
-        tallowick::cli::CTextEncoder().Encode(utf8, bytes);
-        return WriteRaw(bytes);
-    }
-    std::string WriteRaw(const std::string& bytes) {
-        const std::filesystem::path path = dir / "chat.log";
+    std::string WriteCp949(const std::string& utf8) { return WriteRaw(Cp949(utf8)); }
+    // Writes the bytes to `name` in `folder` (UTF-8, made as needed) below
+    // the test's folder; gives the file's path in UTF-8, as a user types it.
+    std::string WriteRaw(const std::string& bytes, const std::string& folder = "",
+                         const std::string& name = "chat.log") {
+        const std::filesystem::path path = dir / PathFromUtf8(folder) / PathFromUtf8(name);
+        std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
+        return PathToUtf8(path);
     }
 
     std::filesystem::path dir;
@@ -77,7 +75,7 @@ const std::string kLog =
     "2026.12.15 20:13:11 : 고블린에게 999의 대미지를";
 
 TEST_F(Cli, ClassifyPrintsFiveColumnsForEveryLine) {
-    const Result r = Run({"classify", "--party", "전사킴", "--party", "", "--party", "궁수",
+    const ProcessResult r = Run({"classify", "--party", "전사킴", "--party", "", "--party", "궁수",
                           WriteCp949(kLog)});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1\t0\t0\t0\t1234567\n"
@@ -91,13 +89,13 @@ TEST_F(Cli, ClassifyPrintsFiveColumnsForEveryLine) {
 }
 
 TEST_F(Cli, ClassifyReadsUtf8WhenAsked) {
-    const Result r = Run({"classify", "--encoding", "utf-8", WriteRaw(kLog)});
+    const ProcessResult r = Run({"classify", "--encoding", "utf-8", WriteRaw(kLog)});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "1\t0\t0\t0\t1234567");
 }
 
 TEST_F(Cli, ReplayPrintsTheFinalStateAsOneJsonLine) {
-    const Result r = Run({"replay", "--party", "전사킴", "--party", "", "--party", "궁수",
+    const ProcessResult r = Run({"replay", "--party", "전사킴", "--party", "", "--party", "궁수",
                           WriteCp949(kLog)});
     EXPECT_EQ(r.status, 0) << r.err;
     // Seven complete lines (the blank one included); the unfinished last one is not tallied.
@@ -106,12 +104,105 @@ TEST_F(Cli, ReplayPrintsTheFinalStateAsOneJsonLine) {
 }
 
 TEST_F(Cli, ReplayRowsShowWhatTheWindowWould) {
-    const Result r = Run({"replay", "--rows", "--party", "전사킴", WriteCp949(kLog)});
+    const ProcessResult r = Run({"replay", "--rows", "--party", "전사킴", WriteCp949(kLog)});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\n0.0초\n나의 DPS: 0\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\n나의 총 데미지: 1234567\n전사킴의 총 데미지: 2345\n파티원2의 총 데미지: 0\n"),
               std::string::npos)
         << r.out;
+}
+
+// What the companion prints for these inputs is compared byte for byte, so
+// the same cases pass on Linux and on Windows only when both print the same.
+struct SameBytes {
+    const char* name;
+    std::string log;                // the file's bytes
+    std::vector<std::string> args;  // "LOG" stands for the file's path
+    std::string out;                // everything expected on standard output
+    std::string folder = "";        // below the test's folder
+    std::string file = "chat.log";
+};
+
+std::ostream& operator<<(std::ostream& out, const SameBytes& c) { return out << c.name; }
+
+class CliSameBytes : public Cli, public ::testing::WithParamInterface<SameBytes> {};
+
+TEST_P(CliSameBytes, OnEveryPlatform) {
+    const SameBytes& c = GetParam();
+    std::vector<std::string> args = c.args;
+    for (std::string& arg : args)
+        if (arg == "LOG")
+            arg = WriteRaw(c.log, c.folder, c.file);
+    const ProcessResult r = Run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+}
+
+const std::string kDamage = "2026.12.15 20:13:05 : 고블린에게 1,000의 대미지를 줬습니다.";
+const std::string kPartyDamage = "2026.12.15 20:13:06 : 전사킴이 고블린에게 20의 대미지를 줬습니다.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliSameBytes,
+    ::testing::Values(
+        SameBytes{"KoreanFolderAndSpaceInFileName",
+                  Cp949(kLog),
+                  {"replay", "--party", "전사킴", "--party", "", "--party", "궁수", "LOG"},
+                  "{\"totals\":[1234567,2345,0,0,0,0],\"elapsed_ms\":[0,0,0,0,0,0],"
+                  "\"log_lines\":5,\"lines\":7}\n",
+                  "전투 기록/오늘",
+                  "Chat 01.log"},
+        SameBytes{"KoreanPartyNamesInRows",
+                  Cp949(kDamage + "\r\n" + kPartyDamage + "\r\n"),
+                  {"replay", "--rows", "--party", "전사킴", "LOG"},
+                  "{\"totals\":[1000,20,0,0,0,0],\"elapsed_ms\":[0,0,0,0,0,0],"
+                  "\"log_lines\":2,\"lines\":2}\n"
+                  "0.0초\n나의 DPS: 0\n0.0초\n파티원1의 DPS: 0\n0.0초\n파티원2의 DPS: 0\n"
+                  "0.0초\n파티원3의 DPS: 0\n0.0초\n파티원4의 DPS: 0\n0.0초\n파티원5의 DPS: 0\n"
+                  "나의 총 데미지: 1000\n전사킴의 총 데미지: 20\n파티원2의 총 데미지: 0\n"
+                  "파티원3의 총 데미지: 0\n파티원4의 총 데미지: 0\n파티원5의 총 데미지: 0\n"},
+        // 0x80 and 0xFF are no characters of code page 949, and 0xB0 starts
+        // a pair that the next byte does not finish: each is U+FFFD alone, and
+        // the bytes after them are read as they are.
+        SameBytes{"InvalidAndLoneHighBytes",
+                  Cp949("2026.12.15 20:13:05 : ") + "\x80\xFF" + Cp949("고블린에게 1,000의 대미지를 줬습니다.\r\n") +
+                      Cp949(kPartyDamage) + "\xB0\r\n" +
+                      Cp949("2026.12.15 20:13:07 : 고블린에게 ") + "\xB0" + "7" + Cp949("의 대미지를 줬습니다.\r\n") +
+                      Cp949("2026.12.15 20:13:08 : 사망했습니다.") + "\xB0\r\n",
+                  {"classify", "--party", "전사킴", "LOG"},
+                  "1\t0\t0\t0\t1000\n"
+                  "0\t1\t0\t0\t20\n"
+                  "1\t0\t0\t0\t0\n"
+                  "0\t0\t0\t1\t-\n"},
+        // Line ends as written on either platform, a CR inside a line, and a
+        // last line that the game has not finished yet.
+        SameBytes{"LineEndsAndAnUnfinishedLastLine",
+                  Cp949(kDamage + "\r\n" + kDamage + "\n" + "2026.12.15 20:13:09 : a\rb\r\n\r\n" + kDamage),
+                  {"classify", "LOG"},
+                  "1\t0\t0\t0\t1000\n"
+                  "1\t0\t0\t0\t1000\n"
+                  "0\t0\t0\t0\t-\n"
+                  "0\t0\t0\t0\t-\n"
+                  "1\t0\t0\t0\t1000\n"},
+        SameBytes{"UnfinishedLastLineIsNotTallied",
+                  Cp949(kDamage + "\r\n" + kDamage),
+                  {"replay", "LOG"},
+                  "{\"totals\":[1000,0,0,0,0,0],\"elapsed_ms\":[0,0,0,0,0,0],"
+                  "\"log_lines\":1,\"lines\":1}\n"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(Cli, GenerateWritesIntoAKoreanFolderWhatReplayTallies) {
+    std::filesystem::create_directories(dir / PathFromUtf8("전투 기록"));
+    const std::string log = PathToUtf8(dir / PathFromUtf8("전투 기록") / "Chat.log");
+    const ProcessResult generated =
+        Run({"generate", "--seed", "3", "--lines", "400", "--party", "전사킴", "--totals", log});
+    ASSERT_EQ(generated.status, 0) << generated.err;
+    const ProcessResult replayed = Run({"replay", "--party", "전사킴", log});
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    // {"totals":[...],"lines":400} against {"totals":[...],"elapsed_ms":...}
+    const std::string totals = generated.out.substr(0, generated.out.find(']') + 1);
+    EXPECT_EQ(replayed.out.substr(0, totals.size()), totals) << generated.out << replayed.out;
+    EXPECT_NE(totals.find("[0,0"), 0u);
 }
 
 struct BadUse {
@@ -129,7 +220,7 @@ TEST_P(CliBadUse, ExitsWithStatusTwoAndSaysWhy) {
         if (arg == "LOG")
             arg = WriteRaw("2026.12.15 20:13:05 : 안녕\n");
     }
-    const Result r = Run(args);
+    const ProcessResult r = Run(args);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
@@ -156,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Cli, HelpGoesToStandardOutput) {
     for (const char* command : {"classify", "replay"}) {
-        const Result r = Run({command, "--help"});
+        const ProcessResult r = Run({command, "--help"});
         EXPECT_EQ(r.status, 0);
         EXPECT_NE(r.out.find(std::string("Usage: tallowick-cli ") + command), std::string::npos);
     }

@@ -7,7 +7,10 @@
 #include <sstream>
 #include <stdexcept>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
 #include <unistd.h>
 #endif
 
@@ -17,11 +20,7 @@ namespace {
 
 std::filesystem::path NewFolder() {
     static std::atomic<int> counter{0};
-#ifdef _WIN32
-    const long process = 0;
-#else
     const long process = static_cast<long>(getpid());
-#endif
     std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                    ("tallowick-reader-" + std::to_string(process) + "-" +
                                     std::to_string(counter++));
