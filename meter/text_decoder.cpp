@@ -68,6 +68,11 @@ void CTextDecoder::Convert(std::string_view bytes, std::u16string& out) {
         return;
     while (!bytes.empty()) {
         const auto lead = static_cast<unsigned char>(bytes.front());
+        if (lead < 0x80) {
+            out += static_cast<char16_t>(lead);
+            bytes.remove_prefix(1);
+            continue;
+        }
         const std::size_t length = std::min(Utf8SequenceLength(lead), bytes.size());
         if (ConvertStrict(CP_UTF8, bytes.substr(0, length), out)) {
             bytes.remove_prefix(length);

@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages that building and running need, when any of
 # them is missing; `scripts/deps.sh test` adds what the whole test run needs
 # (the Windows cross-compiler and Wine, clang for the fuzz targets, lintian).
-# Uses sudo when not run as root.
+# `scripts/deps.sh windows` installs only what the Windows cross-build and its
+# tests under Wine need. Uses sudo when not run as root.
 set -euo pipefail
 
 packages=(
@@ -17,6 +18,11 @@ if [ "${1:-}" = test ]; then
     clang libclang-rt-14-dev
     dpkg-dev lintian zip file
   )
+fi
+
+# What scripts/build-windows.sh and scripts/test-windows.sh need, and no more.
+if [ "${1:-}" = windows ]; then
+  packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth)
 fi
 
 missing=()

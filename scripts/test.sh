@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: once as
 # shipped (optimised) and once with AddressSanitizer and UndefinedBehaviorSanitizer,
-# where any finding fails the run.
+# where any finding fails the run. Then builds the Windows programs and runs
+# their tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -22,3 +23,6 @@ run() {
 
 run build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLOWICK_SANITIZE=OFF
 run build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTALLOWICK_SANITIZE=ON -DTALLOWICK_BUILD_BENCHMARKS=OFF
+
+# Windows: one Release cross-build with its tests, run under Wine.
+scripts/test-windows.sh

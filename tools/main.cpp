@@ -10,9 +10,9 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 namespace {
@@ -61,18 +61,26 @@ int Run(int argc, char** argv) {
 
 namespace {
 
-// A console shows the UTF-8 output as Korean only in code page 65001; its
-// own code page comes back when the companion ends.
+// On a console, UTF-8 shows as Korean only in code page 65001, and follow's
+// live rows need escape sequences understood. The console gets its own
+// settings back when the companion ends.
+HANDLE g_console = INVALID_HANDLE_VALUE;
 UINT g_consoleCodePage = 0;
+DWORD g_consoleMode = 0;
 
-void RestoreConsoleCodePage() { SetConsoleOutputCP(g_consoleCodePage); }
+void RestoreConsole() {
+    SetConsoleOutputCP(g_consoleCodePage);
+    SetConsoleMode(g_console, g_consoleMode);
+}
 
-void ShowUtf8OnConsole() {
-    if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) != FILE_TYPE_CHAR)
-        return;
+void PrepareConsole() {
+    g_console = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!GetConsoleMode(g_console, &g_consoleMode))
+        return; // not a console: the bytes go out as they are
     g_consoleCodePage = GetConsoleOutputCP();
-    if (g_consoleCodePage != 0 && SetConsoleOutputCP(CP_UTF8))
-        std::atexit(RestoreConsoleCodePage);
+    SetConsoleOutputCP(CP_UTF8);
+    SetConsoleMode(g_console, g_consoleMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    std::atexit(RestoreConsole);
 }
 
 } // namespace
@@ -85,7 +93,7 @@ int wmain(int argc, wchar_t** wideArgv) {
     // programs and is the same bytes on every platform.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    ShowUtf8OnConsole();
+    PrepareConsole();
 
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) {

@@ -74,52 +74,20 @@ const std::string kLog =
     "2026.12.15 20:13:10 : 사망했습니다.\r\n"
     "2026.12.15 20:13:11 : 고블린에게 999의 대미지를";
 
-TEST_F(Cli, ClassifyPrintsFiveColumnsForEveryLine) {
-    const ProcessResult r = Run({"classify", "--party", "전사킴", "--party", "", "--party", "궁수",
-                          WriteCp949(kLog)});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "1\t0\t0\t0\t1234567\n"
-                     "0\t1\t0\t0\t2345\n"
-                     "0\t0\t0\t4\t-\n"
-                     "0\t0\t0\t0\t-\n"
-                     "0\t0\t0\t0\t-\n"
-                     "0\t0\t1\t0\t-\n"
-                     "0\t0\t0\t1\t-\n"
-                     "0\t0\t0\t0\t-\n");
-}
-
 TEST_F(Cli, ClassifyReadsUtf8WhenAsked) {
     const ProcessResult r = Run({"classify", "--encoding", "utf-8", WriteRaw(kLog)});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "1\t0\t0\t0\t1234567");
 }
 
-TEST_F(Cli, ReplayPrintsTheFinalStateAsOneJsonLine) {
-    const ProcessResult r = Run({"replay", "--party", "전사킴", "--party", "", "--party", "궁수",
-                          WriteCp949(kLog)});
-    EXPECT_EQ(r.status, 0) << r.err;
-    // Seven complete lines (the blank one included); the unfinished last one is not tallied.
-    EXPECT_EQ(r.out, "{\"totals\":[1234567,2345,0,0,0,0],\"elapsed_ms\":[0,0,0,0,0,0],"
-                     "\"log_lines\":5,\"lines\":7}\n");
-}
-
-TEST_F(Cli, ReplayRowsShowWhatTheWindowWould) {
-    const ProcessResult r = Run({"replay", "--rows", "--party", "전사킴", WriteCp949(kLog)});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\n0.0초\n나의 DPS: 0\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\n나의 총 데미지: 1234567\n전사킴의 총 데미지: 2345\n파티원2의 총 데미지: 0\n"),
-              std::string::npos)
-        << r.out;
-}
-
 // What the companion prints for these inputs is compared byte for byte, so
 // the same cases pass on Linux and on Windows only when both print the same.
 struct SameBytes {
     const char* name;
-    std::string log;                // the file's bytes
-    std::vector<std::string> args;  // "LOG" stands for the file's path
-    std::string out;                // everything expected on standard output
-    std::string folder = "";        // below the test's folder
+    std::string log;               // the file's bytes
+    std::vector<std::string> args; // "LOG" stands for the file's path
+    std::string out;               // everything expected on standard output
+    std::string folder = "";       // below the test's folder
     std::string file = "chat.log";
 };
 
@@ -140,7 +108,8 @@ TEST_P(CliSameBytes, OnEveryPlatform) {
 }
 
 const std::string kDamage = "2026.12.15 20:13:05 : 고블린에게 1,000의 대미지를 줬습니다.";
-const std::string kPartyDamage = "2026.12.15 20:13:06 : 전사킴이 고블린에게 20의 대미지를 줬습니다.";
+const std::string kPartyDamage =
+    "2026.12.15 20:13:06 : 전사킴이 고블린에게 20의 대미지를 줬습니다.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliSameBytes,
@@ -149,9 +118,22 @@ INSTANTIATE_TEST_SUITE_P(
                   Cp949(kLog),
                   {"replay", "--party", "전사킴", "--party", "", "--party", "궁수", "LOG"},
                   "{\"totals\":[1234567,2345,0,0,0,0],\"elapsed_ms\":[0,0,0,0,0,0],"
+                  // Seven complete lines (the blank one included); the
+                  // unfinished last one is not tallied.
                   "\"log_lines\":5,\"lines\":7}\n",
                   "전투 기록/오늘",
                   "Chat 01.log"},
+        SameBytes{"KoreanPartyNamesInClassify",
+                  Cp949(kLog),
+                  {"classify", "--party", "전사킴", "--party", "", "--party", "궁수", "LOG"},
+                  "1\t0\t0\t0\t1234567\n"
+                  "0\t1\t0\t0\t2345\n"
+                  "0\t0\t0\t4\t-\n"
+                  "0\t0\t0\t0\t-\n"
+                  "0\t0\t0\t0\t-\n"
+                  "0\t0\t1\t0\t-\n"
+                  "0\t0\t0\t1\t-\n"
+                  "0\t0\t0\t0\t-\n"},
         SameBytes{"KoreanPartyNamesInRows",
                   Cp949(kDamage + "\r\n" + kPartyDamage + "\r\n"),
                   {"replay", "--rows", "--party", "전사킴", "LOG"},
@@ -165,9 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
         // a pair that the next byte does not finish: each is U+FFFD alone, and
         // the bytes after them are read as they are.
         SameBytes{"InvalidAndLoneHighBytes",
-                  Cp949("2026.12.15 20:13:05 : ") + "\x80\xFF" + Cp949("고블린에게 1,000의 대미지를 줬습니다.\r\n") +
+                  Cp949("2026.12.15 20:13:05 : ") + "\x80\xFF" +
+                      Cp949("고블린에게 1,000의 대미지를 줬습니다.\r\n") +
                       Cp949(kPartyDamage) + "\xB0\r\n" +
-                      Cp949("2026.12.15 20:13:07 : 고블린에게 ") + "\xB0" + "7" + Cp949("의 대미지를 줬습니다.\r\n") +
+                      Cp949("2026.12.15 20:13:07 : 고블린에게 ") + "\xB0" + "7" +
+                      Cp949("의 대미지를 줬습니다.\r\n") +
                       Cp949("2026.12.15 20:13:08 : 사망했습니다.") + "\xB0\r\n",
                   {"classify", "--party", "전사킴", "LOG"},
                   "1\t0\t0\t0\t1000\n"
@@ -177,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Line ends as written on either platform, a CR inside a line, and a
         // last line that the game has not finished yet.
         SameBytes{"LineEndsAndAnUnfinishedLastLine",
-                  Cp949(kDamage + "\r\n" + kDamage + "\n" + "2026.12.15 20:13:09 : a\rb\r\n\r\n" + kDamage),
+                  Cp949(kDamage + "\r\n" + kDamage + "\n" + "2026.12.15 20:13:09 : a\rb\r\n\r\n" +
+                        kDamage),
                   {"classify", "LOG"},
                   "1\t0\t0\t0\t1000\n"
                   "1\t0\t0\t0\t1000\n"

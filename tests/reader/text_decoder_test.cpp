@@ -76,11 +76,22 @@ TEST(TextDecoderCp949, EveryPairDecodesAsTheConverterDecodesIt) {
 }
 #endif
 
-TEST(TextDecoderUtf8, DecodesWithReplacementForInvalidBytes) {
-    CTextDecoder decoder(TextEncoding::Utf8);
-    std::u16string out;
-    decoder.Decode("\xEA\xB0\x80 \xFF", out);
-    EXPECT_EQ(out, u"가 \uFFFD");
+// Every byte that starts no valid sequence is one U+FFFD, on every platform
+// (Windows' converter alone would put one for a whole broken sequence).
+TEST(TextDecoderUtf8, DecodesWithOneReplacementPerInvalidByte) {
+    const std::pair<std::string, std::u16string> cases[] = {
+        {"\xEA\xB0\x80 \xFF", u"가 \uFFFD"},
+        {"\xE2\x82" "A", u"\uFFFD\uFFFDA"},        // a sequence cut short
+        {"a\xF0\x9F\x98", u"a\uFFFD\uFFFD\uFFFD"}, // cut short at the end
+        {"\xC0\xAF\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"}, // overlong; a surrogate
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+    };
+    for (const auto& [bytes, text] : cases) {
+        CTextDecoder decoder(TextEncoding::Utf8);
+        std::u16string out;
+        decoder.Decode(bytes, out);
+        EXPECT_EQ(out, text) << testing::PrintToString(bytes);
+    }
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows executables on Debian with mingw-w64: Release,
+# statically linked, so that they need only DLLs that Windows ships. Installs
+# what is missing and leaves the programs in dist/windows/.
+#
+#   scripts/build-windows.sh            the programs only
+#   scripts/build-windows.sh --tests    the test programs too (run them with
+#                                       scripts/test-windows.sh, under Wine)
+# BUILD_DIR (default build-windows) names the build folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tests=OFF
+case "${1:-}" in
+  --tests) tests=ON ;;
+  "") ;;
+  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
+build=${BUILD_DIR:-build-windows}
+dist=dist/windows
+# The programs that go to dist/windows, by target name.
+programs=(tallowick-cli)
+
+scripts/deps.sh windows
+
+cmake -S . -B "$build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DTALLOWICK_BUILD_WINDOW=OFF -DTALLOWICK_BUILD_BENCHMARKS=OFF -DTALLOWICK_BUILD_TESTS=$tests
+if [ $tests = ON ]; then
+  cmake --build "$build" -j2
+else
+  cmake --build "$build" -j2 --target "${programs[@]}"
+fi
+
+mkdir -p "$dist"
+for program in "${programs[@]}"; do
+  exe=$(find "$build" -name "$program.exe" -not -path '*/CMakeFiles/*' | head -n 1)
+  # The symbols stay in the build folder; the copy that is handed out has none.
+  x86_64-w64-mingw32-strip -o "$dist/$program.exe" "$exe"
+  # Anything but system DLLs here would keep the program from starting.
+  imports=$(x86_64-w64-mingw32-objdump -p "$dist/$program.exe" | sed -n 's/^\tDLL Name: //p' | sort -u)
+  echo "$dist/$program.exe: $(stat -c %s "$dist/$program.exe") bytes, imports" $imports
+  for dll in $imports; do
+    case "${dll,,}" in
+      kernel32.dll | user32.dll | gdi32.dll | comctl32.dll | comdlg32.dll | shell32.dll | \
+        advapi32.dll | ole32.dll | uxtheme.dll | msvcrt.dll) ;;
+      *) echo "$program.exe needs $dll, which Windows does not ship" >&2; exit 1 ;;
+    esac
+  done
+done

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows programs and their tests (scripts/build-windows.sh
+# --tests) and runs every test program under Wine through ctest.
+#
+# Wine runs in a private prefix in a temporary folder, quiet, without its Mono
+# and Gecko installers; its wine server is ended when the tests are done.
+# Console programs need no display, but a window does: Xvfb starts before the
+# prefix's first Wine call, so that every Wine process of the prefix has one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build-windows}
+export BUILD_DIR=$build
+
+echo "== build $build (Windows, Release)"
+scripts/build-windows.sh --tests
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tallowick-wine.XXXXXX")
+xvfb_pid=""
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine reads its Unix arguments, Korean ones too, in the locale's character set.
+export LC_ALL=C.UTF-8
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb gave no display" >&2; exit 1; }
+export DISPLAY=:$(cat "$work/display")
+
+echo "== Wine prefix $WINEPREFIX on display $DISPLAY"
+mkdir -p "$WINEPREFIX"
+# One wine server for the whole run: each test process then starts in a moment.
+wineserver -p
+wine wineboot --init
+
+echo "== test $build (under Wine)"
+ctest --test-dir "$build" --output-on-failure -j2 --timeout 300
+
+# The same bytes from both platforms on a long made-up log, when the Linux
+# build is there too (scripts/test.sh builds it first).
+linux_cli=build/tools/tallowick-cli
+if [ -x "$linux_cli" ]; then
+  echo "== same output from $linux_cli and under Wine"
+  windows_cli=$build/tools/tallowick-cli.exe
+  party=(--party 카이렌 --party 뮤타 --party 라이)
+  mkdir -p "$work/전투 기록"
+  log="$work/전투 기록/Chat.log"
+  "$linux_cli" generate --seed 9 --lines 20000 "${party[@]}" "$log"
+  for command in "classify" "replay --rows"; do
+    # shellcheck disable=SC2086 # the command's words
+    "$linux_cli" $command "${party[@]}" "$log" > "$work/linux.out"
+    # shellcheck disable=SC2086
+    wine "$windows_cli" $command "${party[@]}" "Z:$log" > "$work/windows.out"
+    cmp "$work/linux.out" "$work/windows.out"
+  done
+fi
