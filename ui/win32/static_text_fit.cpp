@@ -11,24 +11,25 @@ HFONT FontOf(HWND control) { return reinterpret_cast<HFONT>(SendMessageW(control
 
 } // namespace
 
-int WidestLine(HFONT font, std::wstring_view text) {
+SIZE WrappedTextSize(HFONT font, std::wstring_view text, int width) {
     const HDC dc = GetDC(nullptr);
     const HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
-    int widest = 0;
-    while (true) {
-        const std::size_t end = text.find(L'\n');
-        const std::wstring_view line = text.substr(0, end);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, line.data(), static_cast<int>(line.size()), &size);
-        widest = std::max(widest, static_cast<int>(size.cx));
-        if (end == std::wstring_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
+    RECT rect{0, 0, width, 0};
+    DrawTextW(dc, text.data(), static_cast<int>(text.size()), &rect,
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    return widest;
+    return {rect.right - rect.left, rect.bottom - rect.top};
 }
+
+namespace {
+
+bool Fits(HFONT font, std::wstring_view text, const RECT& client) {
+    const SIZE size = WrappedTextSize(font, text, client.right);
+    return size.cx <= client.right && size.cy <= client.bottom;
+}
+
+} // namespace
 
 std::vector<FontHandle> FitStaticTexts(HWND window, const DialogTemplate& dialog) {
     std::vector<FontHandle> fonts;
@@ -46,17 +47,16 @@ std::vector<FontHandle> FitStaticTexts(HWND window, const DialogTemplate& dialog
         GetClientRect(current, &client);
         const HFONT font = FontOf(current);
         LOGFONTW face{};
-        if (font == nullptr || GetObjectW(font, sizeof(face), &face) == 0 ||
-            WidestLine(font, text) <= client.right)
+        if (font == nullptr || GetObjectW(font, sizeof(face), &face) == 0 || Fits(font, text, client))
             continue;
-        // Smaller sizes of the same face, one pixel at a time, until every line fits.
+        // Smaller sizes of the same face, one pixel at a time, until the text fits.
         for (LONG height = std::abs(face.lfHeight) - 1; height >= 6; --height) {
             face.lfHeight = -height;
             face.lfWidth = 0;
             FontHandle smaller(CreateFontIndirectW(&face));
             if (!smaller)
                 break;
-            if (WidestLine(smaller.get(), text) <= client.right || height == 6) {
+            if (Fits(smaller.get(), text, client) || height == 6) {
                 SendMessageW(current, WM_SETFONT, reinterpret_cast<WPARAM>(smaller.get()), TRUE);
                 fonts.push_back(std::move(smaller));
                 break;

@@ -15,13 +15,15 @@ struct FontDeleter {
 };
 using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
-// Gives each static text of `dialog` whose widest line is wider than its
-// control a smaller size of the same font, so that every line keeps to one
-// row and no row spills past the template's box. The controls keep their
-// positions. The returned fonts must outlive the controls that use them.
+// Gives each static text of `dialog` that does not fit its control, once
+// wrapped at the control's width, the largest smaller size of the same font
+// with which it does, so that no row is cut off at the box's bottom or
+// right edge. The controls keep their positions. The returned fonts must
+// outlive the controls that use them.
 std::vector<FontHandle> FitStaticTexts(HWND window, const DialogTemplate& dialog);
 
-// The width in pixels of the widest line of `text` in `font`.
-int WidestLine(HFONT font, std::wstring_view text);
+// The size `text` takes in `font` when wrapped at `width` pixels as a static
+// text control wraps it.
+SIZE WrappedTextSize(HFONT font, std::wstring_view text, int width);
 
 } // namespace tallowick::ui

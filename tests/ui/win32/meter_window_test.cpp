@@ -182,8 +182,8 @@ TEST_F(MeterWindowTest, BuiltFromTheTemplate) {
     EXPECT_EQ(control, nullptr);
 }
 
-// Each line of a static text keeps to one row of its box, the note's long
-// second line included.
+// Every static text, wrapped at its box's width, fits in its box: no row is
+// cut off, the note's long lines included.
 TEST_F(MeterWindowTest, StaticLinesFitTheirBoxes) {
     HWND control = GetWindow(m_hWnd, GW_CHILD);
     for (const ControlTemplate& item : MeterTemplate().controls) {
@@ -191,7 +191,9 @@ TEST_F(MeterWindowTest, StaticLinesFitTheirBoxes) {
             RECT client{};
             GetClientRect(control, &client);
             const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-            EXPECT_LE(WidestLine(font, WindowText(control)), client.right) << item.name;
+            const SIZE size = WrappedTextSize(font, WindowText(control), client.right);
+            EXPECT_LE(size.cx, client.right) << item.name;
+            EXPECT_LE(size.cy, client.bottom) << item.name;
         }
         control = GetWindow(control, GW_HWNDNEXT);
     }
