@@ -51,7 +51,8 @@ for program in "${programs[@]}"; do
 done
 
 # The meter is a window of its own, with no console.
-if ! x86_64-w64-mingw32-objdump -p "$dist/tallowick.exe" | grep -q 'Subsystem.*Windows GUI'; then
+headers=$(x86_64-w64-mingw32-objdump -p "$dist/tallowick.exe")
+if ! grep -q 'Subsystem.*Windows GUI' <<<"$headers"; then
   echo "tallowick.exe is not a GUI program" >&2
   exit 1
 fi

@@ -43,10 +43,10 @@ enum ControlStyle : unsigned {
 };
 
 struct ControlTemplate {
-    int id;             // IDC_STATIC for a text no code addresses
-    const char* name;   // the id's name
+    int id;           // IDC_STATIC for a text no code addresses
+    const char* name; // the id's name
     ControlKind kind;
-    unsigned styles;    // ControlStyle bits
+    unsigned styles; // ControlStyle bits
     const char16_t* text;
     DlgRect rect;
 };
@@ -62,13 +62,13 @@ enum class DialogFrame {
 
 struct DialogTemplate {
     const char16_t* caption;
-    int cx;             // client size in dialog units
+    int cx; // client size in dialog units
     int cy;
     DialogFrame frame;
     const char16_t* fontFace;
     int pointSize;
-    int fontWeight;     // 0: the face's default, 400: normal
-    int charset;        // 129: Hangul, 1: the default
+    int fontWeight; // 0: the face's default, 400: normal
+    int charset;    // 129: Hangul, 1: the default
     std::span<const ControlTemplate> controls;
 };
 

@@ -53,8 +53,11 @@ void Pump() {
 
 double PrivateMiB() {
     PROCESS_MEMORY_COUNTERS_EX counters{};
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
-    return static_cast<double>((counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage)) / (1024.0 * 1024.0);
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                         sizeof(counters));
+    return static_cast<double>(
+               (counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage)) /
+           (1024.0 * 1024.0);
 }
 
 void Report(const char* what, int rows, const std::function<void()>& add) {
@@ -66,8 +69,8 @@ void Report(const char* what, int rows, const std::function<void()>& add) {
     Pump();
     const double atEnd = MicrosPerAdd(add);
     std::fflush(stdout);
-    std::printf("%-34s %10.2f us/row at 1 row   %10.2f us/row at %d rows   (fill %.1f s)\n", what, atStart, atEnd,
-                rows, fillSeconds);
+    std::printf("%-34s %10.2f us/row at 1 row   %10.2f us/row at %d rows   (fill %.1f s)\n", what,
+                atStart, atEnd, rows, fillSeconds);
     std::fflush(stdout);
 }
 
@@ -87,15 +90,18 @@ int main(int argc, char** argv) {
         ShowWindow(dlg.Create(), SW_HIDE);
         const double before = PrivateMiB();
         Report("window log (LBS_NODATA, rows kept)", rows, [&] { dlg.AppendLogLine(kRow); });
-        std::printf("%-34s %10.1f MiB private memory for %d rows (texts alone: %.1f MiB)\n", "", PrivateMiB() - before,
-                    dlg.LogRows().Count(), dlg.LogRows().Count() * kRow.size() * 2 / (1024.0 * 1024.0));
+        std::printf("%-34s %10.1f MiB private memory for %d rows (texts alone: %.1f MiB)\n", "",
+                    PrivateMiB() - before, dlg.LogRows().Count(),
+                    dlg.LogRows().Count() * kRow.size() * 2 / (1024.0 * 1024.0));
     }
     {
-        const HWND list = CreateWindowExW(0, WC_LISTBOXW, L"", WS_POPUP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
-                                          0, 0, 600, 400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        const HWND list = CreateWindowExW(
+            0, WC_LISTBOXW, L"", WS_POPUP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY, 0, 0,
+            600, 400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         const double before = PrivateMiB();
         Report("LB_ADDSTRING + LB_SETCURSEL", rows, [&] {
-            const LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+            const LRESULT index =
+                SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
             SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
         });
         std::printf("%-34s %10.1f MiB private memory for %ld rows\n", "", PrivateMiB() - before,

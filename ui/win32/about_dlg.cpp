@@ -8,7 +8,8 @@ namespace tallowick::ui {
 
 INT_PTR CAboutDlg::DoModal() {
     static const CDialogTemplateBytes kTemplate(AboutTemplate());
-    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), kTemplate.Get(), m_owner, DialogProc, 0);
+    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), kTemplate.Get(), m_owner, DialogProc,
+                                   0);
 }
 
 INT_PTR CALLBACK CAboutDlg::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
@@ -22,7 +23,8 @@ INT_PTR CALLBACK CAboutDlg::DialogProc(HWND dialog, UINT message, WPARAM wParam,
             return TRUE;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return FALSE;
 }

@@ -18,7 +18,9 @@ namespace {
 // before WM_INITDIALOG carries any parameter.
 thread_local CBrindlecastDlg* t_creating = nullptr;
 
-std::wstring ToWide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+std::wstring ToWide(std::u16string_view text) {
+    return std::wstring(text.begin(), text.end());
+}
 
 std::u16string_view ToView(const std::wstring& text) {
     return std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size());
@@ -27,7 +29,8 @@ std::u16string_view ToView(const std::wstring& text) {
 std::wstring WindowText(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)), L'\0');
     if (!text.empty())
-        text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()) + 1)));
+        text.resize(static_cast<std::size_t>(
+            GetWindowTextW(window, text.data(), static_cast<int>(text.size()) + 1)));
     return text;
 }
 
@@ -39,8 +42,8 @@ void SetAlpha(HWND window, int alpha) {
     const FARPROC proc = user32 ? GetProcAddress(user32, "SetLayeredWindowAttributes") : nullptr;
     if (proc == nullptr)
         return;
-    const auto setLayeredWindowAttributes = reinterpret_cast<SetLayeredWindowAttributesFn>(
-        reinterpret_cast<void (*)()>(proc));
+    const auto setLayeredWindowAttributes =
+        reinterpret_cast<SetLayeredWindowAttributesFn>(reinterpret_cast<void (*)()>(proc));
     SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
     setLayeredWindowAttributes(window, 0, static_cast<BYTE>(alpha), LWA_ALPHA);
 }
@@ -53,7 +56,8 @@ const CDialogTemplateBytes& MeterTemplateBytes() {
 void RewriteRow(HWND list, int row, std::u16string_view text) {
     const std::wstring wide = ToWide(text);
     SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
-    SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(wide.c_str()));
+    SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 void AddRow(HWND list, std::u16string_view text) {
@@ -74,8 +78,8 @@ CBrindlecastDlg::~CBrindlecastDlg() {
 INT_PTR CBrindlecastDlg::DoModal(HWND owner) {
     m_bModal = true;
     t_creating = this;
-    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), MeterTemplateBytes().Get(),
-                                                   owner, DialogProc, 0);
+    const INT_PTR result = DialogBoxIndirectParamW(
+        GetModuleHandleW(nullptr), MeterTemplateBytes().Get(), owner, DialogProc, 0);
     t_creating = nullptr;
     return result;
 }
@@ -83,14 +87,18 @@ INT_PTR CBrindlecastDlg::DoModal(HWND owner) {
 HWND CBrindlecastDlg::Create(HWND owner) {
     m_bModal = false;
     t_creating = this;
-    CreateDialogIndirectParamW(GetModuleHandleW(nullptr), MeterTemplateBytes().Get(), owner, DialogProc, 0);
+    CreateDialogIndirectParamW(GetModuleHandleW(nullptr), MeterTemplateBytes().Get(), owner,
+                               DialogProc, 0);
     t_creating = nullptr;
     return m_hWnd;
 }
 
-void CBrindlecastDlg::SetLogFileDialog(LogFileDialog dialog) { m_logFileDialog = std::move(dialog); }
+void CBrindlecastDlg::SetLogFileDialog(LogFileDialog dialog) {
+    m_logFileDialog = std::move(dialog);
+}
 
-INT_PTR CALLBACK CBrindlecastDlg::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK CBrindlecastDlg::DialogProc(HWND dialog, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
     auto* self = reinterpret_cast<CBrindlecastDlg*>(GetWindowLongPtrW(dialog, DWLP_USER));
     if (self == nullptr && t_creating != nullptr) {
         self = t_creating;
@@ -103,7 +111,7 @@ INT_PTR CALLBACK CBrindlecastDlg::DialogProc(HWND dialog, UINT message, WPARAM w
     if (message == WM_NCDESTROY) {
         self->m_hWnd = nullptr;
         self->m_timerRunning.fill(false); // the window's timers end with it
-        self->m_fittedFonts.clear();       // the controls that used them are gone
+        self->m_fittedFonts.clear();      // the controls that used them are gone
         return FALSE;
     }
     return self->OnMessage(message, wParam, lParam);
@@ -111,15 +119,23 @@ INT_PTR CALLBACK CBrindlecastDlg::DialogProc(HWND dialog, UINT message, WPARAM w
 
 INT_PTR CBrindlecastDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG: return OnInitDialog();
-    case WM_SYSCOMMAND: return OnSysCommand(static_cast<UINT>(wParam));
-    case WM_PAINT: return OnPaint();
-    case WM_QUERYDRAGICON: return reinterpret_cast<INT_PTR>(m_hIcon);
-    case WM_TIMER: OnTimer(wParam); return TRUE;
-    case WM_COMMAND: return OnCommand(LOWORD(wParam), HIWORD(wParam));
+    case WM_INITDIALOG:
+        return OnInitDialog();
+    case WM_SYSCOMMAND:
+        return OnSysCommand(static_cast<UINT>(wParam));
+    case WM_PAINT:
+        return OnPaint();
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<INT_PTR>(m_hIcon);
+    case WM_TIMER:
+        OnTimer(wParam);
+        return TRUE;
+    case WM_COMMAND:
+        return OnCommand(LOWORD(wParam), HIWORD(wParam));
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header->idFrom == IDC_OPACITY && header->code == static_cast<UINT>(NM_RELEASEDCAPTURE)) {
+        if (header->idFrom == IDC_OPACITY &&
+            header->code == static_cast<UINT>(NM_RELEASEDCAPTURE)) {
             OnOpacityReleased();
             SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, 0);
             return TRUE;
@@ -139,7 +155,8 @@ INT_PTR CBrindlecastDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         OnDrawLogRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
-    default: return FALSE;
+    default:
+        return FALSE;
     }
 }
 
@@ -182,7 +199,8 @@ void CBrindlecastDlg::AppendAboutItem() {
     if (systemMenu == nullptr)
         return;
     const wchar_t* text = nullptr;
-    const int length = LoadStringW(GetModuleHandleW(nullptr), IDS_ABOUTBOX, reinterpret_cast<LPWSTR>(&text), 0);
+    const int length =
+        LoadStringW(GetModuleHandleW(nullptr), IDS_ABOUTBOX, reinterpret_cast<LPWSTR>(&text), 0);
     if (length <= 0)
         return;
     const std::wstring item(text, static_cast<std::size_t>(length));
@@ -224,7 +242,9 @@ void CBrindlecastDlg::AppendLogLine(std::u16string_view text) {
     SendMessageW(m_lstLog, LB_SETCURSEL, static_cast<WPARAM>(count - 1), 0);
 }
 
-void CBrindlecastDlg::RewriteDpsRow(int row, std::u16string_view text) { RewriteRow(m_lstDps, row, text); }
+void CBrindlecastDlg::RewriteDpsRow(int row, std::u16string_view text) {
+    RewriteRow(m_lstDps, row, text);
+}
 
 void CBrindlecastDlg::RewriteTotalsRow(int row, std::u16string_view text) {
     RewriteRow(m_lstTotals, row, text);
@@ -274,7 +294,9 @@ void CBrindlecastDlg::ShowError(std::u16string_view text, std::u16string_view ca
 
 // ---- Timers ----
 
-void CBrindlecastDlg::OnTimer(UINT_PTR nIDEvent) { m_meter.OnTimer(static_cast<int>(nIDEvent)); }
+void CBrindlecastDlg::OnTimer(UINT_PTR nIDEvent) {
+    m_meter.OnTimer(static_cast<int>(nIDEvent));
+}
 
 // ---- Commands ----
 
@@ -282,17 +304,28 @@ bool CBrindlecastDlg::OnCommand(int id, int code) {
     if (code != BN_CLICKED)
         return false;
     switch (id) {
-    case IDC_FIND_FILE: OnFindFile(); return true;
-    case IDC_STOP: OnStop(); return true;
-    case IDC_TOPMOST: OnTopmostToggle(); return true;
-    case IDC_START: OnStart(); return true;
-    case IDC_PARTY_LOCK: OnPartyLockToggle(); return true;
+    case IDC_FIND_FILE:
+        OnFindFile();
+        return true;
+    case IDC_STOP:
+        OnStop();
+        return true;
+    case IDC_TOPMOST:
+        OnTopmostToggle();
+        return true;
+    case IDC_START:
+        OnStart();
+        return true;
+    case IDC_PARTY_LOCK:
+        OnPartyLockToggle();
+        return true;
     case IDOK:
     case IDCANCEL:
         // Escape, the close box, or Enter with no default button: the dialog ends.
         EndDialog(m_hWnd, id);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -321,7 +354,8 @@ void CBrindlecastDlg::OnStop() {
 
 void CBrindlecastDlg::OnTopmostToggle() {
     const bool setTopmost = ToView(ButtonText(IDC_TOPMOST)) == kTopmostOff;
-    SetWindowPos(m_hWnd, setTopmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(m_hWnd, setTopmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE);
     SetDlgItemTextW(m_hWnd, IDC_TOPMOST, ToWide(setTopmost ? kTopmostOn : kTopmostOff).c_str());
 }
 
@@ -338,16 +372,22 @@ void CBrindlecastDlg::OnHScroll(HWND source) {
         ApplyOpacity();
 }
 
-void CBrindlecastDlg::OnOpacityReleased() { ApplyOpacity(); }
+void CBrindlecastDlg::OnOpacityReleased() {
+    ApplyOpacity();
+}
 
 void CBrindlecastDlg::ApplyOpacity() {
     const int position = static_cast<int>(SendMessageW(m_sldOpacity, TBM_GETPOS, 0, 0));
     SetAlpha(m_hWnd, OpacityAlpha(position));
 }
 
-void CBrindlecastDlg::EnableButton(int id, bool enable) const { EnableWindow(GetDlgItem(m_hWnd, id), enable); }
+void CBrindlecastDlg::EnableButton(int id, bool enable) const {
+    EnableWindow(GetDlgItem(m_hWnd, id), enable);
+}
 
-std::wstring CBrindlecastDlg::ButtonText(int id) const { return WindowText(GetDlgItem(m_hWnd, id)); }
+std::wstring CBrindlecastDlg::ButtonText(int id) const {
+    return WindowText(GetDlgItem(m_hWnd, id));
+}
 
 // ---- The event log's rows, painted from m_logRows ----
 
@@ -373,10 +413,12 @@ void CBrindlecastDlg::OnDrawLogRow(const DRAWITEMSTRUCT& item) const {
             text.remove_suffix(1);
         const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
         const HGDIOBJ old = SelectObject(item.hDC, font);
-        const COLORREF oldColour = SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        const COLORREF oldColour =
+            SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         const int oldMode = SetBkMode(item.hDC, TRANSPARENT);
         ExtTextOutW(item.hDC, rect.left + 2, rect.top, ETO_CLIPPED, &rect,
-                    reinterpret_cast<const wchar_t*>(text.data()), static_cast<UINT>(text.size()), nullptr);
+                    reinterpret_cast<const wchar_t*>(text.data()), static_cast<UINT>(text.size()),
+                    nullptr);
         SetBkMode(item.hDC, oldMode);
         SetTextColor(item.hDC, oldColour);
         SelectObject(item.hDC, old);

@@ -15,7 +15,7 @@ namespace tallowick::ui {
 // The meter window: a dialog built from the IDD_METER template, the user's
 // commands, the window timers that drive the combat meter, and the meter itself.
 class CBrindlecastDlg final : public IMeterWindow {
-public:
+  public:
     CBrindlecastDlg();
     ~CBrindlecastDlg() override;
     CBrindlecastDlg(const CBrindlecastDlg&) = delete;
@@ -45,7 +45,7 @@ public:
     std::filesystem::path ReadLogPath() const override;
     void ShowError(std::u16string_view text, std::u16string_view caption) override;
 
-private:
+  private:
     static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -30,12 +30,17 @@ DWORD DialogExStyle(const DialogTemplate& dialog) {
 const wchar_t* ControlClass(ControlKind kind) {
     switch (kind) {
     case ControlKind::PushButton:
-    case ControlKind::DefPushButton: return WC_BUTTONW;
-    case ControlKind::Edit: return WC_EDITW;
-    case ControlKind::ListBox: return WC_LISTBOXW;
-    case ControlKind::Trackbar: return TRACKBAR_CLASSW;
+    case ControlKind::DefPushButton:
+        return WC_BUTTONW;
+    case ControlKind::Edit:
+        return WC_EDITW;
+    case ControlKind::ListBox:
+        return WC_LISTBOXW;
+    case ControlKind::Trackbar:
+        return TRACKBAR_CLASSW;
     case ControlKind::Static:
-    case ControlKind::Icon: return WC_STATICW;
+    case ControlKind::Icon:
+        return WC_STATICW;
     }
     return WC_STATICW;
 }
@@ -50,8 +55,12 @@ DWORD ControlStyle(const ControlTemplate& control) {
     if (bits & kGroup)
         style |= WS_GROUP;
     switch (control.kind) {
-    case ControlKind::PushButton: style |= BS_PUSHBUTTON; break;
-    case ControlKind::DefPushButton: style |= BS_DEFPUSHBUTTON; break;
+    case ControlKind::PushButton:
+        style |= BS_PUSHBUTTON;
+        break;
+    case ControlKind::DefPushButton:
+        style |= BS_DEFPUSHBUTTON;
+        break;
     case ControlKind::Edit:
         style |= ES_LEFT | ES_AUTOHSCROLL | WS_BORDER;
         if (bits & kReadOnly)
@@ -73,7 +82,9 @@ DWORD ControlStyle(const ControlTemplate& control) {
         if (bits & kNoPrefix)
             style |= SS_NOPREFIX;
         break;
-    case ControlKind::Icon: style |= SS_ICON; break;
+    case ControlKind::Icon:
+        style |= SS_ICON;
+        break;
     }
     return style;
 }
@@ -123,7 +134,9 @@ void CDialogTemplateBytes::AppendControl(const ControlTemplate& control) {
     AppendWord(0); // no creation data
 }
 
-void CDialogTemplateBytes::AppendWord(WORD value) { m_words.push_back(value); }
+void CDialogTemplateBytes::AppendWord(WORD value) {
+    m_words.push_back(value);
+}
 
 void CDialogTemplateBytes::AppendDword(DWORD value) {
     AppendWord(LOWORD(value));

@@ -12,13 +12,13 @@ namespace tallowick::ui {
 // CreateDialogIndirectParamW. The storage is WORDs, so the template and every
 // item in it are DWORD-aligned as the dialog manager requires.
 class CDialogTemplateBytes {
-public:
+  public:
     explicit CDialogTemplateBytes(const DialogTemplate& dialog);
 
     const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(m_words.data()); }
     std::size_t Size() const { return m_words.size() * sizeof(WORD); }
 
-private:
+  private:
     void AppendWord(WORD value);
     void AppendDword(DWORD value);
     void AppendText(const char16_t* text);

@@ -11,7 +11,7 @@ namespace tallowick::ui {
 // of its own. All texts share one buffer and each row costs one end offset,
 // so memory stays at the rows' own size and adding a row takes constant time.
 class CLogRows {
-public:
+  public:
     void Append(std::u16string_view text) {
         m_text.append(text);
         m_ends.push_back(m_text.size());
@@ -28,7 +28,7 @@ public:
         return std::u16string_view(m_text).substr(begin, m_ends[index] - begin);
     }
 
-private:
+  private:
     std::u16string m_text;
     std::vector<std::size_t> m_ends;
 };

@@ -7,13 +7,16 @@ namespace tallowick::ui {
 
 namespace {
 
-HFONT FontOf(HWND control) { return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)); }
+HFONT FontOf(HWND control) {
+    return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+}
 
 } // namespace
 
 SIZE WrappedTextSize(HFONT font, std::wstring_view text, int width) {
     const HDC dc = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    const HGDIOBJ old =
+        SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
     RECT rect{0, 0, width, 0};
     DrawTextW(dc, text.data(), static_cast<int>(text.size()), &rect,
               DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
@@ -42,12 +45,14 @@ std::vector<FontHandle> FitStaticTexts(HWND window, const DialogTemplate& dialog
         control = GetWindow(control, GW_HWNDNEXT);
         if (item.kind != ControlKind::Static)
             continue;
-        const std::wstring text(item.text, item.text + std::char_traits<char16_t>::length(item.text));
+        const std::wstring text(item.text,
+                                item.text + std::char_traits<char16_t>::length(item.text));
         RECT client{};
         GetClientRect(current, &client);
         const HFONT font = FontOf(current);
         LOGFONTW face{};
-        if (font == nullptr || GetObjectW(font, sizeof(face), &face) == 0 || Fits(font, text, client))
+        if (font == nullptr || GetObjectW(font, sizeof(face), &face) == 0 ||
+            Fits(font, text, client))
             continue;
         // Smaller sizes of the same face, one pixel at a time, until the text fits.
         for (LONG height = std::abs(face.lfHeight) - 1; height >= 6; --height) {

@@ -5,7 +5,8 @@ namespace tallowick::ui {
 void CentreOverOwner(HWND window) {
     RECT area{};
     const HWND owner = GetWindow(window, GW_OWNER);
-    if (owner == nullptr || !IsWindowVisible(owner) || IsIconic(owner) || !GetWindowRect(owner, &area))
+    if (owner == nullptr || !IsWindowVisible(owner) || IsIconic(owner) ||
+        !GetWindowRect(owner, &area))
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     RECT own{};
     GetWindowRect(window, &own);

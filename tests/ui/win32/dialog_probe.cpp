@@ -20,7 +20,8 @@ void InitCommonControlsOnce() {
 
 std::wstring WindowText(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -34,15 +35,21 @@ std::vector<std::wstring> ListRows(HWND list) {
     std::vector<std::wstring> rows;
     const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
     for (LRESULT row = 0; row < count; ++row) {
-        std::wstring text(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0)) + 1, L'\0');
-        const auto length = SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+        std::wstring text(static_cast<std::size_t>(
+                              SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0)) +
+                              1,
+                          L'\0');
+        const auto length = SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row),
+                                         reinterpret_cast<LPARAM>(text.data()));
         text.resize(length < 0 ? 0 : static_cast<std::size_t>(length));
         rows.push_back(text);
     }
     return rows;
 }
 
-void Click(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+void Click(HWND dialog, int id) {
+    SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+}
 
 int WindowAlpha(HWND window) {
     if (!(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYERED))
@@ -54,7 +61,9 @@ int WindowAlpha(HWND window) {
     return alpha;
 }
 
-bool IsTopmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+bool IsTopmost(HWND window) {
+    return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
 
 bool PumpUntil(HWND dialog, const std::function<bool()>& done, int timeoutMs) {
     const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
@@ -96,7 +105,8 @@ HWND CModalAnswerer::FindDialog() const {
             wchar_t className[16] = {};
             GetClassNameW(window, className, 16);
             if (std::wstring_view(className) != L"#32770" || !IsWindowVisible(window) ||
-                !IsWindowEnabled(window) || s.self->m_ignore.contains(window) || s.self->m_closed.contains(window))
+                !IsWindowEnabled(window) || s.self->m_ignore.contains(window) ||
+                s.self->m_closed.contains(window))
                 return TRUE;
             s.found = window;
             return FALSE;

@@ -26,7 +26,9 @@ bool IsTopmost(HWND window);
 // Dispatches messages, the dialog's keys included, until `done` or `timeoutMs`.
 bool PumpUntil(HWND dialog, const std::function<bool()>& done, int timeoutMs);
 
-inline std::wstring ToWide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+inline std::wstring ToWide(std::u16string_view text) {
+    return std::wstring(text.begin(), text.end());
+}
 
 // Answers the dialogs that open while it lives (message boxes, the About
 // box, the file dialog, a modal meter window): a thread timer, which every
@@ -34,7 +36,7 @@ inline std::wstring ToWide(std::u16string_view text) { return std::wstring(text.
 // not in `ignore` to `answer`. `answer` returns true once it has closed it,
 // false to be asked again at the next tick.
 class CModalAnswerer {
-public:
+  public:
     using Answer = std::function<bool(HWND dialog)>;
     explicit CModalAnswerer(Answer answer, std::set<HWND> ignore = {});
     ~CModalAnswerer();
@@ -43,7 +45,7 @@ public:
 
     int Answered() const { return m_answered; }
 
-private:
+  private:
     static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD);
     HWND FindDialog() const;
 

@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::wstring kStamp = L"2026.12.15 20:13:05 : ";
-std::wstring Damage(const std::wstring& amount) { return kStamp + L"고블린에게 " + amount + L"의 대미지를 줬습니다."; }
+std::wstring Damage(const std::wstring& amount) {
+    return kStamp + L"고블린에게 " + amount + L"의 대미지를 줬습니다.";
+}
 std::wstring PartyDamage(const std::wstring& name, const std::wstring& amount) {
     return kStamp + name + L"가 고블린에게 " + amount + L"의 대미지를 주고 기절시켰습니다.";
 }
@@ -31,9 +33,11 @@ const std::wstring kExperience = kStamp + L"1,200만큼의 경험치를 얻었�
 void AppendLines(const fs::path& path, const std::vector<std::wstring>& lines) {
     std::string bytes;
     for (const std::wstring& line : lines) {
-        const int size = WideCharToMultiByte(949, 0, line.c_str(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+        const int size = WideCharToMultiByte(949, 0, line.c_str(), static_cast<int>(line.size()),
+                                             nullptr, 0, nullptr, nullptr);
         std::string encoded(static_cast<std::size_t>(size), '\0');
-        WideCharToMultiByte(949, 0, line.c_str(), static_cast<int>(line.size()), encoded.data(), size, nullptr, nullptr);
+        WideCharToMultiByte(949, 0, line.c_str(), static_cast<int>(line.size()), encoded.data(),
+                            size, nullptr, nullptr);
         bytes += encoded + "\r\n";
     }
     std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
@@ -45,16 +49,20 @@ std::wstring Totals(int slot, std::u16string_view name, std::int64_t total) {
     return ToWide(row);
 }
 
-double Seconds(const std::wstring& timeRow) { return _wtof(timeRow.c_str()); }
+double Seconds(const std::wstring& timeRow) {
+    return _wtof(timeRow.c_str());
+}
 
 class LiveRunTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         InitCommonControlsOnce();
-        m_folder = fs::temp_directory_path() / ("tallowick-live-" + std::to_string(GetCurrentProcessId()));
+        m_folder =
+            fs::temp_directory_path() / ("tallowick-live-" + std::to_string(GetCurrentProcessId()));
         fs::create_directories(m_folder);
         m_hWnd = m_dlg.Create();
-        m_dlg.SetLogFileDialog([this](HWND) { return std::optional<std::wstring>(m_choice.wstring()); });
+        m_dlg.SetLogFileDialog(
+            [this](HWND) { return std::optional<std::wstring>(m_choice.wstring()); });
     }
     void TearDown() override {
         std::error_code ignored;
@@ -65,8 +73,12 @@ protected:
         return row < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(row)] : L"";
     }
     bool WaitFor(const std::function<bool()>& done) { return PumpUntil(m_hWnd, done, 5000); }
-    int LogCount() const { return static_cast<int>(SendMessageW(GetDlgItem(m_hWnd, IDC_LOG_LIST), LB_GETCOUNT, 0, 0)); }
-    int LogSelection() const { return static_cast<int>(SendMessageW(GetDlgItem(m_hWnd, IDC_LOG_LIST), LB_GETCURSEL, 0, 0)); }
+    int LogCount() const {
+        return static_cast<int>(SendMessageW(GetDlgItem(m_hWnd, IDC_LOG_LIST), LB_GETCOUNT, 0, 0));
+    }
+    int LogSelection() const {
+        return static_cast<int>(SendMessageW(GetDlgItem(m_hWnd, IDC_LOG_LIST), LB_GETCURSEL, 0, 0));
+    }
 
     fs::path m_folder;
     fs::path m_choice;
@@ -102,10 +114,14 @@ TEST_F(LiveRunTest, FollowsTheLogAsItGrows) {
     Click(m_hWnd, IDC_PARTY_LOCK);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_hWnd, IDC_PARTY1)));
     AppendLines(log, {PartyDamage(L"키라", L"766"), kExperience});
-    ASSERT_TRUE(WaitFor([&] { return Row(IDC_TOTAL_LIST, 1) == Totals(1, u"키라", 2000) && LogCount() == 4; }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return Row(IDC_TOTAL_LIST, 1) == Totals(1, u"키라", 2000) && LogCount() == 4; }));
     EXPECT_EQ(ToWide(m_dlg.LogRows().Row(3)), kExperience + L"\n");
     EXPECT_EQ(LogSelection(), 3);
-    EXPECT_TRUE(WaitFor([&] { return !m_dlg.IsTimerRunning(TIMER_CLOCK_BASE) && !m_dlg.IsTimerRunning(TIMER_CLOCK_BASE + 1); }));
+    EXPECT_TRUE(WaitFor([&] {
+        return !m_dlg.IsTimerRunning(TIMER_CLOCK_BASE) &&
+               !m_dlg.IsTimerRunning(TIMER_CLOCK_BASE + 1);
+    }));
 
     // Stop keeps every text; Start begins a new tally with a first poll.
     const auto totalsAtStop = ListRows(GetDlgItem(m_hWnd, IDC_TOTAL_LIST));
@@ -153,13 +169,14 @@ TEST(LogFileDialogTest, FilterOffersLogAndTextFilesThenAll) {
     ASSERT_EQ(parts.size(), 4u);
     EXPECT_EQ(parts[0], L"Log Files(*.LOG, *.txt) ");
     EXPECT_EQ(parts[2], L" All Files(*.*)"); // descriptions as written
-    EXPECT_EQ(filter.substr(filter.size() - 5), std::wstring(L"*.*\0\0", 5)); // an empty entry ends it
+    EXPECT_EQ(filter.substr(filter.size() - 5),
+              std::wstring(L"*.*\0\0", 5)); // an empty entry ends it
 
     const struct {
         const wchar_t* file;
         bool inLogFiles;
-    } cases[] = {{L"Chat.log", true},      {L"CHAT.LOG", true},      {L"notes.txt", true},
-                 {L"NOTES.TXT", true},     {L"Chat.log.bak", false}, {L"settings.ini", false},
+    } cases[] = {{L"Chat.log", true},  {L"CHAT.LOG", true},      {L"notes.txt", true},
+                 {L"NOTES.TXT", true}, {L"Chat.log.bak", false}, {L"settings.ini", false},
                  {L"Chat", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(PathMatchSpecW(c.file, parts[1].c_str()) != FALSE, c.inLogFiles) << c.file;
@@ -170,7 +187,8 @@ TEST(LogFileDialogTest, FilterOffersLogAndTextFilesThenAll) {
 // The real dialog, answered by typing a path into its file name field.
 TEST(LogFileDialogTest, GivesTheConfirmedFileOrNothing) {
     InitCommonControlsOnce();
-    const fs::path folder = fs::temp_directory_path() / ("tallowick-dialog-" + std::to_string(GetCurrentProcessId()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("tallowick-dialog-" + std::to_string(GetCurrentProcessId()));
     fs::create_directories(folder);
     const fs::path log = folder / L"Chat.log";
     std::ofstream(log).put('\n');
@@ -179,11 +197,14 @@ TEST(LogFileDialogTest, GivesTheConfirmedFileOrNothing) {
             if (confirm) {
                 // The file name field: an edit inside the dialog, the first one found.
                 HWND edit = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
-                for (HWND combo = FindWindowExW(dialog, nullptr, L"ComboBoxEx32", nullptr); edit == nullptr && combo;
+                for (HWND combo = FindWindowExW(dialog, nullptr, L"ComboBoxEx32", nullptr);
+                     edit == nullptr && combo;
                      combo = FindWindowExW(dialog, combo, L"ComboBoxEx32", nullptr))
-                    edit = FindWindowExW(FindWindowExW(combo, nullptr, L"ComboBox", nullptr), nullptr, L"Edit", nullptr);
+                    edit = FindWindowExW(FindWindowExW(combo, nullptr, L"ComboBox", nullptr),
+                                         nullptr, L"Edit", nullptr);
                 if (edit == nullptr)
-                    edit = FindWindowExW(FindWindowExW(dialog, nullptr, L"ComboBox", nullptr), nullptr, L"Edit", nullptr);
+                    edit = FindWindowExW(FindWindowExW(dialog, nullptr, L"ComboBox", nullptr),
+                                         nullptr, L"Edit", nullptr);
                 SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(log.wstring().c_str()));
                 PostMessageW(dialog, WM_COMMAND, IDOK, 0);
             } else {

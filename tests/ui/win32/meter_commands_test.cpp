@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class CommandsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         InitCommonControlsOnce();
         m_hWnd = m_dlg.Create();
@@ -41,8 +41,10 @@ protected:
 };
 
 class CTempFolder {
-public:
-    CTempFolder() : m_path(fs::temp_directory_path() / ("tallowick-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()))) {
+  public:
+    CTempFolder()
+        : m_path(fs::temp_directory_path() / ("tallowick-" + std::to_string(GetCurrentProcessId()) +
+                                              "-" + std::to_string(GetTickCount64()))) {
         fs::create_directories(m_path);
     }
     ~CTempFolder() {
@@ -51,7 +53,7 @@ public:
     }
     const fs::path& Path() const { return m_path; }
 
-private:
+  private:
     fs::path m_path;
 };
 
@@ -117,15 +119,41 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"ready_another_file", {"choose", "choose"}, true, true, false, false},
         RunCase{"ready_dialog_cancelled", {"choose", "cancel"}, true, true, false, false},
         RunCase{"running", {"choose", "start"}, true, false, true, true},
-        RunCase{"running_start_reenabled_by_a_file", {"choose", "start", "choose"}, true, true, true, true},
-        RunCase{"running_cancelled_dialog_keeps_start_disabled", {"choose", "start", "cancel"}, true, false, true, true},
-        RunCase{"running_again_from_start_reenabled", {"choose", "start", "choose", "start"}, true, false, true, true},
+        RunCase{"running_start_reenabled_by_a_file",
+                {"choose", "start", "choose"},
+                true,
+                true,
+                true,
+                true},
+        RunCase{"running_cancelled_dialog_keeps_start_disabled",
+                {"choose", "start", "cancel"},
+                true,
+                false,
+                true,
+                true},
+        RunCase{"running_again_from_start_reenabled",
+                {"choose", "start", "choose", "start"},
+                true,
+                false,
+                true,
+                true},
         RunCase{"ready_after_stop", {"choose", "start", "stop"}, true, true, false, false},
-        RunCase{"ready_after_stop_from_start_reenabled", {"choose", "start", "choose", "stop"}, true, true, false, false},
+        RunCase{"ready_after_stop_from_start_reenabled",
+                {"choose", "start", "choose", "stop"},
+                true,
+                true,
+                false,
+                false},
         RunCase{"stalled", {STALLED}, true, false, true, false},
         RunCase{"stalled_start_reenabled_by_a_file", {STALLED, "choose"}, true, true, true, false},
-        RunCase{"stalled_start_reenabled_before_the_failure", {"choose", "start", "choose", "delete", "fail"}, true, true, true, false},
-        RunCase{"running_again_from_stalled", {STALLED, "choose", "start"}, true, false, true, true},
+        RunCase{"stalled_start_reenabled_before_the_failure",
+                {"choose", "start", "choose", "delete", "fail"},
+                true,
+                true,
+                true,
+                false},
+        RunCase{
+            "running_again_from_stalled", {STALLED, "choose", "start"}, true, false, true, true},
         RunCase{"ready_after_stop_from_stalled", {STALLED, "stop"}, true, true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 #undef STALLED
@@ -223,14 +251,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ToggleCase{"topmost_off_turns_on", Toggle::Topmost, false, u"", true},
         ToggleCase{"topmost_pressed_twice", Toggle::Topmost, true, u"", false},
-        ToggleCase{"topmost_off_caption_with_a_space_acts_as_on", Toggle::Topmost, true, u"항상위 설정 ", false},
+        ToggleCase{"topmost_off_caption_with_a_space_acts_as_on", Toggle::Topmost, true,
+                   u"항상위 설정 ", false},
         ToggleCase{"topmost_unrelated_caption_acts_as_on", Toggle::Topmost, true, u"Toggle", false},
-        ToggleCase{"topmost_empty_caption_while_off_stays_off", Toggle::Topmost, false, u"-", false},
+        ToggleCase{"topmost_empty_caption_while_off_stays_off", Toggle::Topmost, false, u"-",
+                   false},
         ToggleCase{"lock_off_turns_on", Toggle::PartyLock, false, u"", true},
         ToggleCase{"lock_pressed_twice", Toggle::PartyLock, true, u"", false},
-        ToggleCase{"lock_off_caption_with_a_space_acts_as_on", Toggle::PartyLock, true, u"파티원 입력 완료 ", false},
+        ToggleCase{"lock_off_caption_with_a_space_acts_as_on", Toggle::PartyLock, true,
+                   u"파티원 입력 완료 ", false},
         ToggleCase{"lock_unrelated_caption_acts_as_on", Toggle::PartyLock, true, u"Toggle", false},
-        ToggleCase{"lock_empty_caption_while_off_stays_off", Toggle::PartyLock, false, u"-", false}),
+        ToggleCase{"lock_empty_caption_while_off_stays_off", Toggle::PartyLock, false, u"-",
+                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Opacity ----
@@ -247,16 +279,19 @@ TEST_P(SliderPositions, OpacityFollowsTheScrollEvent) {
     const HWND slider = Item(IDC_OPACITY);
     for (const int position : GetParam().positions) {
         SendMessageW(slider, TBM_SETPOS, TRUE, position);
-        SendMessageW(m_hWnd, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, position), reinterpret_cast<LPARAM>(slider));
+        SendMessageW(m_hWnd, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, position),
+                     reinterpret_cast<LPARAM>(slider));
     }
     EXPECT_EQ(WindowAlpha(m_hWnd), GetParam().alpha);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, SliderPositions,
-    ::testing::Values(SliderCase{"p40", {40}, 102}, SliderCase{"p50", {50}, 127}, SliderCase{"p60", {60}, 153},
-                      SliderCase{"p80", {80}, 204}, SliderCase{"p90", {90}, 229}, SliderCase{"p100", {100}, 255},
-                      SliderCase{"away_and_back_to_70_gives_the_start_up_alpha", {40, 100, 70}, 178},
+    ::testing::Values(SliderCase{"p40", {40}, 102}, SliderCase{"p50", {50}, 127},
+                      SliderCase{"p60", {60}, 153}, SliderCase{"p80", {80}, 204},
+                      SliderCase{"p90", {90}, 229}, SliderCase{"p100", {100}, 255},
+                      SliderCase{
+                          "away_and_back_to_70_gives_the_start_up_alpha", {40, 100, 70}, 178},
                       SliderCase{"below_the_range_stops_at_40", {10}, 102},
                       SliderCase{"above_the_range_stops_at_100", {130}, 255}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -284,13 +319,13 @@ TEST_P(SliderKeys, OpacityFollowsAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, SliderKeys,
-    ::testing::Values(KeyCase{"left_one_down_truncated", {VK_LEFT}, 69, 175},
-                      KeyCase{"right_one_up_truncated", {VK_RIGHT}, 71, 181},
-                      KeyCase{"page_up", {VK_PRIOR}, 60, 153}, // page up moves a horizontal trackbar left
-                      KeyCase{"page_down", {VK_NEXT}, 80, 204},
-                      KeyCase{"home_40_percent", {VK_HOME}, 40, 102},
-                      KeyCase{"end_fully_opaque", {VK_END}, 100, 255},
-                      KeyCase{"home_then_pages_back_to_70", {VK_HOME, VK_NEXT, VK_NEXT, VK_NEXT}, 70, 178}),
+    ::testing::Values(
+        KeyCase{"left_one_down_truncated", {VK_LEFT}, 69, 175},
+        KeyCase{"right_one_up_truncated", {VK_RIGHT}, 71, 181},
+        KeyCase{"page_up", {VK_PRIOR}, 60, 153}, // page up moves a horizontal trackbar left
+        KeyCase{"page_down", {VK_NEXT}, 80, 204}, KeyCase{"home_40_percent", {VK_HOME}, 40, 102},
+        KeyCase{"end_fully_opaque", {VK_END}, 100, 255},
+        KeyCase{"home_then_pages_back_to_70", {VK_HOME, VK_NEXT, VK_NEXT, VK_NEXT}, 70, 178}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandsTest, ReleasingTheSliderAppliesItsPosition) {
@@ -299,7 +334,8 @@ TEST_F(CommandsTest, ReleasingTheSliderAppliesItsPosition) {
     ASSERT_EQ(WindowAlpha(m_hWnd), 178);
     SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, 12345);
 
-    NMHDR released{slider, static_cast<UINT_PTR>(IDC_OPACITY), static_cast<UINT>(NM_RELEASEDCAPTURE)};
+    NMHDR released{slider, static_cast<UINT_PTR>(IDC_OPACITY),
+                   static_cast<UINT>(NM_RELEASEDCAPTURE)};
     SendMessageW(m_hWnd, WM_NOTIFY, IDC_OPACITY, reinterpret_cast<LPARAM>(&released));
 
     EXPECT_EQ(WindowAlpha(m_hWnd), 229);
@@ -323,8 +359,9 @@ TEST_F(CommandsTest, PartyNamesReadWhileLocked) {
     };
     for (const auto& names : cases) {
         for (int member = 1; member <= kPartySize; ++member)
-            SendMessageW(Item(IDC_PARTY1 + member - 1), WM_SETTEXT, 0,
-                         reinterpret_cast<LPARAM>(names[static_cast<std::size_t>(member - 1)].c_str()));
+            SendMessageW(
+                Item(IDC_PARTY1 + member - 1), WM_SETTEXT, 0,
+                reinterpret_cast<LPARAM>(names[static_cast<std::size_t>(member - 1)].c_str()));
         if (!IsOn(m_hWnd, Toggle::PartyLock))
             Click(m_hWnd, IDC_PARTY_LOCK);
         ASSERT_TRUE(IsOn(m_hWnd, Toggle::PartyLock));
@@ -339,9 +376,12 @@ TEST_F(CommandsTest, PartyNamesReadWhileLocked) {
 
 // A file chosen in a deep folder must still be found: the path is never cut.
 TEST_F(CommandsTest, LogPathReadWhole) {
-    for (const auto& [folder, length] : std::vector<std::pair<std::wstring, std::size_t>>{
-             {L"C:\\", 20}, {L"C:\\", 99}, {L"C:\\", 100}, {L"C:\\a\\b\\c\\d\\e\\f\\g\\h\\", 300},
-             {L"C:\\게임\\채팅 기록\\", 120}}) {
+    for (const auto& [folder, length] :
+         std::vector<std::pair<std::wstring, std::size_t>>{{L"C:\\", 20},
+                                                           {L"C:\\", 99},
+                                                           {L"C:\\", 100},
+                                                           {L"C:\\a\\b\\c\\d\\e\\f\\g\\h\\", 300},
+                                                           {L"C:\\게임\\채팅 기록\\", 120}}) {
         const std::wstring path = folder + std::wstring(length - folder.size() - 4, L'a') + L".log";
         m_choice = path;
         Click(m_hWnd, IDC_FIND_FILE);

@@ -1,8 +1,8 @@
 // The Win32 meter window as it opens: its template, rows, states, layout,
 // Tab order, keys, the About item and the About box.
 #include "brindlecast_dlg.h"
-#include "dialog_template_builder.h"
 #include "dialog_probe.h"
+#include "dialog_template_builder.h"
 #include "meter_commands.h"
 #include "meter_template.h"
 #include "readout_rows.h"
@@ -21,7 +21,7 @@ using namespace tallowick::ui;
 namespace {
 
 class MeterWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         InitCommonControlsOnce();
         m_hWnd = m_dlg.Create();
@@ -107,12 +107,15 @@ TEST_F(MeterWindowTest, StartUpRowsStatesAndOpacity) {
 // The frame, the font, and every control's class, style and place come from the template.
 TEST_F(MeterWindowTest, BuiltFromTheTemplate) {
     const LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
-    for (const DWORD bit : {DWORD{WS_POPUP}, DWORD{WS_CAPTION}, DWORD{WS_SYSMENU}, DWORD{WS_THICKFRAME}, DWORD{WS_MINIMIZEBOX}, DWORD{WS_MAXIMIZEBOX}})
+    for (const DWORD bit : {DWORD{WS_POPUP}, DWORD{WS_CAPTION}, DWORD{WS_SYSMENU},
+                            DWORD{WS_THICKFRAME}, DWORD{WS_MINIMIZEBOX}, DWORD{WS_MAXIMIZEBOX}})
         EXPECT_EQ(static_cast<DWORD>(style) & bit, bit) << std::hex << bit;
     EXPECT_TRUE(GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
 
     LOGFONTW font{};
-    ASSERT_NE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(m_hWnd, WM_GETFONT, 0, 0)), sizeof(font), &font), 0);
+    ASSERT_NE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(m_hWnd, WM_GETFONT, 0, 0)),
+                         sizeof(font), &font),
+              0);
     EXPECT_EQ(std::wstring(font.lfFaceName), L"맑은 고딕");
     EXPECT_EQ(font.lfWeight, 400);
     EXPECT_FALSE(font.lfItalic);
@@ -121,10 +124,10 @@ TEST_F(MeterWindowTest, BuiltFromTheTemplate) {
     const CDialogTemplateBytes bytes(MeterTemplate());
     const auto* raw = reinterpret_cast<const BYTE*>(bytes.Get());
     const std::size_t fontAt = 26 + 4 + sizeof(L"Tallowick"); // header, no menu or class, caption
-    EXPECT_EQ(raw[fontAt] | raw[fontAt + 1] << 8, 8);          // point size
-    EXPECT_EQ(raw[fontAt + 2] | raw[fontAt + 3] << 8, 400);    // weight
-    EXPECT_EQ(raw[fontAt + 4], 0);                             // not italic
-    EXPECT_EQ(raw[fontAt + 5], 129);                           // HANGUL_CHARSET
+    EXPECT_EQ(raw[fontAt] | raw[fontAt + 1] << 8, 8);         // point size
+    EXPECT_EQ(raw[fontAt + 2] | raw[fontAt + 3] << 8, 400);   // weight
+    EXPECT_EQ(raw[fontAt + 4], 0);                            // not italic
+    EXPECT_EQ(raw[fontAt + 5], 129);                          // HANGUL_CHARSET
 
     RECT client{};
     GetClientRect(m_hWnd, &client);
@@ -151,18 +154,21 @@ TEST_F(MeterWindowTest, BuiltFromTheTemplate) {
         {IDC_TOTAL_LIST, L"ListBox", WS_TABSTOP | list, LBS_SORT},
         {IDC_LOG_PATH, L"Edit", ES_READONLY | ES_AUTOHSCROLL, WS_TABSTOP},
         // The event log paints rows that the window keeps.
-        {IDC_LOG_LIST, L"ListBox", list | LBS_NODATA | LBS_OWNERDRAWFIXED, WS_TABSTOP | LBS_SORT | LBS_HASSTRINGS},
+        {IDC_LOG_LIST, L"ListBox", list | LBS_NODATA | LBS_OWNERDRAWFIXED,
+         WS_TABSTOP | LBS_SORT | LBS_HASSTRINGS},
     };
     for (const Expected& expected : table) {
         const HWND control = Item(expected.id);
         ASSERT_NE(control, nullptr) << expected.id;
         const LONG controlStyle = GetWindowLongW(control, GWL_STYLE);
         EXPECT_EQ(ClassOf(control), expected.className) << expected.id;
-        EXPECT_EQ(controlStyle & expected.set, expected.set) << expected.id << std::hex << " " << controlStyle;
+        EXPECT_EQ(controlStyle & expected.set, expected.set)
+            << expected.id << std::hex << " " << controlStyle;
         EXPECT_EQ(controlStyle & expected.clear, 0) << expected.id;
         // Fields and lists have a border, which a dialog of today draws as a client edge.
         if (expected.className != std::wstring_view(L"Button") && expected.id != IDC_OPACITY)
-            EXPECT_TRUE((controlStyle & WS_BORDER) || (GetWindowLongW(control, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+            EXPECT_TRUE((controlStyle & WS_BORDER) ||
+                        (GetWindowLongW(control, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
                 << expected.id;
     }
 
@@ -173,10 +179,13 @@ TEST_F(MeterWindowTest, BuiltFromTheTemplate) {
         EXPECT_EQ(GetDlgCtrlID(control), item.id) << item.name;
         const RECT actual = RectInParent(control), expected = DialogRect(m_hWnd, item.rect);
         EXPECT_TRUE(SameRect(actual, expected))
-            << item.name << ": " << actual.left << "," << actual.top << "," << actual.right << "," << actual.bottom
-            << " instead of " << expected.left << "," << expected.top << "," << expected.right << "," << expected.bottom;
+            << item.name << ": " << actual.left << "," << actual.top << "," << actual.right << ","
+            << actual.bottom << " instead of " << expected.left << "," << expected.top << ","
+            << expected.right << "," << expected.bottom;
         if (item.kind == ControlKind::Static)
-            EXPECT_EQ(WindowText(control), std::wstring(item.text, item.text + std::char_traits<char16_t>::length(item.text)));
+            EXPECT_EQ(
+                WindowText(control),
+                std::wstring(item.text, item.text + std::char_traits<char16_t>::length(item.text)));
         control = GetWindow(control, GW_HWNDNEXT);
     }
     EXPECT_EQ(control, nullptr);
@@ -205,7 +214,8 @@ struct ResizeCase {
     int heightChange;
 };
 
-class MeterWindowResize : public MeterWindowTest, public ::testing::WithParamInterface<ResizeCase> {};
+class MeterWindowResize : public MeterWindowTest,
+                          public ::testing::WithParamInterface<ResizeCase> {};
 
 TEST_P(MeterWindowResize, MovesNoControl) {
     std::vector<RECT> before;
@@ -230,9 +240,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MeterWindowResize,
 
 // Tab goes through the tab stops in template order, passing over disabled ones.
 TEST_F(MeterWindowTest, TabVisitsTemplateOrder) {
-    const std::vector<int> afterStop = {IDC_PARTY1,     IDC_PARTY1 + 1, IDC_PARTY1 + 2, IDC_PARTY1 + 3,
-                                        IDC_PARTY1 + 4, IDC_PARTY_LOCK, IDC_TOPMOST,    IDC_OPACITY,
-                                        IDC_DPS_LIST,   IDC_TOTAL_LIST, IDC_FIND_FILE};
+    const std::vector<int> afterStop = {
+        IDC_PARTY1,  IDC_PARTY1 + 1, IDC_PARTY1 + 2, IDC_PARTY1 + 3, IDC_PARTY1 + 4, IDC_PARTY_LOCK,
+        IDC_TOPMOST, IDC_OPACITY,    IDC_DPS_LIST,   IDC_TOTAL_LIST, IDC_FIND_FILE};
     for (const bool ready : {false, true}) {
         if (ready)
             ChooseAFile();
@@ -286,7 +296,8 @@ TEST_P(MeterWindowModal, EscapeAndTheCloseBoxEndTheDialog) {
     EXPECT_EQ(dlg.GetSafeHwnd(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, MeterWindowModal, ::testing::Values(CloseBy::Escape, CloseBy::CloseBox));
+INSTANTIATE_TEST_SUITE_P(Ways, MeterWindowModal,
+                         ::testing::Values(CloseBy::Escape, CloseBy::CloseBox));
 
 // ---- The About item and the About box ----
 
@@ -312,7 +323,8 @@ struct SysCommandCase {
     bool opensAbout;
 };
 
-class AboutBySysCommand : public MeterWindowTest, public ::testing::WithParamInterface<SysCommandCase> {};
+class AboutBySysCommand : public MeterWindowTest,
+                          public ::testing::WithParamInterface<SysCommandCase> {};
 
 TEST_P(AboutBySysCommand, OpensTheAboutBoxByTheMaskedId) {
     int opened = 0;
@@ -374,9 +386,15 @@ TEST_P(AboutBoxClose, ShowsItsTemplateCentredOverTheMeterWindow) {
             aboutCentre = {(a.left + a.right) / 2, (a.top + a.bottom) / 2};
             meterCentre = {(m.left + m.right) / 2, (m.top + m.bottom) / 2};
             switch (GetParam()) {
-            case AboutClose::Ok: PostMessageW(GetDlgItem(about, IDOK), BM_CLICK, 0, 0); break;
-            case AboutClose::Escape: PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); break;
-            case AboutClose::CloseBox: PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+            case AboutClose::Ok:
+                PostMessageW(GetDlgItem(about, IDOK), BM_CLICK, 0, 0);
+                break;
+            case AboutClose::Escape:
+                PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+                break;
+            case AboutClose::CloseBox:
+                PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0);
+                break;
             }
             return true;
         },
@@ -396,7 +414,9 @@ TEST_P(AboutBoxClose, ShowsItsTemplateCentredOverTheMeterWindow) {
     EXPECT_TRUE(IsWindowEnabled(m_hWnd));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, AboutBoxClose, ::testing::Values(AboutClose::Ok, AboutClose::Escape, AboutClose::CloseBox));
+INSTANTIATE_TEST_SUITE_P(Ways, AboutBoxClose,
+                         ::testing::Values(AboutClose::Ok, AboutClose::Escape,
+                                           AboutClose::CloseBox));
 
 // The About box's modal loop dispatches the meter window's timers.
 TEST_F(MeterWindowTest, ClocksRunOnWhileTheAboutBoxIsOpen) {

@@ -14,8 +14,7 @@ using namespace tallowick::ui;
 
 namespace {
 
-template <class Find>
-HWND WaitFor(Find find, int timeoutMs) {
+template <class Find> HWND WaitFor(Find find, int timeoutMs) {
     for (int waited = 0; waited < timeoutMs; waited += 50) {
         if (const HWND window = find())
             return window;
@@ -46,10 +45,12 @@ HWND FindOwnedDialog(HWND owner) {
 HWND FileNameField(HWND dialog) {
     for (HWND combo = FindWindowExW(dialog, nullptr, L"ComboBoxEx32", nullptr); combo != nullptr;
          combo = FindWindowExW(dialog, combo, L"ComboBoxEx32", nullptr)) {
-        if (HWND edit = FindWindowExW(FindWindowExW(combo, nullptr, L"ComboBox", nullptr), nullptr, L"Edit", nullptr))
+        if (HWND edit = FindWindowExW(FindWindowExW(combo, nullptr, L"ComboBox", nullptr), nullptr,
+                                      L"Edit", nullptr))
             return edit;
     }
-    if (HWND edit = FindWindowExW(FindWindowExW(dialog, nullptr, L"ComboBox", nullptr), nullptr, L"Edit", nullptr))
+    if (HWND edit = FindWindowExW(FindWindowExW(dialog, nullptr, L"ComboBox", nullptr), nullptr,
+                                  L"Edit", nullptr))
         return edit;
     return FindWindowExW(dialog, nullptr, L"Edit", nullptr);
 }
@@ -69,7 +70,8 @@ int wmain(int argc, wchar_t** argv) {
         return Fail("no Tallowick window");
 
     for (int member = 0; member < 5 && member + 2 < argc; ++member)
-        SendMessageW(GetDlgItem(meter, IDC_PARTY1 + member), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[member + 2]));
+        SendMessageW(GetDlgItem(meter, IDC_PARTY1 + member), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(argv[member + 2]));
 
     PostMessageW(GetDlgItem(meter, IDC_FIND_FILE), BM_CLICK, 0, 0);
     const HWND dialog = WaitFor([&] { return FindOwnedDialog(meter); }, 20000);
