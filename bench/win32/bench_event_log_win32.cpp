@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
         Report("window log (LBS_NODATA, rows kept)", rows, [&] { dlg.AppendLogLine(kRow); });
         std::printf("%-34s %10.1f MiB private memory for %d rows (texts alone: %.1f MiB)\n", "",
                     PrivateMiB() - before, dlg.LogRows().Count(),
-                    dlg.LogRows().Count() * kRow.size() * 2 / (1024.0 * 1024.0));
+                    static_cast<double>(dlg.LogRows().Count()) * static_cast<double>(kRow.size()) *
+                        2 / (1024.0 * 1024.0));
     }
     {
         const HWND list = CreateWindowExW(

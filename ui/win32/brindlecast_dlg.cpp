@@ -6,6 +6,7 @@
 #include "meter_template.h"
 #include "readout_rows.h"
 #include "resource_ids.h"
+#include "window_placement.h"
 
 #include <commctrl.h>
 
@@ -191,6 +192,8 @@ BOOL CBrindlecastDlg::OnInitDialog() {
         AddRow(m_lstTotals, row);
 
     m_fittedFonts = FitStaticTexts(m_hWnd, MeterTemplate());
+    // The template gives no position: the window opens in the middle of the screen.
+    CentreOverOwner(m_hWnd);
     return TRUE; // the focus goes to the first enabled tab stop, the find-file button
 }
 

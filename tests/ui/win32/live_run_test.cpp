@@ -215,8 +215,9 @@ TEST(LogFileDialogTest, GivesTheConfirmedFileOrNothing) {
         const std::optional<std::wstring> chosen = ShowLogFileDialog(nullptr);
         EXPECT_EQ(answerer.Answered(), 1);
         ASSERT_EQ(chosen.has_value(), confirm);
-        if (confirm)
+        if (confirm) {
             EXPECT_TRUE(fs::equivalent(fs::path(*chosen), log)) << *chosen;
+        }
     }
     std::error_code ignored;
     fs::remove_all(folder, ignored);

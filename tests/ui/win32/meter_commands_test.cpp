@@ -57,6 +57,14 @@ class CTempFolder {
     fs::path m_path;
 };
 
+// Names parameterised cases after their `name` field.
+struct CaseName {
+    template <class Param>
+    std::string operator()(const ::testing::TestParamInfo<Param>& testCase) const {
+        return testCase.param.name;
+    }
+};
+
 struct RunCase {
     const char* name;
     std::vector<const char*> steps;
@@ -155,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{
             "running_again_from_stalled", {STALLED, "choose", "start"}, true, false, true, true},
         RunCase{"ready_after_stop_from_stalled", {STALLED, "stop"}, true, true, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 #undef STALLED
 
 TEST_F(CommandsTest, ErrorBoxIsOwnedPlainAndHasOneOkButton) {
@@ -194,10 +202,11 @@ TEST_F(CommandsTest, ClockTimerAdvancesItsOwnSlot) {
         const std::vector<std::wstring> after = ListRows(Item(IDC_DPS_LIST));
         ASSERT_EQ(after.size(), 12u);
         for (std::size_t row = 0; row < after.size(); ++row) {
-            if (static_cast<int>(row) == 2 * slot)
+            if (static_cast<int>(row) == 2 * slot) {
                 EXPECT_EQ(after[row], L"0.1초") << slot;
-            else if (static_cast<int>(row) != 2 * slot + 1)
+            } else if (static_cast<int>(row) != 2 * slot + 1) {
                 EXPECT_EQ(after[row], before[row]) << slot << " row " << row;
+            }
         }
     }
 }
@@ -263,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
         ToggleCase{"lock_unrelated_caption_acts_as_on", Toggle::PartyLock, true, u"Toggle", false},
         ToggleCase{"lock_empty_caption_while_off_stays_off", Toggle::PartyLock, false, u"-",
                    false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // ---- Opacity ----
 
@@ -294,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "away_and_back_to_70_gives_the_start_up_alpha", {40, 100, 70}, 178},
                       SliderCase{"below_the_range_stops_at_40", {10}, 102},
                       SliderCase{"above_the_range_stops_at_100", {130}, 255}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct KeyCase {
     const char* name;
@@ -326,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"page_down", {VK_NEXT}, 80, 204}, KeyCase{"home_40_percent", {VK_HOME}, 40, 102},
         KeyCase{"end_fully_opaque", {VK_END}, 100, 255},
         KeyCase{"home_then_pages_back_to_70", {VK_HOME, VK_NEXT, VK_NEXT, VK_NEXT}, 70, 178}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(CommandsTest, ReleasingTheSliderAppliesItsPosition) {
     const HWND slider = Item(IDC_OPACITY);

@@ -62,6 +62,14 @@ std::wstring ClassOf(HWND window) {
     return name;
 }
 
+// Names parameterised cases after their `name` field.
+struct CaseName {
+    template <class Param>
+    std::string operator()(const ::testing::TestParamInfo<Param>& testCase) const {
+        return testCase.param.name;
+    }
+};
+
 } // namespace
 
 TEST_F(MeterWindowTest, StartUpRowsStatesAndOpacity) {
@@ -166,10 +174,11 @@ TEST_F(MeterWindowTest, BuiltFromTheTemplate) {
             << expected.id << std::hex << " " << controlStyle;
         EXPECT_EQ(controlStyle & expected.clear, 0) << expected.id;
         // Fields and lists have a border, which a dialog of today draws as a client edge.
-        if (expected.className != std::wstring_view(L"Button") && expected.id != IDC_OPACITY)
+        if (expected.className != std::wstring_view(L"Button") && expected.id != IDC_OPACITY) {
             EXPECT_TRUE((controlStyle & WS_BORDER) ||
                         (GetWindowLongW(control, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
                 << expected.id;
+        }
     }
 
     // Every control in template order, at its place in dialog units.
@@ -182,10 +191,11 @@ TEST_F(MeterWindowTest, BuiltFromTheTemplate) {
             << item.name << ": " << actual.left << "," << actual.top << "," << actual.right << ","
             << actual.bottom << " instead of " << expected.left << "," << expected.top << ","
             << expected.right << "," << expected.bottom;
-        if (item.kind == ControlKind::Static)
+        if (item.kind == ControlKind::Static) {
             EXPECT_EQ(
                 WindowText(control),
                 std::wstring(item.text, item.text + std::char_traits<char16_t>::length(item.text)));
+        }
         control = GetWindow(control, GW_HWNDNEXT);
     }
     EXPECT_EQ(control, nullptr);
@@ -236,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MeterWindowResize,
                          ::testing::Values(ResizeCase{"enlarged", 500, 300},
                                            ResizeCase{"narrower_than_the_event_log", -700, 0},
                                            ResizeCase{"shrunk_both_ways", -600, -250}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // Tab goes through the tab stops in template order, passing over disabled ones.
 TEST_F(MeterWindowTest, TabVisitsTemplateOrder) {
@@ -346,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, AboutBySysCommand,
                                            SysCommandCase{"x001F_low_bits_ignored", 0x001F, true},
                                            SysCommandCase{"x0000", 0x0000, false},
                                            SysCommandCase{"x0020", 0x0020, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // Another system command takes the window's default handling.
 TEST_F(MeterWindowTest, MinimiseIsTheDefaultsAndPaintsTheIcon) {
