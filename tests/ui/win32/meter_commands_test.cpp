@@ -400,3 +400,46 @@ TEST_F(CommandsTest, LogPathReadWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// The mouse on the trackbar: press on the thumb, drag it to the right end,
+// let go. The trackbar's own scroll events and its release notification
+// carry the position to the window.
+TEST_F(CommandsTest, OpacityFollowsAThumbDrag) {
+    const HWND slider = Item(IDC_OPACITY);
+    RECT thumb{}, client{};
+    SendMessageW(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    GetClientRect(slider, &client);
+    const int y = (thumb.top + thumb.bottom) / 2;
+    SendMessageW(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((thumb.left + thumb.right) / 2, y));
+    SendMessageW(slider, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.right - 1, y));
+    SendMessageW(slider, WM_LBUTTONUP, 0, MAKELPARAM(client.right - 1, y));
+
+    const int position = static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0));
+    EXPECT_GT(position, 70);
+    EXPECT_EQ(WindowAlpha(m_hWnd), position * 255 / 100);
+}
+
+// The event log keeps every row in order, selects the newest and scrolls it into view.
+TEST_F(CommandsTest, EventLogFollowsTheNewestRow) {
+    const HWND log = Item(IDC_LOG_LIST);
+    for (int row = 0; row < 300; ++row)
+        m_dlg.AppendLogLine(u"줄 " + std::u16string(1, static_cast<char16_t>(u'0' + row % 10)) + u"\n");
+
+    EXPECT_EQ(SendMessageW(log, LB_GETCOUNT, 0, 0), 300);
+    EXPECT_EQ(SendMessageW(log, LB_GETCURSEL, 0, 0), 299);
+    EXPECT_EQ(m_dlg.LogRows().Count(), 300);
+    EXPECT_EQ(m_dlg.LogRows().Row(0), u"줄 0\n");
+    EXPECT_EQ(m_dlg.LogRows().Row(299), u"줄 9\n");
+    EXPECT_EQ(m_dlg.LogRows().Row(300), u"");
+    RECT client{};
+    GetClientRect(log, &client);
+    const auto rowHeight = SendMessageW(log, LB_GETITEMHEIGHT, 0, 0);
+    ASSERT_GT(rowHeight, 0);
+    const auto top = SendMessageW(log, LB_GETTOPINDEX, 0, 0);
+    EXPECT_GT(top, 0);
+    EXPECT_GE(top + client.bottom / rowHeight, 299); // the newest row is in view
+}
+
+} // namespace
