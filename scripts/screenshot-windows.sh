@@ -37,7 +37,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
 mkdir -p "$WINEPREFIX"
 wine wineboot --init
-scripts/wine-fonts.sh
+scripts/wine-window-setup.sh
 wineserver -w
 
 log="$work/Chat.log"
