@@ -1,6 +1,6 @@
 #include "static_text_fit.h"
 
-#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace tallowick::ui {
@@ -9,6 +9,11 @@ namespace {
 
 HFONT FontOf(HWND control) {
     return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+}
+
+bool Fits(HFONT font, std::wstring_view text, const RECT& client) {
+    const SIZE size = WrappedTextSize(font, text, client.right);
+    return size.cx <= client.right && size.cy <= client.bottom;
 }
 
 } // namespace
@@ -24,15 +29,6 @@ SIZE WrappedTextSize(HFONT font, std::wstring_view text, int width) {
     ReleaseDC(nullptr, dc);
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
-
-namespace {
-
-bool Fits(HFONT font, std::wstring_view text, const RECT& client) {
-    const SIZE size = WrappedTextSize(font, text, client.right);
-    return size.cx <= client.right && size.cy <= client.bottom;
-}
-
-} // namespace
 
 std::vector<FontHandle> FitStaticTexts(HWND window, const DialogTemplate& dialog) {
     std::vector<FontHandle> fonts;
