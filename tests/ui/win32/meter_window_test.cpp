@@ -11,8 +11,11 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <winver.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 using namespace tallowick;
 using namespace tallowick::test;
@@ -448,4 +451,50 @@ TEST_F(MeterWindowTest, ClocksRunOnWhileTheAboutBoxIsOpen) {
 
     EXPECT_TRUE(advancedWhileOpen);
     EXPECT_EQ(answerer.Answered(), 1);
+}
+
+// ---- The resources every executable with the window carries ----
+
+namespace {
+
+std::wstring VersionString(const std::vector<BYTE>& record, const wchar_t* name) {
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\041204b0\\") + name;
+    if (!VerQueryValueW(record.data(), path.c_str(), &value, &length) || length == 0)
+        return {};
+    return static_cast<const wchar_t*>(value);
+}
+
+} // namespace
+
+TEST(ResourcesTest, IconStringManifestAndVersionRecord) {
+    const HMODULE module = GetModuleHandleW(nullptr);
+    EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(IDR_MAINFRAME), MAKEINTRESOURCEW(14)),
+              nullptr); // RT_GROUP_ICON
+    EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)),
+              nullptr); // RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID
+    const wchar_t* text = nullptr;
+    const int length = LoadStringW(module, IDS_ABOUTBOX, reinterpret_cast<LPWSTR>(&text), 0);
+    EXPECT_EQ(std::wstring(text, static_cast<std::size_t>(std::max(length, 0))),
+              ToWide(kIdsAboutBox));
+
+    wchar_t file[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, file, MAX_PATH);
+    std::vector<BYTE> record(GetFileVersionInfoSizeW(file, nullptr));
+    ASSERT_FALSE(record.empty());
+    ASSERT_TRUE(GetFileVersionInfoW(file, 0, static_cast<DWORD>(record.size()), record.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT size = 0;
+    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &size));
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS_NT_WINDOWS32));
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+    EXPECT_EQ(VersionString(record, L"FileVersion"), L"1.0.0.0");
+    EXPECT_EQ(VersionString(record, L"ProductVersion"), L"1.0.0.0");
+    EXPECT_EQ(VersionString(record, L"FileDescription"), L"Tallowick");
+    EXPECT_EQ(VersionString(record, L"InternalName"), L"Tallowick.exe");
+    EXPECT_EQ(VersionString(record, L"OriginalFilename"), L"Tallowick.exe");
 }
