@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows executables on Debian with mingw-w64: Release,
 # statically linked, so that they need only DLLs that Windows ships. Installs
-# what is missing and leaves the programs in dist/windows/.
+# what is missing and leaves the programs in dist/windows/ and, with a short
+# read-me, in dist/tallowick-windows-x64.zip.
 #
 #   scripts/build-windows.sh            the programs only
 #   scripts/build-windows.sh --tests    the test programs too (run them with
@@ -19,13 +20,13 @@ esac
 build=${BUILD_DIR:-build-windows}
 dist=dist/windows
 # The programs that go to dist/windows, by target name.
-programs=(tallowick-cli)
+programs=(tallowick-cli tallowick)
 
 scripts/deps.sh windows
 
 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DTALLOWICK_BUILD_WINDOW=OFF -DTALLOWICK_BUILD_BENCHMARKS=OFF -DTALLOWICK_BUILD_TESTS=$tests
+  -DTALLOWICK_BUILD_WINDOW=ON -DTALLOWICK_BUILD_BENCHMARKS=OFF -DTALLOWICK_BUILD_TESTS=$tests
 if [ $tests = ON ]; then
   cmake --build "$build" -j2
 else
@@ -48,3 +49,15 @@ for program in "${programs[@]}"; do
     esac
   done
 done
+
+# The meter is a window of its own, with no console.
+headers=$(x86_64-w64-mingw32-objdump -p "$dist/tallowick.exe")
+if ! grep -q 'Subsystem.*Windows GUI' <<<"$headers"; then
+  echo "tallowick.exe is not a GUI program" >&2
+  exit 1
+fi
+
+cp res/README-windows.txt "$dist/README.txt"
+rm -f dist/tallowick-windows-x64.zip
+(cd "$dist" && zip -q -X ../tallowick-windows-x64.zip tallowick.exe tallowick-cli.exe README.txt)
+echo "dist/tallowick-windows-x64.zip: $(stat -c %s dist/tallowick-windows-x64.zip) bytes"

@@ -26,7 +26,7 @@ fi
 
 # What scripts/build-windows.sh and scripts/test-windows.sh need, and no more.
 if [ "${1:-}" = windows ]; then
-  packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth)
+  packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth fonts-noto-cjk zip)
 fi
 
 missing=()

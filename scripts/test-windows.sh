@@ -45,6 +45,8 @@ mkdir -p "$WINEPREFIX"
 # One wine server for the whole run: each test process then starts in a moment.
 wineserver -p
 wine wineboot --init
+# The windows: Korean fonts, and no wait for a window manager that Xvfb lacks.
+scripts/wine-window-setup.sh
 
 echo "== test $build (under Wine)"
 ctest --test-dir "$build" --output-on-failure -j2 --timeout 300

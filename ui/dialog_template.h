@@ -37,13 +37,16 @@ enum ControlStyle : unsigned {
     kBothTicks = 1u << 4, // TBS_AUTOTICKS | TBS_BOTH
     kGroup = 1u << 5,     // WS_GROUP
     kNoPrefix = 1u << 6,  // SS_NOPREFIX: an ampersand is shown as it is
+    // A list box whose rows the program keeps and paints itself (LBS_NODATA
+    // with owner drawing), so that adding a row costs the same at any count.
+    kProgramRows = 1u << 7,
 };
 
 struct ControlTemplate {
-    int id;             // IDC_STATIC for a text no code addresses
-    const char* name;   // the id's name
+    int id;           // IDC_STATIC for a text no code addresses
+    const char* name; // the id's name
     ControlKind kind;
-    unsigned styles;    // ControlStyle bits
+    unsigned styles; // ControlStyle bits
     const char16_t* text;
     DlgRect rect;
 };
@@ -59,13 +62,13 @@ enum class DialogFrame {
 
 struct DialogTemplate {
     const char16_t* caption;
-    int cx;             // client size in dialog units
+    int cx; // client size in dialog units
     int cy;
     DialogFrame frame;
     const char16_t* fontFace;
     int pointSize;
-    int fontWeight;     // 0: the face's default, 400: normal
-    int charset;        // 129: Hangul, 1: the default
+    int fontWeight; // 0: the face's default, 400: normal
+    int charset;    // 129: Hangul, 1: the default
     std::span<const ControlTemplate> controls;
 };
 

@@ -25,8 +25,11 @@ inline constexpr int IDC_OPACITY = 1016;
 inline constexpr int IDC_PARTY_LOCK = 1017;
 inline constexpr int IDC_START = 1018;
 
-// Controls of IDD_ABOUTBOX.
+// Controls of IDD_ABOUTBOX: OK has the system's own id, which <windows.h>
+// defines as a macro of the same value.
+#ifndef IDOK
 inline constexpr int IDOK = 1;
+#endif
 
 // Statics that no code addresses.
 inline constexpr int IDC_STATIC = -1;

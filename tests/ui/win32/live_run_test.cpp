@@ -1,0 +1,224 @@
+// The Win32 window following a chat log that the test keeps writing in code
+// page 949, as the game does, with the window's own timers; and the
+// open-file dialog it shows.
+#include "brindlecast_dlg.h"
+#include "dialog_probe.h"
+#include "log_file_dialog.h"
+#include "readout_rows.h"
+#include "resource_ids.h"
+
+#include <gtest/gtest.h>
+#include <shlwapi.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace tallowick;
+using namespace tallowick::test;
+using namespace tallowick::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::wstring kStamp = L"2026.12.15 20:13:05 : ";
+std::wstring Damage(const std::wstring& amount) {
+    return kStamp + L"고블린에게 " + amount + L"의 대미지를 줬습니다.";
+}
+std::wstring PartyDamage(const std::wstring& name, const std::wstring& amount) {
+    return kStamp + name + L"가 고블린에게 " + amount + L"의 대미지를 주고 기절시켰습니다.";
+}
+const std::wstring kExperience = kStamp + L"1,200만큼의 경험치를 얻었습니다.";
+
+// Appends lines in code page 949 with CR LF ends, in one write.
+void AppendLines(const fs::path& path, const std::vector<std::wstring>& lines) {
+    std::string bytes;
+    for (const std::wstring& line : lines) {
+        const int size = WideCharToMultiByte(949, 0, line.c_str(), static_cast<int>(line.size()),
+                                             nullptr, 0, nullptr, nullptr);
+        std::string encoded(static_cast<std::size_t>(size), '\0');
+        WideCharToMultiByte(949, 0, line.c_str(), static_cast<int>(line.size()), encoded.data(),
+                            size, nullptr, nullptr);
+        bytes += encoded + "\r\n";
+    }
+    std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
+}
+
+std::wstring Totals(int slot, std::u16string_view name, std::int64_t total) {
+    std::u16string row;
+    rows::FormatTotals(slot, name, total, row);
+    return ToWide(row);
+}
+
+double Seconds(const std::wstring& timeRow) {
+    return _wtof(timeRow.c_str());
+}
+
+class LiveRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InitCommonControlsOnce();
+        m_folder =
+            fs::temp_directory_path() / ("tallowick-live-" + std::to_string(GetCurrentProcessId()));
+        fs::create_directories(m_folder);
+        m_hWnd = m_dlg.Create();
+        m_dlg.SetLogFileDialog(
+            [this](HWND) { return std::optional<std::wstring>(m_choice.wstring()); });
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+    std::wstring Row(int id, int row) const {
+        const auto rows = ListRows(GetDlgItem(m_hWnd, id));
+        return row < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(row)] : L"";
+    }
+    bool WaitFor(const std::function<bool()>& done) { return PumpUntil(m_hWnd, done, 5000); }
+    int LogCount() const {
+        return static_cast<int>(SendMessageW(GetDlgItem(m_hWnd, IDC_LOG_LIST), LB_GETCOUNT, 0, 0));
+    }
+    int LogSelection() const {
+        return static_cast<int>(SendMessageW(GetDlgItem(m_hWnd, IDC_LOG_LIST), LB_GETCURSEL, 0, 0));
+    }
+
+    fs::path m_folder;
+    fs::path m_choice;
+    CBrindlecastDlg m_dlg;
+    HWND m_hWnd = nullptr;
+};
+
+} // namespace
+
+TEST_F(LiveRunTest, FollowsTheLogAsItGrows) {
+    const fs::path log = m_folder / L"Chat.log";
+    AppendLines(log, {Damage(L"1,000"), Damage(L"250")});
+    m_choice = log;
+    SetDlgItemTextW(m_hWnd, IDC_PARTY1, L"키라");
+
+    Click(m_hWnd, IDC_FIND_FILE);
+    Click(m_hWnd, IDC_START);
+
+    // The first poll takes only the last line already in the file.
+    ASSERT_TRUE(WaitFor([&] { return Row(IDC_TOTAL_LIST, 0) == Totals(0, {}, 250); }));
+    EXPECT_EQ(LogCount(), 1);
+    EXPECT_EQ(ToWide(m_dlg.LogRows().Row(0)), Damage(L"250") + L"\n");
+    EXPECT_EQ(LogSelection(), 0);
+    EXPECT_TRUE(WaitFor([&] { return Seconds(Row(IDC_DPS_LIST, 0)) >= 0.1; }));
+
+    AppendLines(log, {PartyDamage(L"키라", L"1,234")});
+    ASSERT_TRUE(WaitFor([&] { return Row(IDC_TOTAL_LIST, 1) == Totals(1, u"키라", 1234); }));
+    EXPECT_EQ(LogCount(), 2);
+    EXPECT_EQ(LogSelection(), 1);
+    EXPECT_TRUE(WaitFor([&] { return Seconds(Row(IDC_DPS_LIST, 2)) >= 0.1; }));
+
+    // Locked names are still read.
+    Click(m_hWnd, IDC_PARTY_LOCK);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_hWnd, IDC_PARTY1)));
+    AppendLines(log, {PartyDamage(L"키라", L"766"), kExperience});
+    ASSERT_TRUE(WaitFor(
+        [&] { return Row(IDC_TOTAL_LIST, 1) == Totals(1, u"키라", 2000) && LogCount() == 4; }));
+    EXPECT_EQ(ToWide(m_dlg.LogRows().Row(3)), kExperience + L"\n");
+    EXPECT_EQ(LogSelection(), 3);
+    EXPECT_TRUE(WaitFor([&] {
+        return !m_dlg.IsTimerRunning(TIMER_CLOCK_BASE) &&
+               !m_dlg.IsTimerRunning(TIMER_CLOCK_BASE + 1);
+    }));
+
+    // Stop keeps every text; Start begins a new tally with a first poll.
+    const auto totalsAtStop = ListRows(GetDlgItem(m_hWnd, IDC_TOTAL_LIST));
+    const auto dpsAtStop = ListRows(GetDlgItem(m_hWnd, IDC_DPS_LIST));
+    Click(m_hWnd, IDC_STOP);
+    EXPECT_EQ(ListRows(GetDlgItem(m_hWnd, IDC_TOTAL_LIST)), totalsAtStop);
+    EXPECT_EQ(ListRows(GetDlgItem(m_hWnd, IDC_DPS_LIST)), dpsAtStop);
+    EXPECT_EQ(LogCount(), 4);
+    AppendLines(log, {Damage(L"5")});
+    Click(m_hWnd, IDC_START);
+    ASSERT_TRUE(WaitFor([&] { return Row(IDC_TOTAL_LIST, 0) == Totals(0, {}, 5); }));
+    EXPECT_EQ(ToWide(m_dlg.LogRows().Row(LogCount() - 1)), Damage(L"5") + L"\n");
+}
+
+TEST_F(LiveRunTest, FileChosenWhileRunningKeepsTheTallies) {
+    const fs::path first = m_folder / L"Chat.log";
+    const fs::path second = m_folder / L"Chat2.log";
+    AppendLines(first, {Damage(L"250")});
+    AppendLines(second, {Damage(L"7"), Damage(L"40")});
+    m_choice = first;
+    Click(m_hWnd, IDC_FIND_FILE);
+    Click(m_hWnd, IDC_START);
+    ASSERT_TRUE(WaitFor([&] { return Row(IDC_TOTAL_LIST, 0) == Totals(0, {}, 250); }));
+
+    m_choice = second;
+    Click(m_hWnd, IDC_FIND_FILE);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(m_hWnd, IDC_START)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(m_hWnd, IDC_STOP)));
+    EXPECT_TRUE(m_dlg.IsTimerRunning(TIMER_POLL));
+
+    // The new file is read afresh, from its last line; nothing was reset.
+    ASSERT_TRUE(WaitFor([&] { return Row(IDC_TOTAL_LIST, 0) == Totals(0, {}, 290); }));
+    Click(m_hWnd, IDC_START);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_hWnd, IDC_START)));
+    EXPECT_TRUE(m_dlg.IsTimerRunning(TIMER_POLL));
+}
+
+// ---- The open-file dialog ----
+
+TEST(LogFileDialogTest, FilterOffersLogAndTextFilesThenAll) {
+    const std::wstring filter = NulSeparatedFilter(kLogFileFilter);
+    std::vector<std::wstring> parts;
+    for (const wchar_t* part = filter.c_str(); *part != L'\0'; part += wcslen(part) + 1)
+        parts.emplace_back(part);
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts[0], L"Log Files(*.LOG, *.txt) ");
+    EXPECT_EQ(parts[2], L" All Files(*.*)"); // descriptions as written
+    EXPECT_EQ(filter.substr(filter.size() - 5),
+              std::wstring(L"*.*\0\0", 5)); // an empty entry ends it
+
+    const struct {
+        const wchar_t* file;
+        bool inLogFiles;
+    } cases[] = {{L"Chat.log", true},  {L"CHAT.LOG", true},      {L"notes.txt", true},
+                 {L"NOTES.TXT", true}, {L"Chat.log.bak", false}, {L"settings.ini", false},
+                 {L"Chat", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathMatchSpecW(c.file, parts[1].c_str()) != FALSE, c.inLogFiles) << c.file;
+        EXPECT_TRUE(PathMatchSpecW(c.file, parts[3].c_str())) << c.file;
+    }
+}
+
+// The real dialog, answered by typing a path into its file name field.
+TEST(LogFileDialogTest, GivesTheConfirmedFileOrNothing) {
+    InitCommonControlsOnce();
+    const fs::path folder =
+        fs::temp_directory_path() / ("tallowick-dialog-" + std::to_string(GetCurrentProcessId()));
+    fs::create_directories(folder);
+    const fs::path log = folder / L"Chat.log";
+    std::ofstream(log).put('\n');
+    for (const bool confirm : {true, false}) {
+        CModalAnswerer answerer([&](HWND dialog) {
+            if (confirm) {
+                // The file name field: an edit inside the dialog, the first one found.
+                HWND edit = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+                for (HWND combo = FindWindowExW(dialog, nullptr, L"ComboBoxEx32", nullptr);
+                     edit == nullptr && combo;
+                     combo = FindWindowExW(dialog, combo, L"ComboBoxEx32", nullptr))
+                    edit = FindWindowExW(FindWindowExW(combo, nullptr, L"ComboBox", nullptr),
+                                         nullptr, L"Edit", nullptr);
+                if (edit == nullptr)
+                    edit = FindWindowExW(FindWindowExW(dialog, nullptr, L"ComboBox", nullptr),
+                                         nullptr, L"Edit", nullptr);
+                SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(log.wstring().c_str()));
+                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            } else {
+                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            }
+            return true;
+        });
+        const std::optional<std::wstring> chosen = ShowLogFileDialog(nullptr);
+        EXPECT_EQ(answerer.Answered(), 1);
+        ASSERT_EQ(chosen.has_value(), confirm);
+        if (confirm) {
+            EXPECT_TRUE(fs::equivalent(fs::path(*chosen), log)) << *chosen;
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}

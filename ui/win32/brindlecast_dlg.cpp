@@ -1,0 +1,433 @@
+#include "brindlecast_dlg.h"
+
+#include "about_dlg.h"
+#include "dialog_template_builder.h"
+#include "meter_commands.h"
+#include "meter_template.h"
+#include "readout_rows.h"
+#include "resource_ids.h"
+#include "window_placement.h"
+
+#include <commctrl.h>
+
+namespace tallowick::ui {
+
+namespace {
+
+// The window whose dialog is being created: its dialog procedure adopts it at
+// the first message, before the controls exist, since WM_MEASUREITEM comes
+// before WM_INITDIALOG carries any parameter.
+thread_local CBrindlecastDlg* t_creating = nullptr;
+
+std::wstring ToWide(std::u16string_view text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+std::u16string_view ToView(const std::wstring& text) {
+    return std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size());
+}
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)), L'\0');
+    if (!text.empty())
+        text.resize(static_cast<std::size_t>(
+            GetWindowTextW(window, text.data(), static_cast<int>(text.size()) + 1)));
+    return text;
+}
+
+// Adds WS_EX_LAYERED and sets the window's constant alpha. SetLayeredWindowAttributes
+// is looked up at each call; where it is missing the window stays opaque.
+void SetAlpha(HWND window, int alpha) {
+    using SetLayeredWindowAttributesFn = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
+    const HMODULE user32 = GetModuleHandleW(L"USER32.DLL");
+    const FARPROC proc = user32 ? GetProcAddress(user32, "SetLayeredWindowAttributes") : nullptr;
+    if (proc == nullptr)
+        return;
+    const auto setLayeredWindowAttributes =
+        reinterpret_cast<SetLayeredWindowAttributesFn>(reinterpret_cast<void (*)()>(proc));
+    SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
+    setLayeredWindowAttributes(window, 0, static_cast<BYTE>(alpha), LWA_ALPHA);
+}
+
+const CDialogTemplateBytes& MeterTemplateBytes() {
+    static const CDialogTemplateBytes bytes(MeterTemplate());
+    return bytes;
+}
+
+void RewriteRow(HWND list, int row, std::u16string_view text) {
+    const std::wstring wide = ToWide(text);
+    SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
+    SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+void AddRow(HWND list, std::u16string_view text) {
+    const std::wstring wide = ToWide(text);
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+} // namespace
+
+CBrindlecastDlg::CBrindlecastDlg()
+    : m_hIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))) {}
+
+CBrindlecastDlg::~CBrindlecastDlg() {
+    if (m_hWnd != nullptr && !m_bModal)
+        DestroyWindow(m_hWnd);
+}
+
+INT_PTR CBrindlecastDlg::DoModal(HWND owner) {
+    m_bModal = true;
+    t_creating = this;
+    const INT_PTR result = DialogBoxIndirectParamW(
+        GetModuleHandleW(nullptr), MeterTemplateBytes().Get(), owner, DialogProc, 0);
+    t_creating = nullptr;
+    return result;
+}
+
+HWND CBrindlecastDlg::Create(HWND owner) {
+    m_bModal = false;
+    t_creating = this;
+    CreateDialogIndirectParamW(GetModuleHandleW(nullptr), MeterTemplateBytes().Get(), owner,
+                               DialogProc, 0);
+    t_creating = nullptr;
+    return m_hWnd;
+}
+
+void CBrindlecastDlg::SetLogFileDialog(LogFileDialog dialog) {
+    m_logFileDialog = std::move(dialog);
+}
+
+INT_PTR CALLBACK CBrindlecastDlg::DialogProc(HWND dialog, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
+    auto* self = reinterpret_cast<CBrindlecastDlg*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (self == nullptr && t_creating != nullptr) {
+        self = t_creating;
+        t_creating = nullptr;
+        self->m_hWnd = dialog;
+        SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
+    }
+    if (self == nullptr)
+        return FALSE;
+    if (message == WM_NCDESTROY) {
+        self->m_hWnd = nullptr;
+        self->m_timerRunning.fill(false); // the window's timers end with it
+        self->m_fittedFonts.clear();      // the controls that used them are gone
+        return FALSE;
+    }
+    return self->OnMessage(message, wParam, lParam);
+}
+
+INT_PTR CBrindlecastDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInitDialog();
+    case WM_SYSCOMMAND:
+        return OnSysCommand(static_cast<UINT>(wParam));
+    case WM_PAINT:
+        return OnPaint();
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<INT_PTR>(m_hIcon);
+    case WM_TIMER:
+        OnTimer(wParam);
+        return TRUE;
+    case WM_COMMAND:
+        return OnCommand(LOWORD(wParam), HIWORD(wParam));
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->idFrom == IDC_OPACITY &&
+            header->code == static_cast<UINT>(NM_RELEASEDCAPTURE)) {
+            OnOpacityReleased();
+            SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, 0);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    case WM_HSCROLL:
+        OnHScroll(reinterpret_cast<HWND>(lParam));
+        return FALSE; // and the default handling
+    case WM_MEASUREITEM:
+        if (wParam != IDC_LOG_LIST)
+            return FALSE;
+        OnMeasureLogRow(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_DRAWITEM:
+        if (wParam != IDC_LOG_LIST)
+            return FALSE;
+        OnDrawLogRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void CBrindlecastDlg::DoDataExchange() {
+    m_edtLogPath = GetDlgItem(m_hWnd, IDC_LOG_PATH);
+    m_lstLog = GetDlgItem(m_hWnd, IDC_LOG_LIST);
+    m_lstDps = GetDlgItem(m_hWnd, IDC_DPS_LIST);
+    m_lstTotals = GetDlgItem(m_hWnd, IDC_TOTAL_LIST);
+    for (int member = 0; member < kPartySize; ++member)
+        m_edtParty[static_cast<std::size_t>(member)] = GetDlgItem(m_hWnd, IDC_PARTY1 + member);
+    m_sldOpacity = GetDlgItem(m_hWnd, IDC_OPACITY);
+}
+
+BOOL CBrindlecastDlg::OnInitDialog() {
+    DoDataExchange();
+    AppendAboutItem();
+    SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    // The meter state record starts at its initial values with m_meter.
+
+    SetAlpha(m_hWnd, kInitialAlpha);
+    SendMessageW(m_sldOpacity, TBM_SETRANGEMIN, FALSE, kOpacityMin);
+    SendMessageW(m_sldOpacity, TBM_SETRANGEMAX, FALSE, kOpacityMax);
+    SendMessageW(m_sldOpacity, TBM_SETPOS, TRUE, kOpacityStart);
+    SendMessageW(m_sldOpacity, TBM_SETTICFREQ, kOpacityTicks, 0);
+    SendMessageW(m_sldOpacity, TBM_SETLINESIZE, 0, kOpacityLine);
+    SendMessageW(m_sldOpacity, TBM_SETPAGESIZE, 0, kOpacityPage);
+
+    for (const std::u16string_view row : rows::InitialDpsRows())
+        AddRow(m_lstDps, row);
+    for (const std::u16string_view row : rows::InitialTotalsRows())
+        AddRow(m_lstTotals, row);
+
+    m_fittedFonts = FitStaticTexts(m_hWnd, MeterTemplate());
+    // The template gives no position: the window opens in the middle of the screen.
+    CentreOverOwner(m_hWnd);
+    return TRUE; // the focus goes to the first enabled tab stop, the find-file button
+}
+
+void CBrindlecastDlg::AppendAboutItem() {
+    const HMENU systemMenu = GetSystemMenu(m_hWnd, FALSE);
+    if (systemMenu == nullptr)
+        return;
+    const wchar_t* text = nullptr;
+    const int length =
+        LoadStringW(GetModuleHandleW(nullptr), IDS_ABOUTBOX, reinterpret_cast<LPWSTR>(&text), 0);
+    if (length <= 0)
+        return;
+    const std::wstring item(text, static_cast<std::size_t>(length));
+    AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, item.c_str());
+}
+
+bool CBrindlecastDlg::OnSysCommand(UINT nID) {
+    if ((nID & 0xFFF0) != IDM_ABOUTBOX)
+        return false; // the window's default handling
+    CAboutDlg about(m_hWnd);
+    about.DoModal();
+    return true;
+}
+
+bool CBrindlecastDlg::OnPaint() {
+    if (!IsIconic(m_hWnd))
+        return false; // the default painting
+    PAINTSTRUCT paint{};
+    const HDC dc = BeginPaint(m_hWnd, &paint);
+    SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    const int cxIcon = GetSystemMetrics(SM_CXICON);
+    const int cyIcon = GetSystemMetrics(SM_CYICON);
+    RECT rect{};
+    GetClientRect(m_hWnd, &rect);
+    const int x = (rect.right - rect.left - cxIcon + 1) / 2;
+    const int y = (rect.bottom - rect.top - cyIcon + 1) / 2;
+    DrawIcon(dc, x, y, m_hIcon);
+    EndPaint(m_hWnd, &paint);
+    return true;
+}
+
+// ---- Window operations of the combat meter ----
+
+void CBrindlecastDlg::AppendLogLine(std::u16string_view text) {
+    m_logRows.Append(text);
+    const int count = m_logRows.Count();
+    SendMessageW(m_lstLog, LB_SETCOUNT, static_cast<WPARAM>(count), 0);
+    SendMessageW(m_lstLog, LB_SETCURSEL, static_cast<WPARAM>(count - 1), 0);
+}
+
+void CBrindlecastDlg::RewriteDpsRow(int row, std::u16string_view text) {
+    RewriteRow(m_lstDps, row, text);
+}
+
+void CBrindlecastDlg::RewriteTotalsRow(int row, std::u16string_view text) {
+    RewriteRow(m_lstTotals, row, text);
+}
+
+void CBrindlecastDlg::StartTimer(int id) {
+    if (id < 1 || id > static_cast<int>(m_timerRunning.size()) || m_hWnd == nullptr)
+        return;
+    // SetTimer with a running id replaces that timer: its period starts again.
+    if (SetTimer(m_hWnd, static_cast<UINT_PTR>(id), kTimerPeriodMs, nullptr) != 0)
+        m_timerRunning[static_cast<std::size_t>(id - 1)] = true;
+}
+
+void CBrindlecastDlg::StopTimer(int id) {
+    if (id < 1 || id > static_cast<int>(m_timerRunning.size()) || m_hWnd == nullptr)
+        return;
+    KillTimer(m_hWnd, static_cast<UINT_PTR>(id));
+    m_timerRunning[static_cast<std::size_t>(id - 1)] = false;
+}
+
+bool CBrindlecastDlg::IsTimerRunning(int id) const {
+    return id >= 1 && id <= static_cast<int>(m_timerRunning.size()) &&
+           m_timerRunning[static_cast<std::size_t>(id - 1)];
+}
+
+void CBrindlecastDlg::ReadPartyName(int member, std::u16string& name) const {
+    name.clear();
+    if (member < 1 || member > kPartySize)
+        return;
+    const HWND field = m_edtParty[static_cast<std::size_t>(member - 1)];
+    const int length = GetWindowTextLengthW(field);
+    if (length <= 0)
+        return;
+    name.resize(static_cast<std::size_t>(length) + 1);
+    const int copied = GetWindowTextW(field, reinterpret_cast<wchar_t*>(name.data()), length + 1);
+    name.resize(static_cast<std::size_t>(copied));
+}
+
+std::filesystem::path CBrindlecastDlg::ReadLogPath() const {
+    // The path is used whole, however deep the folder that holds the log.
+    return std::filesystem::path(WindowText(m_edtLogPath));
+}
+
+void CBrindlecastDlg::ShowError(std::u16string_view text, std::u16string_view caption) {
+    MessageBoxW(m_hWnd, ToWide(text).c_str(), ToWide(caption).c_str(), MB_OK);
+}
+
+// ---- Timers ----
+
+void CBrindlecastDlg::OnTimer(UINT_PTR nIDEvent) {
+    m_meter.OnTimer(static_cast<int>(nIDEvent));
+}
+
+// ---- Commands ----
+
+bool CBrindlecastDlg::OnCommand(int id, int code) {
+    if (code != BN_CLICKED)
+        return false;
+    switch (id) {
+    case IDC_FIND_FILE:
+        OnFindFile();
+        return true;
+    case IDC_STOP:
+        OnStop();
+        return true;
+    case IDC_TOPMOST:
+        OnTopmostToggle();
+        return true;
+    case IDC_START:
+        OnStart();
+        return true;
+    case IDC_PARTY_LOCK:
+        OnPartyLockToggle();
+        return true;
+    case IDOK:
+    case IDCANCEL:
+        // Escape, the close box, or Enter with no default button: the dialog ends.
+        EndDialog(m_hWnd, id);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CBrindlecastDlg::OnFindFile() {
+    const std::optional<std::wstring> path = m_logFileDialog(m_hWnd);
+    if (!path)
+        return;
+    SetWindowTextW(m_edtLogPath, path->c_str());
+    EnableButton(IDC_START, true);
+    m_meter.StartNewLogFile();
+}
+
+void CBrindlecastDlg::OnStart() {
+    StartTimer(TIMER_POLL);
+    EnableButton(IDC_START, false);
+    EnableButton(IDC_STOP, true);
+}
+
+void CBrindlecastDlg::OnStop() {
+    for (int id = TIMER_POLL; id < TIMER_CLOCK_BASE + kSlotCount; ++id)
+        StopTimer(id);
+    m_meter.ResetMeter();
+    EnableButton(IDC_START, true);
+    EnableButton(IDC_STOP, false);
+}
+
+void CBrindlecastDlg::OnTopmostToggle() {
+    const bool setTopmost = ToView(ButtonText(IDC_TOPMOST)) == kTopmostOff;
+    SetWindowPos(m_hWnd, setTopmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE);
+    SetDlgItemTextW(m_hWnd, IDC_TOPMOST, ToWide(setTopmost ? kTopmostOn : kTopmostOff).c_str());
+}
+
+void CBrindlecastDlg::OnPartyLockToggle() {
+    const bool lock = ToView(ButtonText(IDC_PARTY_LOCK)) == kPartyLockOff;
+    SetDlgItemTextW(m_hWnd, IDC_PARTY_LOCK, ToWide(lock ? kPartyLockOn : kPartyLockOff).c_str());
+    for (const HWND field : m_edtParty)
+        EnableWindow(field, !lock);
+}
+
+void CBrindlecastDlg::OnHScroll(HWND source) {
+    // Every scroll code counts, so the opacity follows the thumb while it is dragged.
+    if (source != nullptr && source == m_sldOpacity)
+        ApplyOpacity();
+}
+
+void CBrindlecastDlg::OnOpacityReleased() {
+    ApplyOpacity();
+}
+
+void CBrindlecastDlg::ApplyOpacity() {
+    const int position = static_cast<int>(SendMessageW(m_sldOpacity, TBM_GETPOS, 0, 0));
+    SetAlpha(m_hWnd, OpacityAlpha(position));
+}
+
+void CBrindlecastDlg::EnableButton(int id, bool enable) const {
+    EnableWindow(GetDlgItem(m_hWnd, id), enable);
+}
+
+std::wstring CBrindlecastDlg::ButtonText(int id) const {
+    return WindowText(GetDlgItem(m_hWnd, id));
+}
+
+// ---- The event log's rows, painted from m_logRows ----
+
+void CBrindlecastDlg::OnMeasureLogRow(MEASUREITEMSTRUCT& item) const {
+    // One line of the dialog font, as a list box of texts would have it.
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+    const HDC dc = GetDC(m_hWnd);
+    const HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(m_hWnd, dc);
+    item.itemHeight = static_cast<UINT>(metrics.tmHeight);
+}
+
+void CBrindlecastDlg::OnDrawLogRow(const DRAWITEMSTRUCT& item) const {
+    RECT rect = item.rcItem;
+    if (item.itemID != static_cast<UINT>(-1)) {
+        const bool selected = (item.itemState & ODS_SELECTED) != 0;
+        FillRect(item.hDC, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        std::u16string_view text = m_logRows.Row(static_cast<int>(item.itemID));
+        if (!text.empty() && text.back() == u'\n')
+            text.remove_suffix(1);
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
+        const HGDIOBJ old = SelectObject(item.hDC, font);
+        const COLORREF oldColour =
+            SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        const int oldMode = SetBkMode(item.hDC, TRANSPARENT);
+        ExtTextOutW(item.hDC, rect.left + 2, rect.top, ETO_CLIPPED, &rect,
+                    reinterpret_cast<const wchar_t*>(text.data()), static_cast<UINT>(text.size()),
+                    nullptr);
+        SetBkMode(item.hDC, oldMode);
+        SetTextColor(item.hDC, oldColour);
+        SelectObject(item.hDC, old);
+    }
+    if (item.itemState & ODS_FOCUS)
+        DrawFocusRect(item.hDC, &rect);
+}
+
+} // namespace tallowick::ui

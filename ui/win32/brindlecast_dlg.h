@@ -1,0 +1,93 @@
+#pragma once
+
+#include "combat_meter.h"
+#include "log_file_dialog.h"
+#include "log_rows.h"
+#include "meter_window.h"
+#include "static_text_fit.h"
+
+#include <windows.h>
+
+#include <array>
+
+namespace tallowick::ui {
+
+// The meter window: a dialog built from the IDD_METER template, the user's
+// commands, the window timers that drive the combat meter, and the meter itself.
+class CBrindlecastDlg final : public IMeterWindow {
+  public:
+    CBrindlecastDlg();
+    ~CBrindlecastDlg() override;
+    CBrindlecastDlg(const CBrindlecastDlg&) = delete;
+    CBrindlecastDlg& operator=(const CBrindlecastDlg&) = delete;
+
+    // Runs the window modally; IDCANCEL when Escape or the close box ended it.
+    INT_PTR DoModal(HWND owner = nullptr);
+    // Creates the same window modelessly, for tests and drivers that pump
+    // messages themselves; the destructor destroys it.
+    HWND Create(HWND owner = nullptr);
+    HWND GetSafeHwnd() const { return m_hWnd; }
+
+    // Replaces the open-file dialog that "파일 찾기" shows.
+    void SetLogFileDialog(LogFileDialog dialog);
+
+    bool IsTimerRunning(int id) const;
+    // The event log's rows; its list box holds no texts of its own.
+    const CLogRows& LogRows() const { return m_logRows; }
+
+    // The window operations the combat meter uses.
+    void AppendLogLine(std::u16string_view text) override;
+    void RewriteDpsRow(int row, std::u16string_view text) override;
+    void RewriteTotalsRow(int row, std::u16string_view text) override;
+    void StartTimer(int id) override;
+    void StopTimer(int id) override;
+    void ReadPartyName(int member, std::u16string& name) const override;
+    std::filesystem::path ReadLogPath() const override;
+    void ShowError(std::u16string_view text, std::u16string_view caption) override;
+
+  private:
+    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void DoDataExchange();
+    BOOL OnInitDialog();
+    void AppendAboutItem();
+    bool OnSysCommand(UINT nID);
+    bool OnPaint();
+    void OnTimer(UINT_PTR nIDEvent);
+    bool OnCommand(int id, int code);
+
+    void OnFindFile();
+    void OnStart();
+    void OnStop();
+    void OnTopmostToggle();
+    void OnPartyLockToggle();
+    void OnHScroll(HWND source);
+    void OnOpacityReleased();
+    void ApplyOpacity();
+
+    void OnMeasureLogRow(MEASUREITEMSTRUCT& item) const;
+    void OnDrawLogRow(const DRAWITEMSTRUCT& item) const;
+
+    void EnableButton(int id, bool enable) const;
+    std::wstring ButtonText(int id) const;
+
+    HWND m_hWnd = nullptr;
+    bool m_bModal = false;
+    HICON m_hIcon = nullptr;
+    HWND m_edtLogPath = nullptr;
+    HWND m_lstLog = nullptr;
+    HWND m_lstDps = nullptr;
+    HWND m_lstTotals = nullptr;
+    std::array<HWND, kPartySize> m_edtParty{};
+    HWND m_sldOpacity = nullptr;
+
+    // Whether timer id n runs, at index n - 1: Win32 cannot be asked.
+    std::array<bool, TIMER_CLOCK_BASE + kSlotCount - 1> m_timerRunning{};
+    CLogRows m_logRows;
+    std::vector<FontHandle> m_fittedFonts; // smaller fonts that make long static lines fit
+    LogFileDialog m_logFileDialog = ShowLogFileDialog;
+    CCombatMeter m_meter{*this};
+};
+
+} // namespace tallowick::ui
