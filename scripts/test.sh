@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: once as
 # shipped (optimised) and once with AddressSanitizer and UndefinedBehaviorSanitizer,
-# where any finding fails the run. Then builds the Windows programs and runs
-# their tests under Wine.
+# where any finding fails the run. Then runs each fuzz target briefly, builds
+# the Windows programs and runs their tests under Wine, and builds and checks
+# the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -23,6 +24,9 @@ run() {
 
 run build -DCMAKE_BUILD_TYPE=Release -DTALLOWICK_SANITIZE=OFF
 run build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTALLOWICK_SANITIZE=ON -DTALLOWICK_BUILD_BENCHMARKS=OFF
+
+# A short run of every fuzz target (clang, ASan and UBSan); any finding fails.
+scripts/fuzz.sh 30
 
 # Windows: one Release cross-build with its tests, run under Wine.
 scripts/test-windows.sh
