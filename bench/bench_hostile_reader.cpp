@@ -55,7 +55,7 @@ struct Polls {
     double totalMs = 0;
     std::size_t lines = 0;
 
-    void Poll(CLogTailReader& reader, const fs::path& path, std::vector<std::u16string>& out) {
+    void Poll(CLogTailReader& reader, const fs::path& path, CLogTailReader::RawLines& out) {
         const Clock::time_point start = Clock::now();
         reader.Poll(path, out);
         const double ms = MillisecondsSince(start);
@@ -74,7 +74,7 @@ void GrowingUnfinishedLine(const fs::path& path, int megabytes) {
     fs::remove(path);
     Append(path, "a\n");
     CLogTailReader reader;
-    std::vector<std::u16string> lines;
+    CLogTailReader::RawLines lines;
     reader.Poll(path, lines);
     const long base = StartPeak();
     Polls polls;
@@ -100,7 +100,7 @@ void SparseFirstPoll(const fs::path& path) {
     Append(path, "\nb\n");
     const long base = StartPeak();
     CLogTailReader reader;
-    std::vector<std::u16string> lines;
+    CLogTailReader::RawLines lines;
     Polls polls;
     polls.Poll(reader, path, lines);
     polls.Print("2 GiB of zeros then \"b\": first poll", base);
@@ -110,7 +110,7 @@ void SparseGrowthBetweenPolls(const fs::path& path) {
     fs::remove(path);
     Append(path, "a\n");
     CLogTailReader reader;
-    std::vector<std::u16string> lines;
+    CLogTailReader::RawLines lines;
     reader.Poll(path, lines);
     fs::resize_file(path, 2ull << 30);
     Append(path, "\nb\n");

@@ -58,7 +58,7 @@ int BenchPolls(long mib, const std::filesystem::path& folder) {
     const auto size = std::filesystem::file_size(path);
     std::printf("log: %s, %.1f MiB\n", path.c_str(), static_cast<double>(size) / (1 << 20));
 
-    std::vector<std::u16string> lines;
+    CLogTailReader::RawLines lines;
     std::vector<double> firstPoll;
     long extraKiB = -1;
     for (int run = 0; run < 21; ++run) {

@@ -222,9 +222,14 @@ void CCombatMeter::PollLogFile() {
         m_window.ShowError(u"파일을 읽을 수 없습니다.", u"파일 읽기 에러");
         return;
     }
-    // The file is closed again by now: the lines are handed on afterwards.
-    for (const std::u16string& line : m_newLines)
-        ProcessLogLine(line);
+    // The file is closed again by now: the lines are handed on afterwards,
+    // as one batch through the grammar on bytes.
+    if (m_newLines.empty())
+        return;
+    BeginRawLines(TextEncoding::Cp949);
+    for (const std::string& line : m_newLines)
+        ProcessRawLogLine(line);
+    EndRawLines();
 }
 
 void CCombatMeter::StartNewLogFile() { m_reader.StartNewFile(); }

@@ -50,7 +50,7 @@ public:
     void ResetMeter();
 
     // Reads what the game appended to the log since the previous poll and
-    // hands each new line to ProcessLogLine.
+    // hands the new lines, as one batch, to ProcessRawLogLine.
     void PollLogFile();
     // A new log file was chosen: the next poll is a first poll of that file
     // from its start. Tallies, clocks and rows stay as they are.
@@ -89,7 +89,7 @@ private:
     grammar::PartyNames m_partyNames;
     std::u16string m_fieldText;
     std::u16string m_row;
-    std::vector<std::u16string> m_newLines;
+    CLogTailReader::RawLines m_newLines;
 
     // The batch of raw lines: the classifier (made on first use), the party
     // fields as read at its start, and the totals rows it changed.

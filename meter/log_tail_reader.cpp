@@ -8,7 +8,7 @@
 namespace tallowick {
 
 CLogTailReader::PollResult CLogTailReader::Poll(const std::filesystem::path& path,
-                                                std::vector<std::u16string>& lines) {
+                                                RawLines& lines) {
     lines.clear();
     const CSharedLogFile file(path);
     if (!file.IsOpen())
@@ -17,7 +17,7 @@ CLogTailReader::PollResult CLogTailReader::Poll(const std::filesystem::path& pat
     return PollResult::Read;
 }
 
-void CLogTailReader::Poll(const ILogFile& file, std::vector<std::u16string>& lines) {
+void CLogTailReader::Poll(const ILogFile& file, RawLines& lines) {
     lines.clear();
     const std::int64_t size = file.Size();
     if (size < 0)
@@ -36,13 +36,13 @@ void CLogTailReader::StartNewFile() {
     m_splitter.Restart();
 }
 
-void CLogTailReader::HandOn(std::string_view bytes, std::vector<std::u16string>& lines) {
+void CLogTailReader::HandOn(std::string_view bytes, RawLines& lines) {
     if (!IsBlankLine(bytes))
-        lines.emplace_back(m_splitter.DecodeLine(bytes));
+        lines.emplace_back(bytes);
 }
 
 void CLogTailReader::PollFirst(const ILogFile& file, std::int64_t size,
-                               std::vector<std::u16string>& lines) {
+                               RawLines& lines) {
     // Only the last line counts, so the search runs back from the end of the
     // file and reads no more than that line, a block, and the blank lines
     // after it.
@@ -122,7 +122,7 @@ void CLogTailReader::PollFirst(const ILogFile& file, std::int64_t size,
 }
 
 void CLogTailReader::PollLater(const ILogFile& file, std::int64_t size,
-                               std::vector<std::u16string>& lines) {
+                               RawLines& lines) {
     // A file shorter than the read position was truncated or replaced (the
     // game restarted, say): it is followed again from its start.
     if (size < m_nReadPos)

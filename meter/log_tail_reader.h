@@ -14,8 +14,9 @@ class ILogFile;
 
 // Follows a file that another process keeps appending to, one poll at a time.
 // Each poll opens the file, reads what was appended since the previous poll,
-// closes it and gives back the complete lines it found, decoded from code
-// page 949 to UTF-16, each ending in one line feed. Every complete line after
+// closes it and gives back the complete lines it found as raw bytes, each
+// with its line end as written (the meter decodes only the lines it shows,
+// after the file is closed). Every complete line after
 // the start position is given back exactly once, whole and in order; blank
 // lines are left out, since they pass no test, and so are lines longer than
 // CLogLineSplitter::kMaxLineBytes, which are counted instead.
@@ -26,6 +27,8 @@ class ILogFile;
 class CLogTailReader {
 public:
     enum class PollResult { Read, CannotOpen };
+    // One poll's lines, each the bytes of one line with its line feed.
+    using RawLines = std::vector<std::string>;
 
     // `maxLineBytes` other than the splitter's limit is for tests.
     explicit CLogTailReader(std::size_t maxLineBytes = CLogLineSplitter::kMaxLineBytes)
@@ -35,9 +38,9 @@ public:
     // order. The file is closed again when this returns. CannotOpen changes
     // nothing; a read error ends the poll, and what it did not read is read
     // by the next one.
-    PollResult Poll(const std::filesystem::path& path, std::vector<std::u16string>& lines);
+    PollResult Poll(const std::filesystem::path& path, RawLines& lines);
     // The same on a file that is open already.
-    void Poll(const ILogFile& file, std::vector<std::u16string>& lines);
+    void Poll(const ILogFile& file, RawLines& lines);
 
     // The next poll is a first poll: it hands on only the last complete line.
     void MarkFirstPoll() { m_nLastBatch = -1; }
@@ -65,10 +68,10 @@ public:
     static constexpr std::size_t kCheckedBytes = 32;
 
 private:
-    void PollFirst(const ILogFile& file, std::int64_t size, std::vector<std::u16string>& lines);
-    void PollLater(const ILogFile& file, std::int64_t size, std::vector<std::u16string>& lines);
-    // The one place where a complete line's bytes become a line to hand on.
-    void HandOn(std::string_view bytes, std::vector<std::u16string>& lines);
+    void PollFirst(const ILogFile& file, std::int64_t size, RawLines& lines);
+    void PollLater(const ILogFile& file, std::int64_t size, RawLines& lines);
+    // The one place where a complete line's bytes are handed on.
+    void HandOn(std::string_view bytes, RawLines& lines);
     // Follows the file from `from` on, where the unfinished line starts afresh.
     void RestartAt(const ILogFile& file, std::int64_t from);
     // False on a read error; `at` is -1 when [from, to) holds no line feed,

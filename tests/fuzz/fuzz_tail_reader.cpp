@@ -47,19 +47,19 @@ private:
     bool Fail() const { return callsBeforeFailure >= 0 && callsBeforeFailure-- == 0; }
 };
 
-// The complete lines of `stream` that the reader must hand on, decoded.
-void ExpectedLines(const std::string& stream, CLogLineSplitter& decoder, std::vector<std::u16string>& out) {
+// The complete lines of `stream` that the reader must hand on, as written.
+void ExpectedLines(const std::string& stream, std::vector<std::string>& out) {
     std::size_t start = 0;
     for (std::size_t lf; (lf = stream.find('\n', start)) != std::string::npos; start = lf + 1) {
         const std::string_view line(stream.data() + start, lf + 1 - start);
         if (line.size() <= kMax && !IsBlankLine(line))
-            out.emplace_back(decoder.DecodeLine(line));
+            out.emplace_back(line);
     }
 }
 
 // What a first poll hands on: the last line of `text` (which ends in a line
 // feed) that is not blank and ends after `floor`, unless it is too long.
-std::vector<std::u16string> FirstPollLines(std::string_view text, std::size_t floor, CLogLineSplitter& decoder) {
+std::vector<std::string> FirstPollLines(std::string_view text, std::size_t floor) {
     for (std::size_t end = text.size(); end > floor;) {
         const std::size_t lf = end >= 2 ? text.rfind('\n', end - 2) : std::string_view::npos;
         const std::size_t start = lf == std::string_view::npos ? 0 : lf + 1;
@@ -67,7 +67,7 @@ std::vector<std::u16string> FirstPollLines(std::string_view text, std::size_t fl
         if (!IsBlankLine(line)) {
             if (line.size() > kMax)
                 return {};
-            return {std::u16string(decoder.DecodeLine(line))};
+            return {std::string(line)};
         }
         end = start;
     }
@@ -106,10 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     FuzzedDataProvider data(input, size);
     CMemoryLogFile file;
     CLogTailReader reader(kMax);
-    CLogLineSplitter decoder;
-    std::vector<std::u16string> lines;
-    std::vector<std::u16string> handedOn;
-    std::vector<std::u16string> expected;
+    CLogTailReader::RawLines lines;
+    std::vector<std::string> handedOn;
+    std::vector<std::string> expected;
 
     // The first poll hands on only the last non-blank complete line, if it is
     // not too long; the stream followed from then on starts after it.
@@ -118,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     {
         const std::size_t lastLf = file.bytes.rfind('\n');
         const std::size_t end = lastLf == std::string::npos ? 0 : lastLf + 1;
-        if (lines != FirstPollLines(file.bytes.substr(0, end), 0, decoder))
+        if (lines != FirstPollLines(file.bytes.substr(0, end), 0))
             Fail("the first poll did not hand on the last line alone");
         if (reader.ReadPos() != static_cast<std::int64_t>(end))
             Fail("the first poll did not stop after the last complete line");
@@ -169,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
                 break;
             file.bytes = MakeBytes(data);
             file.bytes.resize(std::min<std::size_t>(file.bytes.size(), std::size_t(reader.ReadPos()) - 1));
-            ExpectedLines(stream, decoder, expected);
+            ExpectedLines(stream, expected);
             stream = file.bytes;
             streamStart = 0;
             pollAfterReplacement();
@@ -186,8 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
                 break; // no new complete line: the poll changed nothing
             // The lines read before Stop were handed on; of those completed
             // since, only the last counts; the stream starts again after it.
-            ExpectedLines(stream.substr(0, read), decoder, expected);
-            for (std::u16string& line : FirstPollLines(std::string_view(stream).substr(0, lastLf + 1), read, decoder))
+            ExpectedLines(stream.substr(0, read), expected);
+            for (std::string& line : FirstPollLines(std::string_view(stream).substr(0, lastLf + 1), read))
                 expected.push_back(std::move(line));
             stream.erase(0, lastLf + 1);
             streamStart += lastLf + 1;
@@ -201,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
             if (pos > 0 && replacement[pos - 1] == file.bytes[pos - 1])
                 replacement[pos - 1] = static_cast<char>(replacement[pos - 1] ^ 1);
             file.bytes = replacement;
-            ExpectedLines(stream, decoder, expected);
+            ExpectedLines(stream, expected);
             stream = file.bytes;
             streamStart = 0;
             pollAfterReplacement();
@@ -209,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
         }
     }
     drain();
-    ExpectedLines(stream, decoder, expected);
+    ExpectedLines(stream, expected);
     if (handedOn != expected)
         Fail("lines handed on differ from the complete lines of the stream");
     if (reader.LinesHandedOn() != static_cast<std::int64_t>(handedOn.size() + firstPollLines))

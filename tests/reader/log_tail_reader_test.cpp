@@ -12,7 +12,17 @@
 namespace tallowick::test {
 namespace {
 
+using RawLines = CLogTailReader::RawLines;
 using Lines = std::vector<std::u16string>;
+
+// The lines as the meter decodes those it shows.
+Lines Decoded(const RawLines& raw) {
+    CLogLineSplitter decoder;
+    Lines lines;
+    for (const std::string& line : raw)
+        lines.emplace_back(decoder.DecodeLine(line));
+    return lines;
+}
 
 // What happens to the file (or the reader) before a poll.
 enum class Action {
@@ -143,7 +153,7 @@ class LogTailReaderScenario : public testing::TestWithParam<Scenario> {};
 TEST_P(LogTailReaderScenario, HandsOnEachCompleteLineOnce) {
     CTempLogFile file;
     CLogTailReader reader;
-    Lines lines;
+    RawLines lines;
     int stepNumber = 0;
     for (const Step& step : GetParam().steps) {
         SCOPED_TRACE("step " + std::to_string(++stepNumber));
@@ -163,7 +173,7 @@ TEST_P(LogTailReaderScenario, HandsOnEachCompleteLineOnce) {
         }
         const bool firstPoll = reader.LastBatch() == -1;
         ASSERT_EQ(reader.Poll(file.Path(), lines), CLogTailReader::PollResult::Read);
-        EXPECT_EQ(lines, step.handedOn);
+        EXPECT_EQ(Decoded(lines), step.handedOn);
         EXPECT_EQ(reader.LastBatch(), static_cast<int>(lines.size()));
         // A later poll reads to the end of the file; a first poll stops just
         // past the last complete line, and the next poll reads on from there.
@@ -191,17 +201,17 @@ TEST(LogTailReaderCutLine, LineWrittenInTwoPartsIsHandedOnOnceWhole) {
         CTempLogFile file;
         file.Append("before\n");
         CLogTailReader reader;
-        Lines lines;
+        RawLines lines;
         ASSERT_EQ(reader.Poll(file.Path(), lines), CLogTailReader::PollResult::Read);
 
-        Lines handedOn;
+        RawLines handedOn;
         file.Append(line.substr(0, cut));
         reader.Poll(file.Path(), lines);
         handedOn.insert(handedOn.end(), lines.begin(), lines.end());
         file.Append(line.substr(cut));
         reader.Poll(file.Path(), lines);
         handedOn.insert(handedOn.end(), lines.begin(), lines.end());
-        EXPECT_EQ(handedOn, Lines{expected});
+        EXPECT_EQ(Decoded(handedOn), Lines{expected});
     }
 }
 
@@ -210,7 +220,7 @@ TEST(LogTailReaderCutLine, LineWrittenInTwoPartsIsHandedOnOnceWhole) {
 TEST(LogTailReaderBurst, HugeBurstIsHandedOnInPartsWithoutLosingALine) {
     CTempLogFile file;
     CLogTailReader reader;
-    Lines lines;
+    RawLines lines;
     reader.Poll(file.Path(), lines);
 
     const std::size_t count = 3 * CLogTailReader::kMaxBytesPerPoll / 16;
@@ -224,14 +234,27 @@ TEST(LogTailReaderBurst, HugeBurstIsHandedOnInPartsWithoutLosingALine) {
     do {
         reader.Poll(file.Path(), lines);
         ++polls;
-        for (const std::u16string& line : lines) {
+        for (const std::string& line : lines) {
             ASSERT_LT(next, count);
-            const std::string text = "line " + std::to_string(next++) + "\n";
-            ASSERT_EQ(line, std::u16string(text.begin(), text.end()));
+            ASSERT_EQ(line, "line " + std::to_string(next++) + "\r\n");
         }
     } while (!lines.empty());
     EXPECT_EQ(next, count);
     EXPECT_GT(polls, 2); // the burst did not come in one poll
+}
+
+// Lines are handed on as the game wrote them, line end and invalid bytes
+// included: decoding them is left to the meter.
+TEST(LogTailReaderRawBytes, LinesAreHandedOnAsWritten) {
+    CTempLogFile file;
+    file.Append("a\n");
+    CLogTailReader reader;
+    RawLines lines;
+    reader.Poll(file.Path(), lines);
+    const std::string hangul = Cp949("카이렌");
+    file.Append("b\r\n\x80x\rc\n" + hangul + "\r\r\n");
+    reader.Poll(file.Path(), lines);
+    EXPECT_EQ(lines, (RawLines{"b\r\n", "\x80x\rc\n", hangul + "\r\r\n"}));
 }
 
 // A file that cannot be opened changes nothing, and reading goes on where it
@@ -244,7 +267,7 @@ TEST_P(LogTailReaderCannotOpen, ChangesNothing) {
     CTempLogFile file;
     file.Append("a\nb\n");
     CLogTailReader reader;
-    Lines lines;
+    RawLines lines;
     reader.Poll(file.Path(), lines);
     const std::int64_t readPos = reader.ReadPos();
 
@@ -252,7 +275,7 @@ TEST_P(LogTailReaderCannotOpen, ChangesNothing) {
     std::filesystem::rename(file.Path(), moved);
     if (GetParam() == Unopenable::Folder)
         std::filesystem::create_directory(file.Path());
-    lines = {u"stale"};
+    lines = {"stale"};
     EXPECT_EQ(reader.Poll(file.Path(), lines), CLogTailReader::PollResult::CannotOpen);
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(reader.ReadPos(), readPos);
@@ -262,7 +285,7 @@ TEST_P(LogTailReaderCannotOpen, ChangesNothing) {
     std::filesystem::rename(moved, file.Path());
     file.Append("c\n");
     EXPECT_EQ(reader.Poll(file.Path(), lines), CLogTailReader::PollResult::Read);
-    EXPECT_EQ(lines, Lines{u"c\n"});
+    EXPECT_EQ(Decoded(lines), Lines{u"c\n"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LogTailReaderCannotOpen,
@@ -272,14 +295,14 @@ TEST(LogTailReaderCannotOpen, FirstPollStaysAFirstPollUntilTheFileOpens) {
     CTempLogFile file;
     const std::filesystem::path missing = file.Folder() / "later.log";
     CLogTailReader reader;
-    Lines lines;
+    RawLines lines;
     EXPECT_EQ(reader.Poll(missing, lines), CLogTailReader::PollResult::CannotOpen);
     EXPECT_EQ(reader.LastBatch(), -1);
 
     file.Append("a\nb\n");
     std::filesystem::rename(file.Path(), missing);
     EXPECT_EQ(reader.Poll(missing, lines), CLogTailReader::PollResult::Read);
-    EXPECT_EQ(lines, Lines{u"b\n"});
+    EXPECT_EQ(Decoded(lines), Lines{u"b\n"});
 }
 
 // The path is used whole, however deep the folder.
@@ -295,9 +318,9 @@ TEST(LogTailReaderPath, LongPathIsUsedWhole) {
     std::ofstream(path, std::ios::binary) << "one\ntwo\n";
 
     CLogTailReader reader;
-    Lines lines;
+    RawLines lines;
     EXPECT_EQ(reader.Poll(path, lines), CLogTailReader::PollResult::Read);
-    EXPECT_EQ(lines, Lines{u"two\n"});
+    EXPECT_EQ(Decoded(lines), Lines{u"two\n"});
 }
 
 } // namespace
@@ -316,7 +339,7 @@ TEST(LogTailReaderZeros, EachPollReadsABoundedPartAndTheNextLineComesOut) {
         CTempLogFile file;
         file.Append("a\n");
         CLogTailReader reader;
-        Lines lines;
+        RawLines lines;
         if (!firstPollSeesZeros)
             reader.Poll(file.Path(), lines);
         std::filesystem::resize_file(file.Path(), 2 + kZeros);
@@ -324,11 +347,11 @@ TEST(LogTailReaderZeros, EachPollReadsABoundedPartAndTheNextLineComesOut) {
             // The last line lies further back than a poll looks: the first
             // poll gives nothing rather than reading back without bound.
             reader.Poll(file.Path(), lines);
-            EXPECT_EQ(lines, Lines{});
+            EXPECT_EQ(Decoded(lines), Lines{});
         }
         file.Append("\nb\n");
 
-        Lines handedOn;
+        RawLines handedOn;
         std::int64_t before = reader.ReadPos();
         for (int poll = 0; poll < 100 && reader.ReadPos() < 2 + kZeros + 3; ++poll) {
             reader.Poll(file.Path(), lines);
@@ -337,7 +360,7 @@ TEST(LogTailReaderZeros, EachPollReadsABoundedPartAndTheNextLineComesOut) {
                       CLogTailReader::kMaxScanPerPoll + static_cast<std::int64_t>(CLogTailReader::kBlockSize));
             before = reader.ReadPos();
         }
-        EXPECT_EQ(handedOn, Lines{u"b\n"});
+        EXPECT_EQ(Decoded(handedOn), Lines{u"b\n"});
         EXPECT_EQ(reader.SkippedLines(), 1);
     }
 }
@@ -375,11 +398,11 @@ TEST(LogTailReaderFailedRead, FailureAtAnyReadHandsOnEveryLineOnce) {
         COneByteFile file;
         file.bytes = "first line\nsecond line\n";
         CLogTailReader reader;
-        Lines lines;
+        RawLines lines;
         reader.Poll(file, lines);
         file.bytes += "third line\nfourth";
 
-        Lines handedOn;
+        RawLines handedOn;
         file.failAtRead = failAt;
         reader.Poll(file, lines);
         handedOn.insert(handedOn.end(), lines.begin(), lines.end());
@@ -387,7 +410,7 @@ TEST(LogTailReaderFailedRead, FailureAtAnyReadHandsOnEveryLineOnce) {
         file.bytes += "\n";
         reader.Poll(file, lines);
         handedOn.insert(handedOn.end(), lines.begin(), lines.end());
-        EXPECT_EQ(handedOn, (Lines{u"third line\n", u"fourth\n"}));
+        EXPECT_EQ(Decoded(handedOn), (Lines{u"third line\n", u"fourth\n"}));
     }
 }
 
