@@ -23,7 +23,7 @@ using namespace tallowick;
 class CCountingWindow final : public IMeterWindow {
 public:
     explicit CCountingWindow(std::array<std::u16string, 5> party) : m_party(std::move(party)) {}
-    void AppendLogLine(std::u16string_view) override { ++logLines; }
+    void AppendLogLine(const CLogLineText&) override { ++logLines; }
     void RewriteDpsRow(int, std::u16string_view) override {}
     void RewriteTotalsRow(int, std::u16string_view) override {}
     void StartTimer(int) override {}

@@ -85,17 +85,17 @@ void CCombatMeter::ProcessLogLine(std::u16string_view line) {
         member != 0)
         CountDamage(member, line);
     if (IsExperienceLine(line)) {
-        m_window.AppendLogLine(line);
+        m_window.AppendLogLine(CLogLineText(line));
         EndFight();
     }
     if (const int death = FindDeathSlot(line); death != 0) {
-        m_window.AppendLogLine(line);
+        m_window.AppendLogLine(CLogLineText(line));
         StopClock(death - 1);
     }
 }
 
 void CCombatMeter::CountDamage(int slot, std::u16string_view line) {
-    m_window.AppendLogLine(line);
+    m_window.AppendLogLine(CLogLineText(line));
     std::int64_t& total = m_nTotalDamage[Index(slot)];
     total = SaturatingAdd(total, ParseDamageAmount(line));
     RewriteTotalsRow(slot, slot == 0 ? std::u16string_view{} : PartyName(slot));
@@ -150,17 +150,23 @@ void CCombatMeter::ProcessRawLogLine(std::string_view bytes) {
     if (verdict.partyMember != 0)
         CountRawDamage(verdict.partyMember);
     if (verdict.experience) {
-        m_window.AppendLogLine(m_rawLines->DecodedLine());
+        m_window.AppendLogLine(ShownRawLine());
         EndFight();
     }
     if (verdict.death != 0) {
-        m_window.AppendLogLine(m_rawLines->DecodedLine());
+        m_window.AppendLogLine(ShownRawLine());
         StopClock(verdict.death - 1);
     }
 }
 
+CLogLineText CCombatMeter::ShownRawLine() {
+    return CLogLineText(
+        [](void* lines) { return static_cast<CRawLineClassifier*>(lines)->DecodedLine(); },
+        m_rawLines.get());
+}
+
 void CCombatMeter::CountRawDamage(int slot) {
-    m_window.AppendLogLine(m_rawLines->DecodedLine());
+    m_window.AppendLogLine(ShownRawLine());
     std::int64_t& total = m_nTotalDamage[Index(slot)];
     total = SaturatingAdd(total, m_rawLines->ParseDamageAmount());
     m_totalsChanged[Index(slot)] = true;

@@ -73,6 +73,8 @@ public:
 private:
     void CountDamage(int slot, std::u16string_view line);
     void CountRawDamage(int slot);
+    // The raw line just classified, for the event log: decoded if the window asks.
+    CLogLineText ShownRawLine();
     void StartClock(int slot);
     void EndFight();
     void StopClock(int slot);

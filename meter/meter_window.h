@@ -1,5 +1,7 @@
 #pragma once
 
+#include "log_line_text.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,7 +24,8 @@ public:
     virtual ~IMeterWindow() = default;
 
     // Adds a row at the end of the event log and makes it the selected row.
-    virtual void AppendLogLine(std::u16string_view text) = 0;
+    // The line's text is decoded only if the window asks for it.
+    virtual void AppendLogLine(const CLogLineText& line) = 0;
     // Replaces the text of one row of the DPS list (12 rows) or of the totals list (6 rows).
     virtual void RewriteDpsRow(int row, std::u16string_view text) = 0;
     virtual void RewriteTotalsRow(int row, std::u16string_view text) = 0;

@@ -12,7 +12,8 @@ CCliWindow::CCliWindow(std::array<std::u16string, 5> party, std::filesystem::pat
       m_dpsRows(rows::InitialDpsRows().begin(), rows::InitialDpsRows().end()),
       m_totalsRows(rows::InitialTotalsRows().begin(), rows::InitialTotalsRows().end()) {}
 
-void CCliWindow::AppendLogLine(std::u16string_view) { ++m_logLines; }
+// The companion shows no event log, only counts its rows: the lines are never decoded.
+void CCliWindow::AppendLogLine(const CLogLineText&) { ++m_logLines; }
 
 void CCliWindow::RewriteDpsRow(int row, std::u16string_view text) {
     m_dpsRows.at(static_cast<std::size_t>(row)) = text;
@@ -22,8 +23,8 @@ void CCliWindow::RewriteTotalsRow(int row, std::u16string_view text) {
     m_totalsRows.at(static_cast<std::size_t>(row)) = text;
 }
 
-void CCliWindow::StartTimer(int id) { m_timers.insert(id); }
-void CCliWindow::StopTimer(int id) { m_timers.erase(id); }
+void CCliWindow::StartTimer(int id) { m_timers.at(static_cast<std::size_t>(id)) = true; }
+void CCliWindow::StopTimer(int id) { m_timers.at(static_cast<std::size_t>(id)) = false; }
 
 void CCliWindow::ReadPartyName(int member, std::u16string& name) const {
     name = m_party.at(static_cast<std::size_t>(member - 1));

@@ -3,7 +3,6 @@
 #include "meter_window.h"
 
 #include <array>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,7 @@ class CCliWindow final : public IMeterWindow {
 public:
     CCliWindow(std::array<std::u16string, 5> party, std::filesystem::path logPath);
 
-    void AppendLogLine(std::u16string_view text) override;
+    void AppendLogLine(const CLogLineText& line) override;
     void RewriteDpsRow(int row, std::u16string_view text) override;
     void RewriteTotalsRow(int row, std::u16string_view text) override;
     void StartTimer(int id) override;
@@ -25,7 +24,12 @@ public:
     void ShowError(std::u16string_view text, std::u16string_view caption) override;
 
     long long LogLineCount() const { return m_logLines; }
-    const std::set<int>& RunningTimers() const { return m_timers; }
+    // Timer ids run from 0 to kTimerIds - 1 (TIMER_POLL and the clocks).
+    static constexpr int kTimerIds = TIMER_CLOCK_BASE + kSlotCount;
+    using TimerFlags = std::array<bool, kTimerIds>;
+    // Which timers run, by id: a flag each, as the meter starts and stops
+    // them on nearly every damage line.
+    const TimerFlags& RunningTimers() const { return m_timers; }
     const std::vector<std::u16string>& DpsRows() const { return m_dpsRows; }
     const std::vector<std::u16string>& TotalsRows() const { return m_totalsRows; }
     int ErrorCount() const { return m_errors; }
@@ -35,7 +39,7 @@ private:
     std::filesystem::path m_logPath;
     std::vector<std::u16string> m_dpsRows;
     std::vector<std::u16string> m_totalsRows;
-    std::set<int> m_timers;
+    TimerFlags m_timers{};
     long long m_logLines = 0;
     int m_errors = 0;
 };

@@ -65,9 +65,9 @@ private:
 // that was running when the tick began and still runs. A clock that the
 // poll starts ticks first at the next tick, as a window timer would.
 void Tick(CCombatMeter& meter, const CCliWindow& window) {
-    const std::set<int> due = window.RunningTimers();
-    for (const int id : due)
-        if (window.RunningTimers().count(id))
+    const CCliWindow::TimerFlags due = window.RunningTimers();
+    for (int id = 0; id < CCliWindow::kTimerIds; ++id)
+        if (due[static_cast<std::size_t>(id)] && window.RunningTimers()[static_cast<std::size_t>(id)])
             meter.OnTimer(id);
 }
 

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         CBrindlecastDlg dlg;
         ShowWindow(dlg.Create(), SW_HIDE);
         const double before = PrivateMiB();
-        Report("window log (LBS_NODATA, rows kept)", rows, [&] { dlg.AppendLogLine(kRow); });
+        Report("window log (LBS_NODATA, rows kept)", rows, [&] { dlg.AppendLogLine(CLogLineText(kRow)); });
         std::printf("%-34s %10.1f MiB private memory for %d rows (texts alone: %.1f MiB)\n", "",
                     PrivateMiB() - before, dlg.LogRows().Count(),
                     static_cast<double>(dlg.LogRows().Count()) * static_cast<double>(kRow.size()) *

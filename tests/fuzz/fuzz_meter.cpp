@@ -25,7 +25,7 @@ constexpr auto npos = u16string::npos;
 // The window as plain containers.
 class CRecordingWindow final : public IMeterWindow {
 public:
-    void AppendLogLine(u16string_view text) override { log.emplace_back(text); }
+    void AppendLogLine(const CLogLineText& line) override { log.emplace_back(line.Text()); }
     void RewriteDpsRow(int row, u16string_view text) override { dps.at(std::size_t(row)) = text; }
     void RewriteTotalsRow(int row, u16string_view text) override { totals.at(std::size_t(row)) = text; }
     void StartTimer(int id) override { running[id] = true; }

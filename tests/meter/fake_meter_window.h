@@ -15,7 +15,7 @@ class CFakeMeterWindow final : public IMeterWindow {
 public:
     CFakeMeterWindow();
 
-    void AppendLogLine(std::u16string_view text) override { log.emplace_back(text); }
+    void AppendLogLine(const CLogLineText& line) override { log.emplace_back(line.Text()); }
     void RewriteDpsRow(int row, std::u16string_view text) override;
     void RewriteTotalsRow(int row, std::u16string_view text) override;
     void StartTimer(int id) override;

@@ -18,8 +18,8 @@ class CRecordingWindow final : public IMeterWindow {
 public:
     explicit CRecordingWindow(std::filesystem::path logPath) : m_logPath(std::move(logPath)) {}
 
-    void AppendLogLine(std::u16string_view text) override {
-        calls.push_back(u"append " + std::u16string(text));
+    void AppendLogLine(const CLogLineText& line) override {
+        calls.push_back(u"append " + std::u16string(line.Text()));
         if (onAppend)
             onAppend();
     }

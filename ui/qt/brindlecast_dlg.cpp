@@ -120,8 +120,8 @@ QPushButton* CBrindlecastDlg::Button(int id) const { return DlgItem<QPushButton>
 
 // ---- Window operations of the combat meter ----
 
-void CBrindlecastDlg::AppendLogLine(std::u16string_view text) {
-    m_lstLog->SetCurSel(m_lstLog->AddString(ToQString(text)));
+void CBrindlecastDlg::AppendLogLine(const CLogLineText& line) {
+    m_lstLog->SetCurSel(m_lstLog->AddString(ToQString(line.Text())));
 }
 
 // A row is rewritten in place: the result of deleting it and inserting the

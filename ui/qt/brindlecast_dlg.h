@@ -33,7 +33,7 @@ public:
     bool IsTimerRunning(int id) const;
 
     // The window operations the combat meter uses.
-    void AppendLogLine(std::u16string_view text) override;
+    void AppendLogLine(const CLogLineText& line) override;
     void RewriteDpsRow(int row, std::u16string_view text) override;
     void RewriteTotalsRow(int row, std::u16string_view text) override;
     void StartTimer(int id) override;

@@ -238,8 +238,8 @@ bool CBrindlecastDlg::OnPaint() {
 
 // ---- Window operations of the combat meter ----
 
-void CBrindlecastDlg::AppendLogLine(std::u16string_view text) {
-    m_logRows.Append(text);
+void CBrindlecastDlg::AppendLogLine(const CLogLineText& line) {
+    m_logRows.Append(line.Text());
     const int count = m_logRows.Count();
     SendMessageW(m_lstLog, LB_SETCOUNT, static_cast<WPARAM>(count), 0);
     SendMessageW(m_lstLog, LB_SETCURSEL, static_cast<WPARAM>(count - 1), 0);

@@ -36,7 +36,7 @@ class CBrindlecastDlg final : public IMeterWindow {
     const CLogRows& LogRows() const { return m_logRows; }
 
     // The window operations the combat meter uses.
-    void AppendLogLine(std::u16string_view text) override;
+    void AppendLogLine(const CLogLineText& line) override;
     void RewriteDpsRow(int row, std::u16string_view text) override;
     void RewriteTotalsRow(int row, std::u16string_view text) override;
     void StartTimer(int id) override;

@@ -424,8 +424,10 @@ TEST_F(CommandsTest, OpacityFollowsAThumbDrag) {
 // The event log keeps every row in order, selects the newest and scrolls it into view.
 TEST_F(CommandsTest, EventLogFollowsTheNewestRow) {
     const HWND log = Item(IDC_LOG_LIST);
-    for (int row = 0; row < 300; ++row)
-        m_dlg.AppendLogLine(u"줄 " + std::u16string(1, static_cast<char16_t>(u'0' + row % 10)) + u"\n");
+    for (int row = 0; row < 300; ++row) {
+        const std::u16string text = u"줄 " + std::u16string(1, static_cast<char16_t>(u'0' + row % 10)) + u"\n";
+        m_dlg.AppendLogLine(CLogLineText(text));
+    }
 
     EXPECT_EQ(SendMessageW(log, LB_GETCOUNT, 0, 0), 300);
     EXPECT_EQ(SendMessageW(log, LB_GETCURSEL, 0, 0), 299);
