@@ -4,9 +4,9 @@
 //
 //   build/bench/bench_event_log            (offscreen unless QT_QPA_PLATFORM says otherwise)
 #include "brindlecast_dlg.h"
+#include "process_memory.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -15,21 +15,11 @@
 
 namespace {
 
+using tallowick::CLogLineText;
 using tallowick::ui::CBrindlecastDlg;
+namespace bench = tallowick::bench;
 
 const std::u16string kLine = u"2026.12.15 20:13:05 : 드레드기온에게 12,345의 대미지를 줬습니다.\n";
-
-// Peak resident memory of this process in MiB, or -1 where /proc has none.
-double PeakMemoryMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 void BM_AppendLogLine(benchmark::State& state) {
     CBrindlecastDlg dlg;
@@ -49,7 +39,7 @@ void BM_AppendLogLine(benchmark::State& state) {
         if (repaint)
             QApplication::processEvents(); // the repaint the new row asks for
     }
-    state.counters["VmHWM_MiB"] = PeakMemoryMiB();
+    state.counters["VmHWM_MiB"] = bench::PeakMemoryMiB();
 }
 
 BENCHMARK(BM_AppendLogLine)

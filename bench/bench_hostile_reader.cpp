@@ -9,6 +9,7 @@
 // Each reports the slowest poll, the number of polls and the peak resident
 // memory above what the process held before. The files are removed at the end.
 #include "log_tail_reader.h"
+#include "process_memory.h"
 
 #include <algorithm>
 #include <chrono>
@@ -29,20 +30,10 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-long StatusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    return -1;
-}
-
 // Peak resident memory measured afresh from here (Linux: clear_refs 5).
 long StartPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return StatusKiB("VmRSS");
+    bench::ResetPeakMemory();
+    return bench::StatusKiB("VmRSS");
 }
 
 void Append(const fs::path& path, const std::string& bytes) {
@@ -66,7 +57,7 @@ struct Polls {
     }
     void Print(const char* what, long baseKiB) const {
         std::printf("%s: %d polls, slowest %.2f ms, mean %.2f ms, %zu lines, peak memory +%ld KiB\n",
-                    what, count, slowestMs, totalMs / count, lines, StatusKiB("VmHWM") - baseKiB);
+                    what, count, slowestMs, totalMs / count, lines, bench::StatusKiB("VmHWM") - baseKiB);
     }
 };
 

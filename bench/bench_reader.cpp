@@ -5,6 +5,7 @@
 #include "log_file_lines.h"
 #include "log_generator.h"
 #include "log_tail_reader.h"
+#include "process_memory.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,24 +23,6 @@ using namespace tallowick;
 
 double MicrosecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-// A field of /proc/self/status in KiB (VmRSS, VmHWM), or -1 where there is none.
-long StatusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    return -1;
-}
-
-// Starts measuring the peak resident memory afresh (Linux: clear_refs 5).
-bool ResetPeakMemory() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    return static_cast<bool>(clear);
 }
 
 void WriteLog(const std::filesystem::path& path, long mib) {
@@ -63,13 +46,13 @@ int BenchPolls(long mib, const std::filesystem::path& folder) {
     long extraKiB = -1;
     for (int run = 0; run < 21; ++run) {
         CLogTailReader reader; // a new reader: every run is a first poll
-        const bool peakReset = run == 0 && ResetPeakMemory();
-        const long rssBefore = StatusKiB("VmRSS");
+        const bool peakReset = run == 0 && bench::ResetPeakMemory();
+        const long rssBefore = bench::StatusKiB("VmRSS");
         const Clock::time_point start = Clock::now();
         reader.Poll(path, lines);
         firstPoll.push_back(MicrosecondsSince(start));
         if (peakReset)
-            extraKiB = StatusKiB("VmHWM") - rssBefore;
+            extraKiB = bench::StatusKiB("VmHWM") - rssBefore;
         if (lines.size() != 1) {
             std::fprintf(stderr, "first poll gave %zu lines, not 1\n", lines.size());
             return 1;

@@ -9,6 +9,7 @@
 // timer: what any Qt program pays on this machine for ten wakeups a second.
 //   bench/bench_window_idle.sh BUILD [SECONDS]   (both cases, under Xvfb when it is there)
 #include "brindlecast_dlg.h"
+#include "process_memory.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -31,6 +32,7 @@
 namespace {
 
 using tallowick::ui::CBrindlecastDlg;
+namespace bench = tallowick::bench;
 
 constexpr int kSlots = 6;
 const char* const kPartyNames[] = {"키라", "전사킴", "궁수", "마도성", "치유성"};
@@ -48,18 +50,6 @@ Usage ProcessUsage() {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
     return {seconds(usage.ru_utime), seconds(usage.ru_stime), usage.ru_nvcsw};
-}
-
-// Peak resident memory of this process in MiB, or -1 where /proc has none.
-double PeakMemoryMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
 }
 
 // Damage lines of the player and of party members 1 to clocks - 1, in code
@@ -112,7 +102,7 @@ int Report(const QString& what, const Measured& measured) {
                 qPrintable(QGuiApplication::platformName()), qPrintable(what), measured.wall,
                 100.0 * (used.userSeconds + used.systemSeconds) / measured.wall, used.userSeconds,
                 used.systemSeconds, static_cast<double>(used.contextSwitches) / measured.wall,
-                PeakMemoryMiB());
+                bench::PeakMemoryMiB());
     return 0;
 }
 
