@@ -86,8 +86,9 @@ void RemoveFolder(const std::filesystem::path& folder) {
 }
 
 TEST(FollowEndToEnd, TotalsEqualTheDamageWrittenThroughCutsAndATruncation) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("tallowick-e2e-" + std::to_string(std::random_device()()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("tallowick-e2e-" + std::to_string(std::random_device()()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path log = folder / "Chat.log";
@@ -113,7 +114,8 @@ TEST(FollowEndToEnd, TotalsEqualTheDamageWrittenThroughCutsAndATruncation) {
     EXPECT_EQ(follow.StopAndWait(), 0);
 
     std::stringstream json;
-    json << std::ifstream(folder / "follow.json").rdbuf(); // closed again: Windows removes no open file
+    // A temporary stream, closed at once: Windows removes no file that is open.
+    json << std::ifstream(folder / "follow.json").rdbuf();
     EXPECT_EQ(Field(json.str(), "totals"), JsonArray(generator.ExpectedTotals())) << json.str();
     EXPECT_EQ(Field(json.str(), "lines"), std::to_string(generator.LineCount() + 1)) << json.str();
     RemoveFolder(folder);

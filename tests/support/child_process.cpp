@@ -65,6 +65,7 @@ HANDLE CreateCapture(const std::filesystem::path& path) {
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Starts the child with the creation `flags`; false when it did not start.
 bool Start(const std::filesystem::path& program, const std::vector<std::string>& args,
            const std::filesystem::path& out, const std::filesystem::path& err, DWORD flags,
            PROCESS_INFORMATION& process) {
@@ -195,10 +196,10 @@ int CChildProcess::StopAndWait(int seconds) {
     DWORD status = 0;
     {
         const CBorrowedConsole console(m_id);
-        const bool exited = console.SendCtrlC() &&
-                            WaitForSingleObject(m_process, static_cast<DWORD>(seconds) * 1000) ==
-                                WAIT_OBJECT_0 &&
-                            GetExitCodeProcess(m_process, &status);
+        const bool exited =
+            console.SendCtrlC() &&
+            WaitForSingleObject(m_process, static_cast<DWORD>(seconds) * 1000) == WAIT_OBJECT_0 &&
+            GetExitCodeProcess(m_process, &status);
         if (!exited)
             return -1; // the destructor ends it
     }
@@ -230,8 +231,7 @@ int CChildProcess::StopAndWait(int seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     int status = 0;
     pid_t done = 0;
-    while ((done = waitpid(m_pid, &status, WNOHANG)) == 0 ||
-           (done < 0 && errno == EINTR)) {
+    while ((done = waitpid(m_pid, &status, WNOHANG)) == 0 || (done < 0 && errno == EINTR)) {
         if (std::chrono::steady_clock::now() >= deadline)
             return -1; // the destructor ends it
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

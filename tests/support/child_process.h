@@ -19,8 +19,9 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& scratch);
 
-// A program started as RunProcess starts it, left running until it is asked
-// to stop. Ended by force if it still runs when this is destroyed.
+// A program started as RunProcess starts it (on Windows with a console of its
+// own, without a window), left running until it is asked to stop. Ended by
+// force if it still runs when this is destroyed.
 class CChildProcess {
 public:
     // Standard output and standard error go to the files `out` and `err`.
