@@ -1,7 +1,11 @@
 #include "stop_signal.h"
 
-#include <csignal>
-#ifndef _WIN32
+#include <atomic>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <signal.h>
 #endif
 
@@ -9,18 +13,46 @@ namespace tallowick::cli {
 
 namespace {
 
-volatile std::sig_atomic_t g_stopRequested = 0;
+// Set from a signal handler or, on Windows, from the console's handler
+// thread: lock-free, so safe in both.
+std::atomic<bool> g_stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-void OnStopSignal(int) { g_stopRequested = 1; }
+#ifdef _WIN32
+
+// The system calls this on a thread of its own.
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+        g_stopRequested = true;
+        return TRUE;
+    case CTRL_CLOSE_EVENT:
+        // The system ends the process as soon as this returns (or after a few
+        // seconds). Not returning gives the command time to print its result:
+        // the process then exits by itself and this thread ends with it.
+        g_stopRequested = true;
+        Sleep(INFINITE);
+        return TRUE;
+    default:
+        return FALSE; // the system's default: end the process
+    }
+}
+
+#else
+
+void OnStopSignal(int) { g_stopRequested = true; }
+
+#endif
 
 } // namespace
 
 void InstallStopHandlers() {
 #ifdef _WIN32
-    // The C run-time calls the handler on its own thread for Ctrl-C; there is
-    // no call for it to interrupt.
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
+    // Undoes an ignored Ctrl-C inherited from the parent, so that Ctrl-C
+    // reaches the handler as Ctrl-Break does.
+    SetConsoleCtrlHandler(nullptr, FALSE);
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 #else
     // Without SA_RESTART: a call that blocks when the signal comes returns
     // with EINTR instead of going on waiting, so the stop is seen at once.
@@ -33,6 +65,6 @@ void InstallStopHandlers() {
 #endif
 }
 
-bool StopRequested() { return g_stopRequested != 0; }
+bool StopRequested() { return g_stopRequested; }
 
 } // namespace tallowick::cli

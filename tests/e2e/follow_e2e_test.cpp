@@ -1,3 +1,5 @@
+#include "child_process.h"
+#include "file_paths.h"
 #include "log_generator.h"
 
 #include <gtest/gtest.h>
@@ -10,65 +12,23 @@
 #include <string>
 #include <thread>
 
-#ifndef _WIN32
-#include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 namespace tallowick::test {
 namespace {
 
-#ifndef _WIN32
-
 using namespace std::chrono_literals;
 
-// The follow command in a process of its own, its output in a file.
-class CFollowProcess {
-public:
-    CFollowProcess(const std::filesystem::path& log, const std::filesystem::path& output,
-                   const std::vector<std::string>& party) {
-        std::vector<std::string> args = {TALLOWICK_CLI, "follow"};
-        for (const std::string& name : party) {
-            args.push_back("--party");
-            args.push_back(name);
-        }
-        args.push_back(log.string());
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        m_started = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
+// The follow command in a process of its own, its output in files in `folder`.
+CChildProcess StartFollow(const std::filesystem::path& log, const std::filesystem::path& folder,
+                          const std::vector<std::string>& party) {
+    std::vector<std::string> args = {"follow"};
+    for (const std::string& name : party) {
+        args.push_back("--party");
+        args.push_back(name);
     }
-    ~CFollowProcess() {
-        if (m_started && m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-    bool Started() const { return m_started; }
-    // Asks it to finish as Ctrl-C would; gives its exit status.
-    int Stop() {
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    bool m_started = false;
-};
+    args.push_back(cli::PathToUtf8(log));
+    return CChildProcess(cli::PathFromUtf8(TALLOWICK_CLI), args, folder / "follow.json",
+                         folder / "follow.err");
+}
 
 // Writes lines as a game does, but in pieces of random size, so that the
 // reader meets lines and two-byte characters cut at every kind of place.
@@ -104,25 +64,41 @@ std::string Field(const std::string& json, const std::string& name) {
 
 std::string JsonArray(const std::array<std::int64_t, 6>& values) {
     std::string out = "[";
-    for (std::size_t i = 0; i < values.size(); ++i)
-        out += (i ? "," : "") + std::to_string(values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += std::to_string(values[i]);
+    }
     return out + "]";
+}
+
+// Removes the test's folder. On Windows a file stays in use for a moment
+// after its process exits, until the child's console host has gone too.
+void RemoveFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::filesystem::remove_all(folder, error);
+        if (!error)
+            return;
+        std::this_thread::sleep_for(100ms);
+    }
+    ADD_FAILURE() << "cannot remove " << folder << ": " << error.message();
 }
 
 TEST(FollowEndToEnd, TotalsEqualTheDamageWrittenThroughCutsAndATruncation) {
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tallowick-e2e-" + std::to_string(getpid()));
+        std::filesystem::temp_directory_path() /
+        ("tallowick-e2e-" + std::to_string(std::random_device()()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path log = folder / "Chat.log";
-    const std::filesystem::path output = folder / "follow.json";
 
     const std::array<std::string, 5> party = {"카이렌", "뮤타", "라이", "", ""};
     cli::CLogGenerator generator(2024, party);
     // The first poll hands on only the last line already there: this one.
     std::ofstream(log, std::ios::binary) << "2024.06.01 11:59:59 : [일반] 시작합니다\r\n";
 
-    CFollowProcess follow(log, output, {party[0], party[1], party[2]});
+    CChildProcess follow = StartFollow(log, folder, {party[0], party[1], party[2]});
     ASSERT_TRUE(follow.Started());
     std::this_thread::sleep_for(1s); // its first poll is done by then
 
@@ -134,23 +110,16 @@ TEST(FollowEndToEnd, TotalsEqualTheDamageWrittenThroughCutsAndATruncation) {
     std::filesystem::resize_file(log, 0);
     WriteInRandomPieces(log, Lines(generator, 1500), random);
     std::this_thread::sleep_for(1500ms);
-    EXPECT_EQ(follow.Stop(), 0);
+    // Stopped as a user does, it still prints its final state.
+    EXPECT_EQ(follow.StopAndWait(), 0);
 
-    std::ifstream in(output);
     std::stringstream json;
-    json << in.rdbuf();
+    // A temporary stream, closed at once: Windows removes no file that is open.
+    json << std::ifstream(folder / "follow.json").rdbuf();
     EXPECT_EQ(Field(json.str(), "totals"), JsonArray(generator.ExpectedTotals())) << json.str();
     EXPECT_EQ(Field(json.str(), "lines"), std::to_string(generator.LineCount() + 1)) << json.str();
-    std::filesystem::remove_all(folder);
+    RemoveFolder(folder);
 }
-
-#else
-
-TEST(FollowEndToEnd, TotalsEqualTheDamageWrittenThroughCutsAndATruncation) {
-    GTEST_SKIP() << "runs the follow command through POSIX process calls";
-}
-
-#endif
 
 } // namespace
 } // namespace tallowick::test

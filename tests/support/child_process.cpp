@@ -1,13 +1,16 @@
 #include "child_process.h"
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -62,8 +65,10 @@ HANDLE CreateCapture(const std::filesystem::path& path) {
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-int Run(const std::filesystem::path& program, const std::vector<std::string>& args,
-        const std::filesystem::path& out, const std::filesystem::path& err) {
+// Starts the child with the creation `flags`; false when it did not start.
+bool Start(const std::filesystem::path& program, const std::vector<std::string>& args,
+           const std::filesystem::path& out, const std::filesystem::path& err, DWORD flags,
+           PROCESS_INFORMATION& process) {
     std::wstring commandLine = QuoteArgument(program.wstring());
     for (const std::string& arg : args)
         commandLine += L' ' + QuoteArgument(Widen(arg));
@@ -76,14 +81,19 @@ int Run(const std::filesystem::path& program, const std::vector<std::string>& ar
     startup.hStdInput = INVALID_HANDLE_VALUE;
     startup.hStdOutput = outFile;
     startup.hStdError = errFile;
-    PROCESS_INFORMATION process{};
     const bool started = outFile != INVALID_HANDLE_VALUE && errFile != INVALID_HANDLE_VALUE &&
                          CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                        0, nullptr, nullptr, &startup, &process);
+                                        flags, nullptr, nullptr, &startup, &process);
     for (const HANDLE file : {outFile, errFile})
         if (file != INVALID_HANDLE_VALUE)
             CloseHandle(file);
-    if (!started)
+    return started;
+}
+
+int Run(const std::filesystem::path& program, const std::vector<std::string>& args,
+        const std::filesystem::path& out, const std::filesystem::path& err) {
+    PROCESS_INFORMATION process{};
+    if (!Start(program, args, out, err, 0, process))
         return -1;
     DWORD status = 0;
     WaitForSingleObject(process.hProcess, INFINITE);
@@ -93,10 +103,32 @@ int Run(const std::filesystem::path& program, const std::vector<std::string>& ar
     return exited ? static_cast<int>(status) : -1;
 }
 
+// Sends a Ctrl-C event to the console of process `id`. Such events reach only
+// the sender's own console, so this process borrows that one for a moment,
+// ignoring the event itself, and lets it go once `id` has exited.
+class CBorrowedConsole {
+public:
+    explicit CBorrowedConsole(DWORD id) {
+        FreeConsole();
+        m_attached = AttachConsole(id) != 0;
+        SetConsoleCtrlHandler(nullptr, TRUE);
+    }
+    ~CBorrowedConsole() {
+        FreeConsole();
+        SetConsoleCtrlHandler(nullptr, FALSE);
+        AttachConsole(ATTACH_PARENT_PROCESS); // back to a console, when there is one
+    }
+    bool SendCtrlC() const { return m_attached && GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0); }
+
+private:
+    bool m_attached = false;
+};
+
 #else
 
-int Run(const std::filesystem::path& program, const std::vector<std::string>& args,
-        const std::filesystem::path& out, const std::filesystem::path& err) {
+// Gives the child's process id; -1 when it did not start.
+pid_t Start(const std::filesystem::path& program, const std::vector<std::string>& args,
+            const std::filesystem::path& out, const std::filesystem::path& err) {
     std::vector<std::string> all = {program.string()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -114,7 +146,13 @@ int Run(const std::filesystem::path& program, const std::vector<std::string>& ar
     pid_t pid = -1;
     const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
-    if (!started)
+    return started ? pid : -1;
+}
+
+int Run(const std::filesystem::path& program, const std::vector<std::string>& args,
+        const std::filesystem::path& out, const std::filesystem::path& err) {
+    const pid_t pid = Start(program, args, out, err);
+    if (pid < 0)
         return -1;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
@@ -126,6 +164,83 @@ int Run(const std::filesystem::path& program, const std::vector<std::string>& ar
 #endif
 
 } // namespace
+
+#ifdef _WIN32
+
+CChildProcess::CChildProcess(const std::filesystem::path& program,
+                             const std::vector<std::string>& args, const std::filesystem::path& out,
+                             const std::filesystem::path& err) {
+    // A console of its own, without a window: a Ctrl-C event sent to it
+    // reaches the child and not the processes that share this one's console.
+    PROCESS_INFORMATION process{};
+    if (Start(program, args, out, err, CREATE_NO_WINDOW, process)) {
+        CloseHandle(process.hThread);
+        m_process = process.hProcess;
+        m_id = process.dwProcessId;
+    }
+}
+
+CChildProcess::~CChildProcess() {
+    if (!m_process)
+        return;
+    TerminateProcess(m_process, 1);
+    WaitForSingleObject(m_process, INFINITE);
+    CloseHandle(m_process);
+}
+
+bool CChildProcess::Started() const { return m_process != nullptr; }
+
+int CChildProcess::StopAndWait(int seconds) {
+    if (!m_process)
+        return -1;
+    DWORD status = 0;
+    {
+        const CBorrowedConsole console(m_id);
+        const bool exited =
+            console.SendCtrlC() &&
+            WaitForSingleObject(m_process, static_cast<DWORD>(seconds) * 1000) == WAIT_OBJECT_0 &&
+            GetExitCodeProcess(m_process, &status);
+        if (!exited)
+            return -1; // the destructor ends it
+    }
+    CloseHandle(m_process);
+    m_process = nullptr;
+    return static_cast<int>(status);
+}
+
+#else
+
+CChildProcess::CChildProcess(const std::filesystem::path& program,
+                             const std::vector<std::string>& args, const std::filesystem::path& out,
+                             const std::filesystem::path& err)
+    : m_pid(Start(program, args, out, err)) {}
+
+CChildProcess::~CChildProcess() {
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGKILL);
+    while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+bool CChildProcess::Started() const { return m_pid > 0; }
+
+int CChildProcess::StopAndWait(int seconds) {
+    if (m_pid <= 0 || kill(m_pid, SIGINT) != 0)
+        return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(m_pid, &status, WNOHANG)) == 0 || (done < 0 && errno == EINTR)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return -1; // the destructor ends it
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    m_pid = -1;
+    return done > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+#endif
 
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& scratch) {
