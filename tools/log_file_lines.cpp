@@ -8,7 +8,29 @@
 #include <memory>
 #include <vector>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <io.h>
+#include <windows.h>
+#endif
+
 namespace tallowick::cli {
+
+namespace {
+
+// Whether an open file is a file on disk. Devices (NUL, CON, a serial port;
+// under Wine also the host's character devices) open like files, but one may
+// block and another never end.
+bool IsDiskFile([[maybe_unused]] std::FILE* file) {
+#ifdef _WIN32
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    return GetFileType(handle) == FILE_TYPE_DISK;
+#else
+    return true; // what is not a regular file was refused before the open
+#endif
+}
+
+} // namespace
 
 bool ForEachLogFileLine(const std::filesystem::path& path, TextEncoding encoding,
                         bool includeUnfinished,
@@ -33,6 +55,10 @@ bool ForEachRawLogFileLine(const std::filesystem::path& path, bool includeUnfini
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(path, "rb"), &std::fclose);
     if (!file)
         return false;
+    if (!IsDiskFile(file.get())) {
+        errno = EINVAL;
+        return false;
+    }
 
     // Blocks are cut into lines where they lie; only a line that runs past
     // the end of a block is carried over into the next, and only up to the

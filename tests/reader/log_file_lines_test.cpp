@@ -68,7 +68,12 @@ TEST(ForEachLogFileLine, OverLongLinesAreSkippedWholeAndCounted) {
 // Only a regular file is read: a folder or a device is refused at once.
 TEST(ForEachLogFileLine, RefusesWhatIsNotARegularFile) {
     CTempLogFile file;
-    for (const std::filesystem::path& path : {file.Folder(), std::filesystem::path("/dev/zero")}) {
+#ifdef _WIN32
+    const std::filesystem::path device = "NUL";
+#else
+    const std::filesystem::path device = "/dev/zero";
+#endif
+    for (const std::filesystem::path& path : {file.Folder(), device}) {
         SCOPED_TRACE(path.string());
         EXPECT_FALSE(cli::ForEachLogFileLine(path, TextEncoding::Cp949, true,
                                              [](std::u16string_view) {}));
