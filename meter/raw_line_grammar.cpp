@@ -216,7 +216,8 @@ CRawLineGrammar::MemberKey CRawLineGrammar::FindFirstMemberKey(CRawChatLine& lin
     std::size_t fields = m_names.size(); // the fields still able to win
     const std::string_view bytes = line.Bytes();
     for (const bool byGa : {false, true}) {
-        for (const std::size_t particle : m_scan.Matches(byGa ? m_scanParticleGa : m_scanParticleI)) {
+        for (const std::size_t particle :
+             m_scan.Matches(byGa ? m_scanParticleGa : m_scanParticleI)) {
             for (std::size_t m = 0; m < fields; ++m) {
                 const EncodedName& name = m_names[m];
                 const std::size_t size = name.bytes.Size();
@@ -226,7 +227,8 @@ CRawLineGrammar::MemberKey CRawLineGrammar::FindFirstMemberKey(CRawChatLine& lin
                 // byte ends at one, so the particle after it is whole
                 // characters as well.
                 const std::size_t start = particle - size;
-                if (CRawChatLine::SameBytes(bytes.data() + start, name.bytes.Bytes().data(), size) &&
+                const char* const key = name.bytes.Bytes().data();
+                if (CRawChatLine::SameBytes(bytes.data() + start, key, size) &&
                     line.IsBoundary(start)) {
                     best = {static_cast<int>(m) + 1, byGa, start};
                     fields = m;
