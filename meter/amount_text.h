@@ -42,9 +42,19 @@ std::int64_t ReadAmountText(std::basic_string_view<Char> text) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
     std::int64_t value = 0; // kept negative when the sign is, so kMin is reachable
-    for (skipCommas(); i < text.size() && isDigit(text[i]); ++i, skipCommas()) {
-        const int digit = static_cast<int>(text[i] - Char('0'));
-        if (!negative) {
+    // Below kSafe in size one more digit cannot pass a limit: only the
+    // digits past that (rare) are checked.
+    constexpr std::int64_t kSafe = (kMax - 9) / 10;
+    for (; i < text.size(); ++i) {
+        const Char c = text[i];
+        if (is(c, ','))
+            continue;
+        if (!isDigit(c))
+            break;
+        const int digit = static_cast<int>(c - Char('0'));
+        if (value <= kSafe && value >= -kSafe) {
+            value = negative ? value * 10 - digit : value * 10 + digit;
+        } else if (!negative) {
             value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
         } else {
             value = value < (kMin + digit) / 10 ? kMin : value * 10 - digit;

@@ -208,36 +208,36 @@ bool CRawLineGrammar::IsOwnDeathLine(CRawChatLine& line) {
 }
 
 CRawLineGrammar::MemberKey CRawLineGrammar::FindFirstMemberKey(CRawChatLine& line) {
-    // Every key ends in a particle and a space: match each name against the
-    // bytes right before those.
-    if (m_scan.Matches(m_scanParticleI).empty() && m_scan.Matches(m_scanParticleGa).empty())
-        return {};
-    for (std::size_t m = 0; m < m_names.size(); ++m) {
-        if (!m_names[m].occurs)
-            continue;
-        const int member = static_cast<int>(m) + 1;
-        if (const std::size_t pos = FindKey(line, m_names[m].bytes, false); pos != npos)
-            return {member, false, pos};
-        if (const std::size_t pos = FindKey(line, m_names[m].bytes, true); pos != npos)
-            return {member, true, pos};
-    }
-    return {};
-}
-
-std::size_t CRawLineGrammar::FindKey(CRawChatLine& line, const CBytePattern& name, bool byGa) {
-    // A name that starts at a boundary and matches byte for byte ends at
-    // one, so the particle after it is whole characters as well.
+    // Every key ends in a particle and a space: match the names against the
+    // bytes right before each particle, once per particle. The first field
+    // wins, then "이 " over "가 ", then the first place: a later find
+    // replaces the best only with an earlier field.
+    MemberKey best;
+    std::size_t fields = m_names.size(); // the fields still able to win
     const std::string_view bytes = line.Bytes();
-    const std::size_t size = name.Size();
-    for (const std::size_t particle : m_scan.Matches(byGa ? m_scanParticleGa : m_scanParticleI)) {
-        if (particle < size)
-            continue;
-        const std::size_t start = particle - size;
-        if (CRawChatLine::SameBytes(bytes.data() + start, name.Bytes().data(), size) &&
-            line.IsBoundary(start))
-            return start;
+    for (const bool byGa : {false, true}) {
+        for (const std::size_t particle :
+             m_scan.Matches(byGa ? m_scanParticleGa : m_scanParticleI)) {
+            for (std::size_t m = 0; m < fields; ++m) {
+                const EncodedName& name = m_names[m];
+                const std::size_t size = name.bytes.Size();
+                if (!name.occurs || particle < size)
+                    continue;
+                // A name that starts at a boundary and matches byte for
+                // byte ends at one, so the particle after it is whole
+                // characters as well.
+                const std::size_t start = particle - size;
+                const char* const key = name.bytes.Bytes().data();
+                if (CRawChatLine::SameBytes(bytes.data() + start, key, size) &&
+                    line.IsBoundary(start)) {
+                    best = {static_cast<int>(m) + 1, byGa, start};
+                    fields = m;
+                    break;
+                }
+            }
+        }
     }
-    return npos;
+    return best;
 }
 
 std::int64_t CRawLineGrammar::ParseDamageAmount(CRawChatLine& line) {

@@ -55,7 +55,6 @@ private:
     bool IsOwnDeathLine(CRawChatLine& line);
     int FindDeathSlot(CRawChatLine& line);
     MemberKey FindFirstMemberKey(CRawChatLine& line);
-    std::size_t FindKey(CRawChatLine& line, const CBytePattern& name, bool byGa);
 
     CBytePattern Pattern(std::u16string_view text);
 

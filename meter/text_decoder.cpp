@@ -220,14 +220,69 @@ char16_t CTextDecoder::Cp949LoneByteUnit(unsigned char byte) {
 const std::vector<char16_t>& CTextDecoder::Cp949PairUnits() {
     if (m_pairUnits.empty())
         m_pairUnits.assign(kHighBytes * 256, 0);
-    for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
-        for (unsigned trail = 0; trail <= 0xFF; ++trail) {
-            if (m_pairUnits[(lead - 0x80u) * 256u + trail] == 0)
-                AskPair(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
-        }
-    }
+    for (unsigned lead = 0x80; lead <= 0xFF; ++lead)
+        AskRow(static_cast<unsigned char>(lead));
     return m_pairUnits;
 }
+
+#ifdef _WIN32
+
+void CTextDecoder::AskRow(unsigned char lead) {
+    for (unsigned trail = 0; trail <= 0xFF; ++trail) {
+        if (m_pairUnits[(lead - 0x80u) * 256u + trail] == 0)
+            AskPair(lead, static_cast<unsigned char>(trail));
+    }
+}
+
+#else
+
+void CTextDecoder::AskRow(unsigned char lead) {
+    // One call per pair would cost more than the conversion itself: the
+    // row's pairs not asked yet go to the converter in one run. Where it
+    // stops at a pair it rejects, that pair is no character and the run
+    // goes on after it. Anything but one unit per whole pair (which a
+    // converter reading the bytes two at a time never gives) leaves the
+    // rest of the row to be asked pair by pair.
+    char16_t* const row = m_pairUnits.data() + (lead - 0x80u) * 256u;
+    char pairs[2 * 256];
+    unsigned char trails[256];
+    std::size_t count = 0;
+    for (unsigned trail = 0; trail <= 0xFF; ++trail) {
+        if (row[trail] != 0)
+            continue;
+        pairs[2 * count] = static_cast<char>(lead);
+        pairs[2 * count + 1] = static_cast<char>(trail);
+        trails[count++] = static_cast<unsigned char>(trail);
+    }
+    char16_t units[256];
+    std::size_t done = 0;
+    while (done < count) {
+        iconv(Handle(m_handle), nullptr, nullptr, nullptr, nullptr);
+        char* const from = pairs + 2 * done;
+        char* in = from;
+        std::size_t inLeft = 2 * (count - done);
+        char* const start = reinterpret_cast<char*>(units + done);
+        char* to = start;
+        std::size_t toLeft = sizeof(char16_t) * (count - done);
+        const std::size_t result = iconv(Handle(m_handle), &in, &inLeft, &to, &toLeft);
+        const auto read = static_cast<std::size_t>(in - from);
+        const std::size_t made = static_cast<std::size_t>(to - start) / sizeof(char16_t);
+        const bool stoppedAtPair =
+            result == static_cast<std::size_t>(-1) ? errno == EILSEQ : inLeft == 0;
+        if (read != 2 * made || !stoppedAtPair) {
+            for (; done < count; ++done)
+                AskPair(lead, trails[done]);
+            return;
+        }
+        for (std::size_t i = done; i < done + made; ++i)
+            row[trails[i]] = units[i] == 0 ? kNoPair : units[i];
+        done += made;
+        if (done < count)
+            row[trails[done++]] = kNoPair; // the pair the converter rejected
+    }
+}
+
+#endif
 
 char16_t CTextDecoder::AskPair(unsigned char lead, unsigned char trail) {
     const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};

@@ -44,6 +44,8 @@ private:
     // Asks the converter what the two bytes make together and keeps the
     // answer: the unit, or kNoPair when they are not one character.
     char16_t AskPair(unsigned char lead, unsigned char trail);
+    // Asks the converter for every pair of `lead` not asked yet.
+    void AskRow(unsigned char lead);
     // Appends the decoding of `bytes` from the first non-ASCII byte on.
     char16_t* DecodeCp949(std::string_view bytes, char16_t* to);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <iconv.h>
@@ -43,11 +44,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 #ifndef _WIN32
 // The decoder keeps the converter's answers; each must be what the converter
-// itself gives for the same bytes, for every lead byte and every byte after it.
+// itself gives for the same bytes, for every lead byte and every byte after it,
+// whether the decoder asked for the pair alone (while decoding) or for the
+// whole table at once (a row of pairs in one run of the converter).
 TEST(TextDecoderCp949, EveryPairDecodesAsTheConverterDecodesIt) {
     iconv_t converter = iconv_open("UTF-16LE", "CP949");
     ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
     CTextDecoder decoder;
+    CTextDecoder wholeTable;
+    const std::vector<char16_t>& table = wholeTable.Cp949PairUnits();
     for (int lead = 0x80; lead <= 0xFF; ++lead) {
         for (int trail = 0x00; trail <= 0xFF; ++trail) {
             char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
@@ -59,6 +64,10 @@ TEST(TextDecoderCp949, EveryPairDecodesAsTheConverterDecodesIt) {
             iconv(converter, nullptr, nullptr, nullptr, nullptr);
             const bool onePair = iconv(converter, &in, &inLeft, &to, &toLeft) == 0 && inLeft == 0 &&
                                  toLeft == 0;
+
+            const char16_t inTable = table[(lead - 0x80) * 256 + trail];
+            ASSERT_EQ(inTable, onePair && unit != 0 ? unit : CTextDecoder::kNoPair)
+                << std::hex << lead << ' ' << trail;
 
             std::u16string out;
             decoder.Decode(std::string_view(pair, 2), out);
