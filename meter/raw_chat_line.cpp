@@ -44,7 +44,22 @@ void CRawChatLine::Assign(std::string_view content) {
 bool CRawChatLine::IsBoundaryAfterPair(std::size_t pos) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(m_bytes.data());
     const auto* const end = bytes + m_bytes.size();
+    // Back to just after the last byte below 0x80: sixteen bytes at a time
+    // while there are that many, then byte by byte (which stops at once when
+    // the vectors found it).
     std::size_t start = pos;
+#ifdef TALLOWICK_RAW_LINE_SSE2
+    while (start >= 16) {
+        const auto low = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(
+                             reinterpret_cast<const __m128i*>(bytes + start - 16)))) &
+                         0xFFFFu;
+        if (low != 0) {
+            start -= 16 - static_cast<std::size_t>(32 - std::countl_zero(low));
+            break;
+        }
+        start -= 16;
+    }
+#endif
     while (start > 0 && bytes[start - 1] >= 0x80)
         --start;
     std::size_t at = start;
