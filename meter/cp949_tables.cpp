@@ -2,8 +2,8 @@
 
 namespace tallowick {
 
-CCp949Tables::CCp949Tables(CTextDecoder& decoder)
-    : m_pairs(decoder.Cp949PairUnits().data()), m_source(0x10000, kNone) {
+CCp949Tables::CCp949Tables(CTextDecoder& decoder) : m_source(0x10000, kNone) {
+    const char16_t* const pairs = decoder.Cp949PairUnits().data();
     auto count = [&](char16_t unit, std::uint16_t source) {
         if (unit < 0x80) {
             m_usable = false;
@@ -14,9 +14,12 @@ CCp949Tables::CCp949Tables(CTextDecoder& decoder)
     };
     for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
         for (unsigned trail = 0; trail <= 0xFF; ++trail) {
-            const char16_t unit = m_pairs[(lead - 0x80u) * 256u + trail];
-            if (unit != CTextDecoder::kNoPair)
-                count(unit, static_cast<std::uint16_t>(lead << 8 | trail));
+            const unsigned pair = (lead - 0x80u) * 256u + trail;
+            const char16_t unit = pairs[pair];
+            if (unit == CTextDecoder::kNoPair)
+                continue;
+            m_isPair[pair / 64] |= std::uint64_t{1} << (pair % 64);
+            count(unit, static_cast<std::uint16_t>(lead << 8 | trail));
         }
     }
     // A lone byte's unit depends on the byte after it (it stands alone only

@@ -2,6 +2,7 @@
 
 #include "text_decoder.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,7 +16,7 @@ namespace tallowick {
 // UTF-16 text is found as. Both come from the decoder's pair table, which the
 // platform's converter fills, so they agree with decoding on every platform.
 class CCp949Tables {
-public:
+  public:
     // Asks the decoder for its whole pair table (about 32,000 sequences, once).
     explicit CCp949Tables(CTextDecoder& decoder);
 
@@ -25,7 +26,8 @@ public:
     std::size_t CharLength(const unsigned char* at, const unsigned char* end) const {
         if (*at < 0x80 || at + 1 == end)
             return 1;
-        return m_pairs[(*at - 0x80u) * 256u + at[1]] != CTextDecoder::kNoPair ? 2 : 1;
+        const unsigned pair = (*at - 0x80u) * 256u + at[1];
+        return 1 + ((m_isPair[pair / 64] >> (pair % 64)) & 1);
     }
 
     enum class Encoding {
@@ -40,11 +42,14 @@ public:
     // byte 0x80 or above, alone or in a pair, may decode to an ASCII unit.
     bool Usable() const { return m_usable; }
 
-private:
+  private:
     static constexpr std::uint16_t kNone = 0;
     static constexpr std::uint16_t kMany = 1;
 
-    const char16_t* m_pairs;
+    // One bit per pair (lead from 0x80, trail): whether the pair table knows
+    // it. Walks over a line ask this for every character, and 4 KiB stay in
+    // the nearest cache where the 64 KiB pair table would not.
+    std::array<std::uint64_t, 128 * 256 / 64> m_isPair{};
     // For each unit from 0x80 up: the one pair that decodes to it
     // (lead << 8 | trail), kNone or kMany.
     std::vector<std::uint16_t> m_source;

@@ -15,15 +15,20 @@ namespace tallowick {
 // first ASCII byte (the grammar's fragments all hold a space, a colon or a
 // full stop) and the byte before it, or after it when it comes first. Pairs
 // like "게 " or "다." are far rarer in a chat line than either byte alone,
-// so the pass compares sixteen places at a time for every pair (where the
-// processor compares vectors) and checks the whole pattern only where its
-// pair stands. A match may still start inside a character;
+// so the pass compares sixteen places at a time for every pair (32 where
+// the processor has the wider vectors) and checks the whole pattern only
+// where its pair stands. A match may still start inside a character;
 // CRawChatLine::IsBoundary tells.
 class CFragmentScan {
-public:
+  public:
     // The grammar scans for six; a fixed count lets the compiler keep every
     // pair in a register.
     static constexpr std::size_t kMaxPatterns = 6;
+
+    // `allowWide` false keeps to sixteen places at a time even where the
+    // processor compares 32 (for tests of that path).
+    explicit CFragmentScan(bool allowWide = true);
+    bool UsesWideVectors() const { return m_wide; }
 
     // Adds a pattern; gives the index to read its matches by. False (and
     // nothing added) when the pattern has no ASCII byte with a neighbour, or
@@ -34,17 +39,27 @@ public:
     void Scan(std::string_view line);
     const std::vector<std::size_t>& Matches(std::size_t index) const { return m_matches[index]; }
 
-private:
+  private:
     struct Hooked {
         const char* bytes; // the pattern's, owned by the caller
         std::size_t size;
         std::size_t hook; // where its pair stands in it
         char first, second;
+        // Its first eight bytes (fewer when it is shorter) as one word, and
+        // which bytes of the word count: most patterns are checked with one
+        // compare.
+        std::uint64_t head = 0, headMask = 0;
     };
+    // Checks, at each place of `places` (bit i: bytes[i] and bytes[i + 1],
+    // standing at base + i in the line), the pattern whose pair stands there.
+    void TakePlaces(std::string_view line, const char* bytes, std::size_t base, unsigned places);
+    std::size_t ScanWide(std::string_view line);
     // Checks pattern p where its pair stands at `at`.
     void MatchAt(std::string_view line, std::size_t p, std::size_t at);
 
-    std::vector<Hooked> m_patterns;
+    std::array<Hooked, kMaxPatterns> m_patterns{};
+    std::size_t m_count = 0; // patterns added
+    bool m_wide = false;     // the processor compares 32 places at a time
     // Each pair's bytes sixteen times over, for the vector compares; an
     // unused slot holds zero bytes, which no pattern holds.
     struct alignas(16) Splat {

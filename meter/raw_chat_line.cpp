@@ -41,18 +41,25 @@ void CRawChatLine::Assign(std::string_view content) {
     m_mapped = false;
 }
 
-bool CRawChatLine::IsBoundary(std::size_t pos) {
-    if (pos == 0 || pos >= m_bytes.size())
-        return pos <= m_bytes.size();
-    if (m_mapped)
-        return m_boundary[pos] != 0;
+bool CRawChatLine::IsBoundaryAfterPair(std::size_t pos) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(m_bytes.data());
     const auto* const end = bytes + m_bytes.size();
-    // Unless the byte before and this one make a character, a character
-    // begins here: the byte before either ends one or stands alone.
-    if (m_tables.CharLength(bytes + pos - 1, end) == 1)
-        return true;
+    // Back to just after the last byte below 0x80: sixteen bytes at a time
+    // while there are that many, then byte by byte (which stops at once when
+    // the vectors found it).
     std::size_t start = pos;
+#ifdef TALLOWICK_RAW_LINE_SSE2
+    while (start >= 16) {
+        const auto low = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(
+                             reinterpret_cast<const __m128i*>(bytes + start - 16)))) &
+                         0xFFFFu;
+        if (low != 0) {
+            start -= 16 - static_cast<std::size_t>(32 - std::countl_zero(low));
+            break;
+        }
+        start -= 16;
+    }
+#endif
     while (start > 0 && bytes[start - 1] >= 0x80)
         --start;
     std::size_t at = start;
@@ -89,7 +96,8 @@ std::size_t CRawChatLine::Find(const CBytePattern& pattern, std::size_t from) co
         const void* hit = std::memchr(data + at, wanted, last + anchor + 1 - at);
         if (!hit)
             return npos;
-        const std::size_t start = static_cast<std::size_t>(static_cast<const char*>(hit) - data) - anchor;
+        const std::size_t start =
+            static_cast<std::size_t>(static_cast<const char*>(hit) - data) - anchor;
         if (SameBytes(data + start, pattern.Bytes().data(), size))
             return start;
         at = start + anchor + 1;
@@ -113,12 +121,17 @@ std::size_t CRawChatLine::FindLastAligned(const CBytePattern& pattern, std::size
     const char* const data = m_bytes.data();
     std::size_t end = m_bytes.size() - size + 1; // starts below `end` are still to try
 #ifdef TALLOWICK_RAW_LINE_SSE2
-    // Sixteen starts at a time from the end, for the pattern's first byte.
+    // Sixteen starts at a time from the end, for the pattern's first two
+    // bytes (a block reads one byte past its last start, which the pattern
+    // covers): most Hangul lead bytes begin many syllables.
     const __m128i wanted = _mm_set1_epi8(first);
-    while (end >= from + 16) {
+    const __m128i wantedNext = _mm_set1_epi8(size >= 2 ? pattern.Bytes()[1] : '\0');
+    while (size >= 2 && end >= from + 16) {
         const std::size_t block = end - 16;
-        auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block)), wanted)));
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block + 1));
+        auto bits = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(here, wanted), _mm_cmpeq_epi8(next, wantedNext))));
         for (; bits != 0; bits &= ~(1u << (31 - std::countl_zero(bits)))) {
             const std::size_t at = block + static_cast<std::size_t>(31 - std::countl_zero(bits));
             if (SameBytes(data + at, pattern.Bytes().data(), size) && IsBoundary(at))
@@ -128,7 +141,8 @@ std::size_t CRawChatLine::FindLastAligned(const CBytePattern& pattern, std::size
     }
 #endif
     for (std::size_t at = end; at-- > from;) {
-        if (data[at] == first && SameBytes(data + at, pattern.Bytes().data(), size) && IsBoundary(at))
+        if (data[at] == first && SameBytes(data + at, pattern.Bytes().data(), size) &&
+            IsBoundary(at))
             return at;
     }
     return npos;

@@ -13,7 +13,7 @@ namespace tallowick {
 
 // Bytes to look for in a raw line, with the byte to scan for first.
 class CBytePattern {
-public:
+  public:
     CBytePattern() = default;
     explicit CBytePattern(std::string bytes);
 
@@ -21,7 +21,7 @@ public:
     std::size_t Size() const { return m_bytes.size(); }
     std::size_t Anchor() const { return m_anchor; }
 
-private:
+  private:
     std::string m_bytes;
     std::size_t m_anchor = 0;
 };
@@ -34,7 +34,7 @@ private:
 // the grammar counts in UTF-16 units are counted by stepping over whole
 // characters from a known character boundary (one unit per character).
 class CRawChatLine {
-public:
+  public:
     explicit CRawChatLine(const CCp949Tables& tables) : m_tables(tables) {}
 
     // Takes a new line: its bytes without the line feed (and without a
@@ -43,7 +43,18 @@ public:
     std::string_view Bytes() const { return m_bytes; }
 
     // True when a character of the decoded line begins at byte `pos`.
-    bool IsBoundary(std::size_t pos);
+    bool IsBoundary(std::size_t pos) {
+        if (pos == 0 || pos >= m_bytes.size())
+            return pos <= m_bytes.size();
+        if (m_mapped)
+            return m_boundary[pos] != 0;
+        // Unless the byte before and this one make a character, a character
+        // begins here: the byte before either ends one or stands alone.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(m_bytes.data());
+        if (m_tables.CharLength(bytes + pos - 1, bytes + m_bytes.size()) == 1)
+            return true;
+        return IsBoundaryAfterPair(pos);
+    }
     // First byte match of `pattern` at or after `from`, or npos; it may
     // start inside a character.
     std::size_t Find(const CBytePattern& pattern, std::size_t from = 0) const;
@@ -81,13 +92,14 @@ public:
 
     static constexpr std::size_t npos = std::string_view::npos;
 
-private:
-    template <typename T>
-    static T Word(const char* bytes) {
+  private:
+    template <typename T> static T Word(const char* bytes) {
         T word;
         std::memcpy(&word, bytes, sizeof word);
         return word;
     }
+    // IsBoundary where the two bytes before `pos` and at it could make a character.
+    bool IsBoundaryAfterPair(std::size_t pos);
     void MapBoundaries();
 
     const CCp949Tables& m_tables;

@@ -1,5 +1,6 @@
 #include "log_file_lines.h"
 
+#include "block_read_ahead.h"
 #include "file_paths.h"
 #include "log_line_splitter.h"
 
@@ -38,8 +39,8 @@ bool ForEachLogFileLine(const std::filesystem::path& path, TextEncoding encoding
                         std::int64_t* skippedLines) {
     CLogLineSplitter decoder(encoding);
     return ForEachRawLogFileLine(
-        path, includeUnfinished,
-        [&](std::string_view line) { onLine(decoder.DecodeLine(line)); }, skippedLines);
+        path, includeUnfinished, [&](std::string_view line) { onLine(decoder.DecodeLine(line)); },
+        skippedLines);
 }
 
 bool ForEachRawLogFileLine(const std::filesystem::path& path, bool includeUnfinished,
@@ -65,10 +66,13 @@ bool ForEachRawLogFileLine(const std::filesystem::path& path, bool includeUnfini
     // longest line: a longer one is skipped.
     constexpr std::size_t kBlockSize = 1 << 20;
     CLogLineSplitter splitter;
-    std::vector<char> block(kBlockSize);
-    for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), file.get())) > 0;)
-        splitter.Feed(std::string_view(block.data(), got), onLine);
-    const bool failed = std::ferror(file.get()) != 0;
+    bool failed = false;
+    {
+        CBlockReadAhead blocks(file.get(), kBlockSize);
+        for (std::string_view block; !(block = blocks.Next()).empty();)
+            splitter.Feed(block, onLine);
+        failed = blocks.Failed();
+    }
     if (!failed && includeUnfinished && !splitter.Unfinished().empty())
         onLine(splitter.Unfinished());
     if (skippedLines)
