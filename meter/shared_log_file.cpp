@@ -98,19 +98,19 @@ CSharedLogFile::CSharedLogFile(const std::filesystem::path& path)
     }
 }
 
-std::optional<FileStamp> CSharedLogFile::StampAt(const std::filesystem::path& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
-        return std::nullopt;
-    return StampOf(info);
-}
-
 CSharedLogFile::~CSharedLogFile() {
     if (IsOpen())
         close(m_fd);
 }
 
 bool CSharedLogFile::IsOpen() const { return m_fd >= 0; }
+
+std::optional<FileStamp> CSharedLogFile::StampAt(const std::filesystem::path& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return StampOf(info);
+}
 
 std::int64_t CSharedLogFile::Size() const {
     struct stat info {};

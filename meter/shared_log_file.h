@@ -9,13 +9,12 @@
 
 namespace tallowick {
 
-// What the file system tells of a regular file without reading it: which
-// file it is, its size, when its bytes and when anything about it last
-// changed, and who may read it. While a path gives the same stamp, nothing
-// was written to the file, and it was neither truncated nor replaced. Any
-// change moves the change time, but file times are kept in clock ticks (in
-// seconds on some file systems), so a chmod or chown made in the same tick as
-// the last write is told by the mode and owners themselves.
+// What the file system tells of a regular file without opening it: which
+// file it is, its size, its modification and change times, its mode and
+// owners. Appending, truncating, replacing, touching, chmod and chown each give
+// the file another stamp. File times move in clock ticks (seconds on some file
+// systems), so the mode and owners are kept too: a chmod in the tick of the
+// last write leaves the times as they were.
 struct FileStamp {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
