@@ -3,11 +3,13 @@
 // and reports the process's CPU share (user + system time over wall time, so
 // other processes on the machine do not count), its wakeups and its peak memory.
 //
-//   build/bench/bench_window_idle [--seconds S] [--clocks N] [--baseline]
+//   build/bench/bench_window_idle [--seconds S] [--clocks N] [--baseline | --bare]
 //
 // --baseline measures, instead of the window, an empty widget with one 100 ms
 // timer: what any Qt program pays on this machine for ten wakeups a second.
-//   bench/bench_window_idle.sh BUILD [SECONDS]   (both cases, under Xvfb when it is there)
+// --bare measures the floor under both: a plain loop that sleeps 100 ms at a
+// time, without Qt, so what ten wakeups a second cost on this machine at all.
+//   bench/bench_window_idle.sh BUILD [SECONDS]   (every case, under Xvfb when it is there)
 #include "brindlecast_dlg.h"
 #include "process_memory.h"
 
@@ -28,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -83,11 +86,11 @@ struct Measured {
     Usage used;
 };
 
-// Runs the event loop for `seconds` and measures what the process used meanwhile.
-Measured Measure(double seconds) {
+// Runs `wait` and measures what the process used meanwhile.
+template <typename WaitFor> Measured Measure(WaitFor wait) {
     const Usage before = ProcessUsage();
     const auto start = std::chrono::steady_clock::now();
-    Wait(static_cast<int>(seconds * 1000));
+    wait();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const Usage after = ProcessUsage();
     return {wall,
@@ -95,15 +98,35 @@ Measured Measure(double seconds) {
              after.contextSwitches - before.contextSwitches}};
 }
 
-int Report(const QString& what, const Measured& measured) {
+// Runs the event loop for `seconds` and measures what the process used meanwhile.
+Measured Measure(double seconds) {
+    return Measure([seconds] { Wait(static_cast<int>(seconds * 1000)); });
+}
+
+int Report(const char* platform, const char* what, const Measured& measured) {
     const Usage& used = measured.used;
     std::printf("platform %s, %s, %.1f s: CPU %.3f %% of one core (user %.3f s, system %.3f s), "
                 "%.1f wakeups/s, peak memory %.1f MiB\n",
-                qPrintable(QGuiApplication::platformName()), qPrintable(what), measured.wall,
+                platform, what, measured.wall,
                 100.0 * (used.userSeconds + used.systemSeconds) / measured.wall, used.userSeconds,
                 used.systemSeconds, static_cast<double>(used.contextSwitches) / measured.wall,
                 bench::PeakMemoryMiB());
     return 0;
+}
+
+int Report(const QString& what, const Measured& measured) {
+    return Report(qPrintable(QGuiApplication::platformName()), qPrintable(what), measured);
+}
+
+// The floor: ten sleeps of 100 ms a second, and nothing else.
+int MeasureBareLoop(double seconds) {
+    const auto beat = std::chrono::milliseconds(tallowick::kTimerPeriodMs);
+    const auto beats = static_cast<long>(seconds * 1000) / tallowick::kTimerPeriodMs;
+    std::this_thread::sleep_for(std::chrono::seconds(1)); // as the others settle first
+    return Report("none", "bare floor: a plain loop sleeping 100 ms, no Qt", Measure([&] {
+                      for (long i = 0; i < beats; ++i)
+                          std::this_thread::sleep_for(beat);
+                  }));
 }
 
 int RunningClocks(const CBrindlecastDlg& dlg) {
@@ -116,22 +139,30 @@ int RunningClocks(const CBrindlecastDlg& dlg) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
     double seconds = 30;
     int clocks = 0;
     bool baseline = false;
+    bool bare = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--baseline") == 0)
             baseline = true;
+        else if (std::strcmp(argv[i], "--bare") == 0)
+            bare = true;
         else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
             seconds = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--clocks") == 0 && i + 1 < argc)
             clocks = std::atoi(argv[++i]);
     }
     if (seconds <= 0 || clocks < 0 || clocks > kSlots) {
-        std::fprintf(stderr, "usage: bench_window_idle [--seconds S>0] [--clocks 0-6] [--baseline]\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_window_idle [--seconds S>0] [--clocks 0-6] [--baseline | --bare]\n");
         return 2;
     }
+    if (bare)
+        return MeasureBareLoop(seconds);
+
+    QApplication app(argc, argv);
     if (baseline) {
         QWidget empty;
         empty.show();

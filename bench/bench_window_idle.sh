@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The meter window's idle cost: the real window following a log that does not
 # grow, first with no clock running, then with three, and, for comparison, an
-# empty widget with one 100 ms timer (the floor any Qt program pays). Under Xvfb when it is
-# installed (the X server's own time is not counted), else on the offscreen
-# platform. Usage: bench/bench_window_idle.sh BUILD_FOLDER [SECONDS]
+# empty widget with one 100 ms timer (the floor any Qt program pays) and a
+# plain loop sleeping 100 ms without Qt (the floor of ten wakeups a second on
+# this machine). Under Xvfb when it is installed (the X server's own time is
+# not counted), else on the offscreen platform.
+# Usage: bench/bench_window_idle.sh BUILD_FOLDER [SECONDS]
 set -euo pipefail
 build=${1:?usage: bench/bench_window_idle.sh BUILD_FOLDER [SECONDS]}
 seconds=${2:-30}
@@ -20,3 +22,4 @@ for clocks in 0 3; do
   run --seconds "$seconds" --clocks "$clocks"
 done
 run --seconds "$seconds" --baseline
+"$bench" --seconds "$seconds" --bare

@@ -10,16 +10,35 @@ namespace tallowick {
 CLogTailReader::PollResult CLogTailReader::Poll(const std::filesystem::path& path,
                                                 RawLines& lines) {
     lines.clear();
+    if (UnchangedSinceLastPoll(path)) {
+        m_nLastBatch = 0;
+        return PollResult::Read;
+    }
     const CSharedLogFile file(path);
+    m_lastStamp = file.Stamp();
     if (!file.IsOpen())
         return PollResult::CannotOpen;
-    Poll(file, lines);
+    // The stamp was taken as the file opened: its size spares asking again.
+    PollOpenFile(file, m_lastStamp ? m_lastStamp->size : file.Size(), lines);
     return PollResult::Read;
 }
 
 void CLogTailReader::Poll(const ILogFile& file, RawLines& lines) {
+    m_lastStamp.reset(); // this poll leaves no stamp for the next one to compare
+    PollOpenFile(file, file.Size(), lines);
+}
+
+bool CLogTailReader::UnchangedSinceLastPoll(const std::filesystem::path& path) const {
+    // Only a later poll that finds the file exactly as the previous poll
+    // opened it, with every byte of it read, is spared the open. A first poll
+    // always reads, and any doubt (no stamp, a failed query, another file at
+    // the path, one written, touched or chmod-ed) opens the file as ever.
+    return m_nLastBatch != -1 && m_lastStamp && m_lastStamp->size == m_nReadPos &&
+           CSharedLogFile::StampAt(path) == m_lastStamp;
+}
+
+void CLogTailReader::PollOpenFile(const ILogFile& file, std::int64_t size, RawLines& lines) {
     lines.clear();
-    const std::int64_t size = file.Size();
     if (size < 0)
         return; // nothing read: the next poll tries again
     if (m_nLastBatch == -1)

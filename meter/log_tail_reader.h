@@ -1,25 +1,30 @@
 #pragma once
 
 #include "log_line_splitter.h"
+#include "shared_log_file.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace tallowick {
 
-class ILogFile;
-
 // Follows a file that another process keeps appending to, one poll at a time.
-// Each poll opens the file, reads what was appended since the previous poll,
+// A poll opens the file, reads what was appended since the previous poll,
 // closes it and gives back the complete lines it found as raw bytes, each
 // with its line end as written (the meter decodes only the lines it shows,
 // after the file is closed). Every complete line after
 // the start position is given back exactly once, whole and in order; blank
 // lines are left out, since they pass no test, and so are lines longer than
 // CLogLineSplitter::kMaxLineBytes, which are counted instead.
+//
+// A later poll of a file that was read to its end first asks the file's stamp
+// by its path; while that is the stamp the previous poll saw, there is nothing
+// to read and the file is not opened at all (on POSIX systems; see
+// CSharedLogFile::StampAt). Waiting costs one system call per poll.
 //
 // Whatever the file holds, a poll reads each byte once (apart from a few
 // kept to tell that the file was replaced), reads at most kMaxScanPerPoll new
@@ -68,6 +73,11 @@ public:
     static constexpr std::size_t kCheckedBytes = 32;
 
 private:
+    // Whether the file at `path` is untouched since the previous poll, which
+    // read it to its end: then this poll has nothing to do.
+    bool UnchangedSinceLastPoll(const std::filesystem::path& path) const;
+    // One poll of an open file of `size` bytes.
+    void PollOpenFile(const ILogFile& file, std::int64_t size, RawLines& lines);
     void PollFirst(const ILogFile& file, std::int64_t size, RawLines& lines);
     void PollLater(const ILogFile& file, std::int64_t size, RawLines& lines);
     // The one place where a complete line's bytes are handed on.
@@ -94,6 +104,7 @@ private:
     std::int64_t m_nLinesHandedOn = 0;
     std::int64_t m_nSkippedLast = 0; // over-long last lines of first polls
     std::string m_readBytes;     // up to kCheckedBytes bytes ending at m_nReadPos
+    std::optional<FileStamp> m_lastStamp; // the file as the last poll by path opened it
     CLogLineSplitter m_splitter; // holds the unfinished line at m_nReadPos
     std::vector<char> m_block;   // one block of a read
     std::string m_region;        // the end of the file that a first poll looks at

@@ -35,6 +35,14 @@ CSharedLogFile::~CSharedLogFile() {
 
 bool CSharedLogFile::IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
 
+std::optional<FileStamp> CSharedLogFile::StampAt(const std::filesystem::path&) {
+    // The game keeps the log open for writing, and a query by path
+    // (GetFileAttributesEx) need not show the size and write time that its
+    // writes gave the file until that handle is flushed or closed: an answer
+    // of "unchanged" could hide new lines. Every poll opens the file instead.
+    return std::nullopt;
+}
+
 std::int64_t CSharedLogFile::Size() const {
     LARGE_INTEGER size;
     if (!GetFileSizeEx(m_handle, &size))
@@ -55,12 +63,36 @@ std::int64_t CSharedLogFile::ReadAt(std::int64_t offset, std::span<char> buffer)
 
 #else
 
+namespace {
+
+// Only a regular file has a stamp: anything else is no log.
+std::optional<FileStamp> StampOf(const struct stat& info) {
+    if (!S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileStamp{
+        .device = static_cast<std::uint64_t>(info.st_dev),
+        .inode = static_cast<std::uint64_t>(info.st_ino),
+        .size = static_cast<std::int64_t>(info.st_size),
+        .modifiedSeconds = static_cast<std::int64_t>(info.st_mtim.tv_sec),
+        .modifiedNanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec),
+        .changedSeconds = static_cast<std::int64_t>(info.st_ctim.tv_sec),
+        .changedNanoseconds = static_cast<std::int64_t>(info.st_ctim.tv_nsec),
+        .mode = static_cast<std::uint32_t>(info.st_mode),
+        .owner = static_cast<std::uint32_t>(info.st_uid),
+        .group = static_cast<std::uint32_t>(info.st_gid),
+    };
+}
+
+} // namespace
+
 CSharedLogFile::CSharedLogFile(const std::filesystem::path& path)
     // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for
     // one. It changes nothing for the regular files that are kept.
     : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
     struct stat info {};
-    if (m_fd >= 0 && (fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    if (m_fd >= 0 && fstat(m_fd, &info) == 0)
+        m_stamp = StampOf(info);
+    if (m_fd >= 0 && !m_stamp) {
         close(m_fd);
         m_fd = -1;
     }
@@ -72,6 +104,13 @@ CSharedLogFile::~CSharedLogFile() {
 }
 
 bool CSharedLogFile::IsOpen() const { return m_fd >= 0; }
+
+std::optional<FileStamp> CSharedLogFile::StampAt(const std::filesystem::path& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return StampOf(info);
+}
 
 std::int64_t CSharedLogFile::Size() const {
     struct stat info {};
