@@ -16,7 +16,7 @@ namespace tallowick {
 // UTF-16 text is found as. Both come from the decoder's pair table, which the
 // platform's converter fills, so they agree with decoding on every platform.
 class CCp949Tables {
-  public:
+public:
     // Asks the decoder for its whole pair table (about 32,000 sequences, once).
     explicit CCp949Tables(CTextDecoder& decoder);
 
@@ -42,7 +42,7 @@ class CCp949Tables {
     // byte 0x80 or above, alone or in a pair, may decode to an ASCII unit.
     bool Usable() const { return m_usable; }
 
-  private:
+private:
     static constexpr std::uint16_t kNone = 0;
     static constexpr std::uint16_t kMany = 1;
 

@@ -20,7 +20,7 @@ namespace tallowick {
 // where its pair stands. A match may still start inside a character;
 // CRawChatLine::IsBoundary tells.
 class CFragmentScan {
-  public:
+public:
     // The grammar scans for six; a fixed count lets the compiler keep every
     // pair in a register.
     static constexpr std::size_t kMaxPatterns = 6;
@@ -39,7 +39,7 @@ class CFragmentScan {
     void Scan(std::string_view line);
     const std::vector<std::size_t>& Matches(std::size_t index) const { return m_matches[index]; }
 
-  private:
+private:
     struct Hooked {
         const char* bytes; // the pattern's, owned by the caller
         std::size_t size;

@@ -13,7 +13,7 @@ namespace tallowick {
 
 // Bytes to look for in a raw line, with the byte to scan for first.
 class CBytePattern {
-  public:
+public:
     CBytePattern() = default;
     explicit CBytePattern(std::string bytes);
 
@@ -21,7 +21,7 @@ class CBytePattern {
     std::size_t Size() const { return m_bytes.size(); }
     std::size_t Anchor() const { return m_anchor; }
 
-  private:
+private:
     std::string m_bytes;
     std::size_t m_anchor = 0;
 };
@@ -34,7 +34,7 @@ class CBytePattern {
 // the grammar counts in UTF-16 units are counted by stepping over whole
 // characters from a known character boundary (one unit per character).
 class CRawChatLine {
-  public:
+public:
     explicit CRawChatLine(const CCp949Tables& tables) : m_tables(tables) {}
 
     // Takes a new line: its bytes without the line feed (and without a
@@ -92,8 +92,9 @@ class CRawChatLine {
 
     static constexpr std::size_t npos = std::string_view::npos;
 
-  private:
-    template <typename T> static T Word(const char* bytes) {
+private:
+    template <typename T>
+    static T Word(const char* bytes) {
         T word;
         std::memcpy(&word, bytes, sizeof word);
         return word;

@@ -17,7 +17,7 @@ namespace tallowick::cli {
 // of the next block out of the system's file cache overlaps the caller's
 // work on this one. Two blocks in memory, whatever the file's size.
 class CBlockReadAhead {
-  public:
+public:
     // `file` must stay open, and be used by nobody else, until this is gone.
     CBlockReadAhead(std::FILE* file, std::size_t blockSize);
     ~CBlockReadAhead();
@@ -31,7 +31,7 @@ class CBlockReadAhead {
     // (known once Next has given an empty block).
     bool Failed() const;
 
-  private:
+private:
     void ReadBlocks();
 
     std::FILE* m_file;
