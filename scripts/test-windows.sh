@@ -49,7 +49,11 @@ wine wineboot --init
 scripts/wine-window-setup.sh
 
 echo "== test $build (under Wine)"
-ctest --test-dir "$build" --output-on-failure -j2 --timeout 300
+# Now and then a test program under Wine ends at once with no output at all,
+# before any test in it ran (seen in two full runs, each time another test,
+# never when run again): a failing test gets one more run. A test that fails
+# on its own fails twice.
+ctest --test-dir "$build" --output-on-failure -j2 --timeout 300 --repeat until-pass:2
 
 # The same bytes from both platforms on a long made-up log, when the Linux
 # build is there too (scripts/test.sh builds it first).
