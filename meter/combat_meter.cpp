@@ -145,10 +145,33 @@ void CCombatMeter::ProcessRawLogLine(std::string_view bytes) {
         return;
     }
     const grammar::LineVerdict verdict = m_rawLines->Classify(bytes);
+    ApplyVerdict(verdict, verdict.ownDamage || verdict.partyMember != 0
+                              ? m_rawLines->ParseDamageAmount()
+                              : 0);
+}
+
+void CCombatMeter::SetUpLikeBatch(CRawLineClassifier& classifier) const {
+    if (m_rawLines)
+        classifier.SetUpLike(*m_rawLines);
+}
+
+void CCombatMeter::ApplyRawLineVerdict(std::string_view bytes, const grammar::LineVerdict& verdict,
+                                       std::int64_t amount) {
+    if (!m_inRawBatch) { // as for ProcessRawLogLine: a batch of its own
+        BeginRawLines(TextEncoding::Cp949);
+        ApplyRawLineVerdict(bytes, verdict, amount);
+        EndRawLines();
+        return;
+    }
+    m_rawLines->SetLine(bytes); // for the event log, should the window show the line
+    ApplyVerdict(verdict, amount);
+}
+
+void CCombatMeter::ApplyVerdict(const grammar::LineVerdict& verdict, std::int64_t amount) {
     if (verdict.ownDamage)
-        CountRawDamage(0);
+        CountRawDamage(0, amount);
     if (verdict.partyMember != 0)
-        CountRawDamage(verdict.partyMember);
+        CountRawDamage(verdict.partyMember, amount);
     if (verdict.experience) {
         m_window.AppendLogLine(ShownRawLine());
         EndFight();
@@ -165,10 +188,10 @@ CLogLineText CCombatMeter::ShownRawLine() {
         m_rawLines.get());
 }
 
-void CCombatMeter::CountRawDamage(int slot) {
+void CCombatMeter::CountRawDamage(int slot, std::int64_t amount) {
     m_window.AppendLogLine(ShownRawLine());
     std::int64_t& total = m_nTotalDamage[Index(slot)];
-    total = SaturatingAdd(total, m_rawLines->ParseDamageAmount());
+    total = SaturatingAdd(total, amount);
     m_totalsChanged[Index(slot)] = true;
     StartClock(slot);
 }

@@ -42,6 +42,14 @@ public:
     void EndRawLines();
     // One batch at once.
     void ProcessRawLogLines(std::span<const std::string_view> lines, TextEncoding encoding);
+    // Within a batch, lines may also be classified elsewhere (on other
+    // threads, say) by classifiers set up as the batch's own (SetUpLikeBatch,
+    // once BeginRawLines has run), and handed over here in order:
+    // ApplyRawLineVerdict has the effects of ProcessRawLogLine for the
+    // line's verdict and its damage amount (0 when no damage test passed).
+    void SetUpLikeBatch(CRawLineClassifier& classifier) const;
+    void ApplyRawLineVerdict(std::string_view bytes, const grammar::LineVerdict& verdict,
+                             std::int64_t amount);
 
     // One 100 ms tick of slot `slot`'s activity clock.
     void AdvanceClock(int slot);
@@ -72,7 +80,8 @@ public:
 
 private:
     void CountDamage(int slot, std::u16string_view line);
-    void CountRawDamage(int slot);
+    void ApplyVerdict(const grammar::LineVerdict& verdict, std::int64_t amount);
+    void CountRawDamage(int slot, std::int64_t amount);
     // The raw line just classified, for the event log: decoded if the window asks.
     CLogLineText ShownRawLine();
     void StartClock(int slot);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,20 @@ private:
     bool m_bSkipping = false;
     std::int64_t m_nSkipped = 0;
 };
+
+// Calls `onLine` with each line of `lines` (bytes cut at line feeds), its
+// line feed included; a last piece without one is a line of its own.
+template <typename OnLine>
+void ForEachLineIn(std::string_view lines, OnLine&& onLine) {
+    while (!lines.empty()) {
+        const void* lf = std::memchr(lines.data(), '\n', lines.size());
+        const std::size_t size =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data()) + 1
+               : lines.size();
+        onLine(lines.substr(0, size));
+        lines.remove_prefix(size);
+    }
+}
 
 // True for a line that holds nothing but its line end. Such lines pass no
 // test of the grammar, so the reader does not hand them on.

@@ -2,6 +2,22 @@
 
 namespace tallowick {
 
+namespace {
+
+// A line's bytes without its line end. A line feed or carriage return is
+// never part of a two-byte character, so the line end comes off before
+// anything else, as the reader does it.
+std::string_view WithoutLineEnd(std::string_view bytes) {
+    if (!bytes.empty() && bytes.back() == '\n') {
+        bytes.remove_suffix(1);
+        if (!bytes.empty() && bytes.back() == '\r')
+            bytes.remove_suffix(1);
+    }
+    return bytes;
+}
+
+} // namespace
+
 CRawLineClassifier::CRawLineClassifier() = default;
 CRawLineClassifier::~CRawLineClassifier() = default;
 
@@ -26,28 +42,24 @@ void CRawLineClassifier::SetUp(TextEncoding encoding, const grammar::PartyNames&
     m_bytePath = m_grammar->Usable() && m_grammar->SetPartyNames(names);
 }
 
-grammar::LineVerdict CRawLineClassifier::Classify(std::string_view bytes) {
-    // A line feed or carriage return is never part of a two-byte character,
-    // so the line end comes off before anything else, as the reader does it.
-    m_complete = !bytes.empty() && bytes.back() == '\n';
-    if (m_complete) {
-        bytes.remove_suffix(1);
-        if (!bytes.empty() && bytes.back() == '\r')
-            bytes.remove_suffix(1);
-    }
-    m_content = bytes;
+void CRawLineClassifier::SetLine(std::string_view bytes) {
+    m_bytes = bytes;
     m_decoded = false;
+}
+
+grammar::LineVerdict CRawLineClassifier::Classify(std::string_view bytes) {
+    SetLine(bytes);
     if (!m_bytePath)
         return grammar::ClassifyLine(DecodedLine(), m_names);
-    m_line->Assign(m_content);
+    m_line->Assign(WithoutLineEnd(bytes));
     return m_grammar->Classify(*m_line);
 }
 
 std::u16string_view CRawLineClassifier::DecodedLine() {
     if (!m_decoded) {
         m_text.clear();
-        Decoder(m_encoding).Decode(m_content, m_text);
-        if (m_complete)
+        Decoder(m_encoding).Decode(WithoutLineEnd(m_bytes), m_text);
+        if (!m_bytes.empty() && m_bytes.back() == '\n')
             m_text.push_back(u'\n');
         m_decoded = true;
     }

@@ -26,10 +26,17 @@ public:
     // The log's encoding and the five names (an empty field already given as
     // "NoneCharater") for the lines that follow.
     void SetUp(TextEncoding encoding, const grammar::PartyNames& names);
+    // Sets this one up as `other` is, so that both classify alike (one
+    // classifier per thread, each line classified on any of them).
+    void SetUpLike(const CRawLineClassifier& other) { SetUp(other.m_encoding, other.m_names); }
 
     // The four tests of one line: its bytes as read, with the line feed that
     // ended it (and a carriage return before that) when it has one.
     grammar::LineVerdict Classify(std::string_view bytes);
+    // Makes `bytes` the current line without classifying it (nor reading
+    // it), for DecodedLine: a line that another classifier set up alike
+    // classified.
+    void SetLine(std::string_view bytes);
     // The line of the last Classify decoded as the log reader decodes it (a
     // carriage return before the line feed dropped); decoded once per line.
     std::u16string_view DecodedLine();
@@ -52,9 +59,8 @@ private:
     std::unique_ptr<CRawLineGrammar> m_grammar;
     std::unique_ptr<CRawChatLine> m_line;
 
-    // The current line: its bytes without the line end, and its decoding.
-    std::string_view m_content;
-    bool m_complete = false;
+    // The current line: its bytes as handed over, and its decoding.
+    std::string_view m_bytes;
     bool m_decoded = false;
     std::u16string m_text;
 };

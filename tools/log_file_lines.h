@@ -1,7 +1,9 @@
 #pragma once
 
+#include "classifying_reader.h"
 #include "text_decoder.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -27,5 +29,18 @@ bool ForEachLogFileLine(const std::filesystem::path& path, TextEncoding encoding
 bool ForEachRawLogFileLine(const std::filesystem::path& path, bool includeUnfinished,
                            const std::function<void(std::string_view line)>& onLine,
                            std::int64_t* skippedLines = nullptr);
+
+// The same raw lines, each classified: by classifiers that `setUp` sets up
+// alike, on `threads` threads at once. Calls `onLine`, in file order, with
+// each complete line that has any verdict (the others pass no test), and
+// gives the number of complete lines in `lines`. The file is read in blocks
+// of `blockSize` bytes (smaller ones are for tests; at most
+// CLogLineSplitter::kMaxLineBytes).
+inline constexpr std::size_t kLogFileBlockSize = 1 << 20;
+bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
+                                  const CClassifyingReader::SetUp& setUp, unsigned threads,
+                                  const std::function<void(const ClassifiedLine& line)>& onLine,
+                                  long long& lines, std::int64_t* skippedLines = nullptr,
+                                  std::size_t blockSize = kLogFileBlockSize);
 
 } // namespace tallowick::cli

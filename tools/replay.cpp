@@ -6,16 +6,20 @@
 #include "log_file_lines.h"
 #include "meter_report.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace tallowick::cli {
 
 namespace {
 
 constexpr const char* kReplayUsage =
-    "Usage: tallowick-cli replay [--party NAME]... [--encoding cp949|utf-8] [--rows] FILE\n"
+    "Usage: tallowick-cli replay [--party NAME]... [--encoding cp949|utf-8] [--rows]\n"
+    "                            [--threads N] FILE\n"
     "\n"
     "Hands every complete line of FILE to the meter once, in order, without clock\n"
     "ticks, then prints the final state as one line of JSON:\n"
@@ -24,18 +28,34 @@ constexpr const char* kReplayUsage =
     "  --party NAME      fills party fields 1 to 5 in order (up to five times; \"\" leaves a field empty)\n"
     "  --encoding ENC    the log's encoding: cp949 (default) or utf-8\n"
     "  --rows            also print the readout rows as the window would show them\n"
+    "  --threads N       classify the lines on N threads, 1 to 64 (default: one per\n"
+    "                    processor, up to 4); the result is the same for any N\n"
     "  -h, --help        show this help\n";
+
+constexpr unsigned kMaxThreads = 64;
+// Beyond a few threads replay waits on reading the file and on the tally.
+constexpr unsigned kMaxDefaultThreads = 4;
 
 } // namespace
 
 int RunReplay(int argc, char** argv) {
     MeterOptions options;
     bool printRows = false;
-    auto extra = [&](std::string_view option, const char*) {
-        if (option != "--rows")
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxDefaultThreads);
+    auto extra = [&](std::string_view option, const char* value) {
+        if (option == "--rows") {
+            printRows = true;
+            return 1;
+        }
+        if (option != "--threads" || !value)
             return 0;
-        printRows = true;
-        return 1;
+        const char* const end = value + std::strlen(value);
+        unsigned n = 0;
+        const auto parsed = std::from_chars(value, end, n);
+        if (parsed.ec != std::errc() || parsed.ptr != end || n < 1 || n > kMaxThreads)
+            return 0;
+        threads = n;
+        return 2;
     };
     if (const auto done = ParseCommandLine("replay", kReplayUsage, argc, argv, options, extra))
         return *done;
@@ -43,16 +63,18 @@ int RunReplay(int argc, char** argv) {
     CCliWindow window(options.party, options.file);
     CCombatMeter meter(window);
     long long lines = 0;
-    // The whole file is one batch: the party names are fixed for the run.
+    // The whole file is one batch: the party fields are fixed for the run.
+    // The lines are classified on all threads at once, then applied here in
+    // file order.
     meter.BeginRawLines(options.encoding);
     std::int64_t skipped = 0;
-    const bool read = ForEachRawLogFileLine(
-        options.file, false,
-        [&](std::string_view line) {
-            meter.ProcessRawLogLine(line);
-            ++lines;
+    const bool read = ForEachClassifiedLogFileLine(
+        options.file,
+        [&](CRawLineClassifier& classifier) { meter.SetUpLikeBatch(classifier); }, threads,
+        [&](const ClassifiedLine& line) {
+            meter.ApplyRawLineVerdict(line.bytes, line.verdict, line.amount);
         },
-        &skipped);
+        lines, &skipped);
     meter.EndRawLines();
     if (!read) {
         std::fprintf(stderr, "tallowick-cli replay: cannot read %s: %s\n",

@@ -188,6 +188,12 @@ TEST_F(Cli, GenerateWritesIntoAKoreanFolderWhatReplayTallies) {
     const std::string totals = generated.out.substr(0, generated.out.find(']') + 1);
     EXPECT_EQ(replayed.out.substr(0, totals.size()), totals) << generated.out << replayed.out;
     EXPECT_NE(totals.find("[0,0"), 0u);
+    // The lines are classified on several threads; their number changes nothing.
+    for (const char* threads : {"1", "3"}) {
+        const ProcessResult r = Run({"replay", "--threads", threads, "--party", "전사킴", log});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, replayed.out) << threads;
+    }
 }
 
 struct BadUse {
@@ -226,6 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
                "at most five"},
         BadUse{"PartyWithoutName", {"replay", "LOG", "--party"}, "--party needs a name"},
         BadUse{"UnknownEncoding", {"replay", "--encoding", "latin1", "LOG"}, "unknown encoding"},
+        BadUse{"NoThreads", {"replay", "--threads", "0", "LOG"}, "missing value: --threads"},
+        BadUse{"ThreadsNotANumber", {"replay", "--threads", "2x", "LOG"}, "missing value: --threads"},
+        BadUse{"ThreadsWithoutNumber", {"replay", "LOG", "--threads"}, "missing value: --threads"},
         BadUse{"UnknownCommand", {"tally", "LOG"}, "unknown command"},
         BadUse{"NoCommand", {}, "Usage: tallowick-cli COMMAND"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });

@@ -186,22 +186,36 @@ TEST(BytePath, BatchOfRawLinesMatchesProcessLogLine) {
         kStamp + Cp949("[일반] 누구: 안녕\r\n"),
         kStamp + Cp949("전사킴이 고블린에게 20의 대미지를 줬습니다.\r\n"),
     };
-    CFakeMeterWindow decoded, raw;
-    decoded.party = raw.party = {u"전사킴", u"", u"Ab", u"", u""};
-    CCombatMeter byLine(decoded), byBatch(raw);
+    CFakeMeterWindow decoded, raw, elsewhere;
+    decoded.party = raw.party = elsewhere.party = {u"전사킴", u"", u"Ab", u"", u""};
+    CCombatMeter byLine(decoded), byBatch(raw), byVerdict(elsewhere);
     CLogLineSplitter splitter;
     for (const std::string& line : lines)
         byLine.ProcessLogLine(splitter.DecodeLine(line));
     std::vector<std::string_view> views(lines.begin(), lines.end());
     byBatch.ProcessRawLogLines(views, TextEncoding::Cp949);
+    // Classified by a classifier of its own, as another thread does it, and
+    // only the verdicts handed to the meter.
+    byVerdict.BeginRawLines(TextEncoding::Cp949);
+    CRawLineClassifier classifier;
+    byVerdict.SetUpLikeBatch(classifier);
+    for (const std::string& line : lines) {
+        const grammar::LineVerdict verdict = classifier.Classify(line);
+        const bool damage = verdict.ownDamage || verdict.partyMember != 0;
+        byVerdict.ApplyRawLineVerdict(line, verdict, damage ? classifier.ParseDamageAmount() : 0);
+    }
+    byVerdict.EndRawLines();
 
-    EXPECT_EQ(raw.log, decoded.log);
-    EXPECT_EQ(raw.totalsRows, decoded.totalsRows);
-    EXPECT_EQ(raw.running, decoded.running);
-    EXPECT_EQ(raw.timerStarts, decoded.timerStarts);
+    for (const CFakeMeterWindow* window : {&raw, &elsewhere}) {
+        EXPECT_EQ(window->log, decoded.log);
+        EXPECT_EQ(window->totalsRows, decoded.totalsRows);
+        EXPECT_EQ(window->running, decoded.running);
+        EXPECT_EQ(window->timerStarts, decoded.timerStarts);
+    }
     for (int slot = 0; slot < kSlotCount; ++slot) {
         EXPECT_EQ(byBatch.TotalDamage(slot), byLine.TotalDamage(slot)) << slot;
         EXPECT_EQ(byBatch.IsClockOn(slot), byLine.IsClockOn(slot)) << slot;
+        EXPECT_EQ(byVerdict.TotalDamage(slot), byLine.TotalDamage(slot)) << slot;
     }
     EXPECT_EQ(raw.totalsRows[0], u"나의 총 데미지: 1239");
     EXPECT_EQ(raw.totalsRows[1], u"전사킴의 총 데미지: 30");

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "chat_grammar.h"
+#include "raw_line_classifier.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace tallowick::cli {
+
+// A raw line and what its classifier found.
+struct ClassifiedLine {
+    std::string_view bytes; // with its line feed
+    grammar::LineVerdict verdict;
+    std::int64_t amount = 0; // the damage amount, 0 when no damage test passed
+};
+
+// Reads an open file block by block on several threads at once. Each thread
+// takes the next block, reads it and classifies the whole lines that lie in
+// it with a classifier of its own; the blocks come back in file order. The
+// lines that a block boundary cuts are left to the caller, with the bytes
+// around them. While the caller works on one block the threads read and
+// classify the next ones, at most two blocks per thread ahead.
+class CClassifyingReader {
+public:
+    using SetUp = std::function<void(CRawLineClassifier& classifier)>;
+
+    struct Block {
+        std::string_view bytes; // as read
+        // Just past its first and its last line feed; npos for both when it
+        // holds none. The whole lines in between are classified.
+        std::size_t firstLineEnd = std::string_view::npos;
+        std::size_t lastLineEnd = std::string_view::npos;
+        std::size_t lines = 0;               // whole lines in between
+        std::vector<ClassifiedLine> found;   // those of them with any verdict, in order
+    };
+
+    // `file` must stay open, and be used by nobody else, until this is gone.
+    // Every thread's classifier is set up by `setUp`; `threads` 0 is taken as 1.
+    CClassifyingReader(std::FILE* file, std::size_t blockSize, const SetUp& setUp,
+                       unsigned threads);
+    ~CClassifyingReader();
+    CClassifyingReader(const CClassifyingReader&) = delete;
+    CClassifyingReader& operator=(const CClassifyingReader&) = delete;
+
+    // The next block, valid until the next call; nullptr at the end of the
+    // file or after a read error.
+    const Block* Next();
+    // Whether the reads ended in an error rather than at the end of the file
+    // (known once Next has given nullptr).
+    bool Failed() const;
+
+private:
+    enum class SlotState { Free, Busy, Ready };
+    struct Slot {
+        std::vector<char> buffer;
+        Block block;
+        SlotState state = SlotState::Free;
+    };
+    void Work(CRawLineClassifier& classifier);
+    static void Classify(CRawLineClassifier& classifier, Block& block);
+
+    std::FILE* m_file;
+    std::size_t m_blockSize;
+    std::vector<std::unique_ptr<CRawLineClassifier>> m_classifiers; // one per thread
+    std::vector<Slot> m_slots; // block n lies in m_slots[n % size]
+
+    std::mutex m_reading; // held by the one thread reading
+    mutable std::mutex m_mutex;
+    std::condition_variable m_slotFreed, m_blockReady;
+    std::uint64_t m_taken = 0;  // blocks taken by a thread to read (in file order)
+    std::uint64_t m_handed = 0; // blocks handed to the caller
+    bool m_holding = false;     // the caller still has the last block handed
+    std::uint64_t m_blocks = 0; // blocks in the file, once m_ended
+    bool m_ended = false;       // the last block has been taken
+    bool m_failed = false;      // ... because a read failed
+    bool m_stop = false;        // the caller is gone
+
+    std::vector<std::thread> m_threads; // one per classifier
+};
+
+} // namespace tallowick::cli
