@@ -145,14 +145,15 @@ void CCombatMeter::ProcessRawLogLine(std::string_view bytes) {
         return;
     }
     const grammar::LineVerdict verdict = m_rawLines->Classify(bytes);
-    ApplyVerdict(verdict, verdict.ownDamage || verdict.partyMember != 0
-                              ? m_rawLines->ParseDamageAmount()
-                              : 0);
+    ApplyVerdict(verdict, m_rawLines->AmountFor(verdict));
 }
 
-void CCombatMeter::SetUpLikeBatch(CRawLineClassifier& classifier) const {
-    if (m_rawLines)
-        classifier.SetUpLike(*m_rawLines);
+void CCombatMeter::SetUpLikeBatch(CRawLineClassifier& classifier) {
+    if (!m_rawLines) { // no batch yet: an empty one sets the classifier up
+        BeginRawLines(TextEncoding::Cp949);
+        EndRawLines();
+    }
+    classifier.SetUpLike(*m_rawLines);
 }
 
 void CCombatMeter::ApplyRawLineVerdict(std::string_view bytes, const grammar::LineVerdict& verdict,

@@ -43,11 +43,12 @@ public:
     // One batch at once.
     void ProcessRawLogLines(std::span<const std::string_view> lines, TextEncoding encoding);
     // Within a batch, lines may also be classified elsewhere (on other
-    // threads, say) by classifiers set up as the batch's own (SetUpLikeBatch,
-    // once BeginRawLines has run), and handed over here in order:
+    // threads, say) by classifiers set up as the batch's own (SetUpLikeBatch:
+    // the current batch, or the last one; before any, a code page 949 batch
+    // with the fields as they are now), and handed over here in order:
     // ApplyRawLineVerdict has the effects of ProcessRawLogLine for the
     // line's verdict and its damage amount (0 when no damage test passed).
-    void SetUpLikeBatch(CRawLineClassifier& classifier) const;
+    void SetUpLikeBatch(CRawLineClassifier& classifier);
     void ApplyRawLineVerdict(std::string_view bytes, const grammar::LineVerdict& verdict,
                              std::int64_t amount);
 

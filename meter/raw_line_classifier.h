@@ -42,6 +42,11 @@ public:
     std::u16string_view DecodedLine();
     // ParseDamageAmount of the line of the last Classify.
     std::int64_t ParseDamageAmount();
+    // The amount the tally takes for the line of the last Classify, given
+    // its verdict: ParseDamageAmount when a damage test passed, else 0.
+    std::int64_t AmountFor(const grammar::LineVerdict& verdict) {
+        return verdict.ownDamage || verdict.partyMember != 0 ? ParseDamageAmount() : 0;
+    }
 
     // True while the lines go through the grammar on bytes.
     bool UsesBytePath() const { return m_bytePath; }

@@ -115,10 +115,8 @@ void CClassifyingReader::Classify(CRawLineClassifier& classifier, Block& block) 
     ForEachLineIn(whole, [&](std::string_view line) {
         ++block.lines;
         const grammar::LineVerdict verdict = classifier.Classify(line);
-        if (verdict == grammar::LineVerdict{})
-            return;
-        const bool damage = verdict.ownDamage || verdict.partyMember != 0;
-        block.found.push_back({line, verdict, damage ? classifier.ParseDamageAmount() : 0});
+        if (verdict != grammar::LineVerdict{})
+            block.found.push_back({line, verdict, classifier.AmountFor(verdict)});
     });
 }
 

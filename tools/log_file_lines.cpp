@@ -109,10 +109,8 @@ bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
     auto classifyHere = [&](std::string_view line) {
         ++lines;
         const grammar::LineVerdict verdict = classifier.Classify(line);
-        if (verdict == grammar::LineVerdict{})
-            return;
-        const bool damage = verdict.ownDamage || verdict.partyMember != 0;
-        onLine({line, verdict, damage ? classifier.ParseDamageAmount() : 0});
+        if (verdict != grammar::LineVerdict{})
+            onLine({line, verdict, classifier.AmountFor(verdict)});
     };
     auto noLine = [](std::string_view) {};
     bool failed = false;

@@ -33,7 +33,8 @@ constexpr const char* kReplayUsage =
     "  -h, --help        show this help\n";
 
 constexpr unsigned kMaxThreads = 64;
-// Beyond a few threads replay waits on reading the file and on the tally.
+// The file is read by one thread at a time and the verdicts applied by one:
+// a few classifying threads keep up with both.
 constexpr unsigned kMaxDefaultThreads = 4;
 
 } // namespace

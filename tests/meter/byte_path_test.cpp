@@ -201,8 +201,7 @@ TEST(BytePath, BatchOfRawLinesMatchesProcessLogLine) {
     byVerdict.SetUpLikeBatch(classifier);
     for (const std::string& line : lines) {
         const grammar::LineVerdict verdict = classifier.Classify(line);
-        const bool damage = verdict.ownDamage || verdict.partyMember != 0;
-        byVerdict.ApplyRawLineVerdict(line, verdict, damage ? classifier.ParseDamageAmount() : 0);
+        byVerdict.ApplyRawLineVerdict(line, verdict, classifier.AmountFor(verdict));
     }
     byVerdict.EndRawLines();
 

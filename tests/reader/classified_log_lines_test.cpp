@@ -53,10 +53,8 @@ Reading ReadLineByLine(const std::filesystem::path& path) {
     EXPECT_TRUE(cli::ForEachRawLogFileLine(path, false, [&](std::string_view line) {
         ++r.lines;
         const grammar::LineVerdict verdict = classifier.Classify(line);
-        if (verdict == grammar::LineVerdict{})
-            return;
-        const bool damage = verdict.ownDamage || verdict.partyMember != 0;
-        r.found.push_back({std::string(line), verdict, damage ? classifier.ParseDamageAmount() : 0});
+        if (verdict != grammar::LineVerdict{})
+            r.found.push_back({std::string(line), verdict, classifier.AmountFor(verdict)});
     }, &r.skipped));
     return r;
 }
