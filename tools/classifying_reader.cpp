@@ -6,6 +6,14 @@
 
 namespace tallowick::cli {
 
+bool ClassifyRawLine(CRawLineClassifier& classifier, std::string_view line, ClassifiedLine& found) {
+    const grammar::LineVerdict verdict = classifier.Classify(line);
+    if (verdict == grammar::LineVerdict{})
+        return false;
+    found = {line, verdict, classifier.AmountFor(verdict)};
+    return true;
+}
+
 CClassifyingReader::CClassifyingReader(std::FILE* file, std::size_t blockSize, const SetUp& setUp,
                                        unsigned threads)
     : m_file(file), m_blockSize(blockSize) {
@@ -112,11 +120,11 @@ void CClassifyingReader::Classify(CRawLineClassifier& classifier, Block& block) 
     block.lastLineEnd = block.bytes.rfind('\n') + 1;
     const std::string_view whole =
         block.bytes.substr(block.firstLineEnd, block.lastLineEnd - block.firstLineEnd);
+    ClassifiedLine found;
     ForEachLineIn(whole, [&](std::string_view line) {
         ++block.lines;
-        const grammar::LineVerdict verdict = classifier.Classify(line);
-        if (verdict != grammar::LineVerdict{})
-            block.found.push_back({line, verdict, classifier.AmountFor(verdict)});
+        if (ClassifyRawLine(classifier, line, found))
+            block.found.push_back(found);
     });
 }
 

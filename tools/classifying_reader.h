@@ -23,6 +23,9 @@ struct ClassifiedLine {
     std::int64_t amount = 0; // the damage amount, 0 when no damage test passed
 };
 
+// Classifies one line; true, with `found` filled in, when it passes any test.
+bool ClassifyRawLine(CRawLineClassifier& classifier, std::string_view line, ClassifiedLine& found);
+
 // Reads an open file block by block on several threads at once. Each thread
 // takes the next block, reads it and classifies the whole lines that lie in
 // it with a classifier of its own; the blocks come back in file order. The

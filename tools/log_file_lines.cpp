@@ -53,7 +53,6 @@ FilePtr OpenLogFile(const std::filesystem::path& path) {
     return file;
 }
 
-
 } // namespace
 
 bool ForEachLogFileLine(const std::filesystem::path& path, TextEncoding encoding,
@@ -106,11 +105,11 @@ bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
     CLogLineSplitter splitter;
     CRawLineClassifier classifier;
     setUp(classifier);
+    ClassifiedLine found;
     auto classifyHere = [&](std::string_view line) {
         ++lines;
-        const grammar::LineVerdict verdict = classifier.Classify(line);
-        if (verdict != grammar::LineVerdict{})
-            onLine({line, verdict, classifier.AmountFor(verdict)});
+        if (ClassifyRawLine(classifier, line, found))
+            onLine(found);
     };
     auto noLine = [](std::string_view) {};
     bool failed = false;
