@@ -30,14 +30,14 @@ namespace tallowick::ui {
 
 namespace {
 
-const QString kTopmostOffText = QString::fromUtf16(kTopmostOff.data(), kTopmostOff.size());
-const QString kTopmostOnText = QString::fromUtf16(kTopmostOn.data(), kTopmostOn.size());
-const QString kPartyLockOffText = QString::fromUtf16(kPartyLockOff.data(), kPartyLockOff.size());
-const QString kPartyLockOnText = QString::fromUtf16(kPartyLockOn.data(), kPartyLockOn.size());
-
 QString ToQString(std::u16string_view text) {
     // A plain copy: no decoding, and no spare capacity kept for each of many log rows.
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string ToU16String(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<std::size_t>(text.size()));
 }
 
 // The path is used whole, however deep the folder that holds the log.
@@ -49,8 +49,6 @@ std::filesystem::path FileSystemPath(const QString& text) {
     return std::filesystem::path(QFile::encodeName(text).toStdString());
 #endif
 }
-
-void SetAlpha(QWidget& window, int alpha) { window.setWindowOpacity(alpha / 255.0); }
 
 template <class Control>
 Control* DlgItem(const QWidget& dialog, int id) {
@@ -96,11 +94,10 @@ void CBrindlecastDlg::DoDataExchange() {
 
 void CBrindlecastDlg::OnInitDialog() {
     DoDataExchange();
-    AppendAboutItem();
+    AppendMenuItems();
     setWindowIcon(m_hIcon);
-    // The meter state record starts at its initial values with m_meter.
 
-    SetAlpha(*this, kInitialAlpha);
+    SetAlpha(kInitialAlpha);
     m_sldOpacity->setRange(kOpacityMin, kOpacityMax);
     m_sldOpacity->setValue(kOpacityStart);
     m_sldOpacity->setTickInterval(kOpacityTicks);
@@ -198,45 +195,69 @@ void CBrindlecastDlg::OnBeat() {
     }
 }
 
-void CBrindlecastDlg::OnTimer(int nIDEvent) { m_meter.OnTimer(nIDEvent); }
+void CBrindlecastDlg::OnTimer(int nIDEvent) { m_controller.OnTimer(nIDEvent); }
 
 // ---- Commands ----
 
-void CBrindlecastDlg::OnFindFile() {
+void CBrindlecastDlg::OnFindFile() { m_controller.OnFindFile(); }
+
+void CBrindlecastDlg::OnStart() { m_controller.OnStart(); }
+
+void CBrindlecastDlg::OnStop() { m_controller.OnStop(); }
+
+void CBrindlecastDlg::OnTopmostToggle() { m_controller.OnTopmostToggle(); }
+
+void CBrindlecastDlg::OnPartyLockToggle() { m_controller.OnPartyLockToggle(); }
+
+void CBrindlecastDlg::OnHScroll(QAbstractSlider* source) {
+    if (source != nullptr && source == m_sldOpacity)
+        m_controller.ApplyOpacity();
+}
+
+void CBrindlecastDlg::OnOpacityReleased() { m_controller.ApplyOpacity(); }
+
+bool CBrindlecastDlg::OnSysCommand(unsigned nID) { return m_controller.OnSysCommand(nID); }
+
+// ---- The controls the commands use ----
+
+void CBrindlecastDlg::EnableButton(int id, bool enable) { Button(id)->setEnabled(enable); }
+
+// The window's focus widget, whether or not the window is active: Qt moves
+// that one on when it is disabled.
+bool CBrindlecastDlg::ButtonHasFocus(int id) const { return focusWidget() == Button(id); }
+
+void CBrindlecastDlg::FocusButton(int id) { Button(id)->setFocus(); }
+
+std::u16string CBrindlecastDlg::ButtonCaption(int id) const { return ToU16String(Button(id)->text()); }
+
+void CBrindlecastDlg::SetButtonCaption(int id, std::u16string_view caption) {
+    Button(id)->setText(ToQString(caption));
+}
+
+void CBrindlecastDlg::EnablePartyFields(bool enable) {
+    for (QLineEdit* field : m_edtParty)
+        field->setEnabled(enable);
+}
+
+void CBrindlecastDlg::SetLogPath(std::u16string_view path) {
+    m_edtLogPath->setText(ToQString(path));
+    m_edtLogPath->setCursorPosition(0); // the path's start in view, as a native field shows it
+}
+
+int CBrindlecastDlg::OpacityPosition() const { return m_sldOpacity->value(); }
+
+void CBrindlecastDlg::SetAlpha(int alpha) { setWindowOpacity(alpha / 255.0); }
+
+std::optional<std::u16string> CBrindlecastDlg::RunLogFileDialog() {
     const std::optional<QString> path = m_logFileDialog(this);
     if (!path)
-        return;
-    m_edtLogPath->setText(*path);
-    m_edtLogPath->setCursorPosition(0);
-    Button(IDC_START)->setEnabled(true);
-    m_meter.StartNewLogFile();
+        return std::nullopt;
+    return ToU16String(*path);
 }
 
-void CBrindlecastDlg::OnStart() {
-    StartTimer(TIMER_POLL);
-    // Stop first: the focus leaves the disabled Start for Stop, the next
-    // button, rather than for a party name field and its blinking cursor.
-    Button(IDC_STOP)->setEnabled(true);
-    Button(IDC_START)->setEnabled(false);
-}
-
-void CBrindlecastDlg::OnStop() {
-    for (int id = TIMER_POLL; id < TIMER_CLOCK_BASE + kSlotCount; ++id)
-        StopTimer(id);
-    m_meter.ResetMeter();
-    Button(IDC_START)->setEnabled(true);
-    Button(IDC_STOP)->setEnabled(false);
-}
-
-void CBrindlecastDlg::OnTopmostToggle() {
-    QPushButton* button = Button(IDC_TOPMOST);
-    if (button->text() == kTopmostOffText) {
-        SetTopmost(true);
-        button->setText(kTopmostOnText);
-    } else {
-        SetTopmost(false);
-        button->setText(kTopmostOffText);
-    }
+void CBrindlecastDlg::ShowAboutBox() {
+    CAboutDlg about(this);
+    about.exec();
 }
 
 void CBrindlecastDlg::SetTopmost(bool topmost) {
@@ -249,48 +270,23 @@ void CBrindlecastDlg::SetTopmost(bool topmost) {
         window->setFlags(flags);
 #ifdef Q_OS_WIN
     SetWindowPos(reinterpret_cast<HWND>(winId()), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0,
-                 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                 0, SWP_NOMOVE | SWP_NOSIZE);
 #endif
 }
 
-void CBrindlecastDlg::OnPartyLockToggle() {
-    QPushButton* button = Button(IDC_PARTY_LOCK);
-    const bool lock = button->text() == kPartyLockOffText;
-    button->setText(lock ? kPartyLockOnText : kPartyLockOffText);
-    for (QLineEdit* field : m_edtParty)
-        field->setEnabled(!lock);
-}
-
-void CBrindlecastDlg::OnHScroll(QAbstractSlider* source) {
-    if (source != nullptr && source == m_sldOpacity)
-        ApplyOpacity();
-}
-
-void CBrindlecastDlg::OnOpacityReleased() { ApplyOpacity(); }
-
-void CBrindlecastDlg::ApplyOpacity() {
-    const int position = m_sldOpacity->value();
-    SetAlpha(*this, OpacityAlpha(position));
-}
-
-// ---- The About item ----
-
-bool CBrindlecastDlg::OnSysCommand(unsigned nID) {
-    if ((nID & 0xFFF0) != IDM_ABOUTBOX)
-        return false;
-    CAboutDlg about(this);
-    about.exec();
-    return true;
-}
+// ---- The window's menu ----
 
 #ifdef Q_OS_WIN
 
-void CBrindlecastDlg::AppendAboutItem() {
+void CBrindlecastDlg::AppendMenuItems() {
     HMENU systemMenu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
     if (systemMenu == nullptr)
         return;
     AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, reinterpret_cast<const wchar_t*>(kIdsAboutBox));
+    for (const CMeterController::MenuItem& item : CMeterController::MenuItems()) {
+        const std::wstring text(item.text.begin(), item.text.end());
+        AppendMenuW(systemMenu, MF_STRING, item.id, text.c_str());
+    }
 }
 
 bool CBrindlecastDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
@@ -305,15 +301,16 @@ bool CBrindlecastDlg::nativeEvent(const QByteArray& eventType, void* message, qi
 
 #else
 
-// Without a system menu that an application can extend, the About item is
+// Without a system menu that an application can extend, the menu's items are
 // offered in the window's context menu.
-void CBrindlecastDlg::AppendAboutItem() {}
+void CBrindlecastDlg::AppendMenuItems() {}
 
 void CBrindlecastDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    QAction* about = menu.addAction(QString::fromUtf16(kIdsAboutBox));
-    if (menu.exec(event->globalPos()) == about)
-        OnSysCommand(IDM_ABOUTBOX);
+    for (const CMeterController::MenuItem& item : CMeterController::MenuItems())
+        menu.addAction(ToQString(item.text))->setData(item.id);
+    if (const QAction* chosen = menu.exec(event->globalPos()))
+        OnSysCommand(chosen->data().toUInt());
 }
 
 #endif

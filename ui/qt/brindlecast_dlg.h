@@ -1,8 +1,8 @@
 #pragma once
 
-#include "combat_meter.h"
 #include "log_file_dialog.h"
-#include "meter_window.h"
+#include "meter_controller.h"
+#include "meter_controls.h"
 
 #include <QBasicTimer>
 #include <QDialog>
@@ -19,9 +19,9 @@ namespace tallowick::ui {
 
 class CListBox;
 
-// The meter window: the IDD_METER template's controls, the user's commands,
-// the window timers that drive the combat meter, and the meter itself.
-class CBrindlecastDlg final : public QDialog, public IMeterWindow {
+// The meter window: the IDD_METER template's controls and the window timers,
+// bound to the commands and the combat meter of CMeterController.
+class CBrindlecastDlg final : public QDialog, public IMeterControls {
     Q_OBJECT
 public:
     explicit CBrindlecastDlg(QWidget* parent = nullptr);
@@ -42,7 +42,21 @@ public:
     std::filesystem::path ReadLogPath() const override;
     void ShowError(std::u16string_view text, std::u16string_view caption) override;
 
-    // Opens the About box for IDM_ABOUTBOX (whatever its low four bits);
+    // The controls the commands use.
+    void EnableButton(int id, bool enable) override;
+    bool ButtonHasFocus(int id) const override;
+    void FocusButton(int id) override;
+    std::u16string ButtonCaption(int id) const override;
+    void SetButtonCaption(int id, std::u16string_view caption) override;
+    void EnablePartyFields(bool enable) override;
+    void SetLogPath(std::u16string_view path) override;
+    int OpacityPosition() const override;
+    void SetAlpha(int alpha) override;
+    void SetTopmost(bool topmost) override;
+    std::optional<std::u16string> RunLogFileDialog() override;
+    void ShowAboutBox() override;
+
+    // A command of the window's menu, by its id (whatever its low four bits);
     // false for every other command, which the window's default handling takes.
     bool OnSysCommand(unsigned nID);
 
@@ -57,7 +71,7 @@ protected:
 private:
     void DoDataExchange();
     void OnInitDialog();
-    void AppendAboutItem();
+    void AppendMenuItems();
     void OnTimer(int nIDEvent);
     void OnBeat();
 
@@ -68,9 +82,7 @@ private:
     void OnPartyLockToggle();
     void OnHScroll(QAbstractSlider* source);
     void OnOpacityReleased();
-    void ApplyOpacity();
 
-    void SetTopmost(bool topmost);
     QPushButton* Button(int id) const;
 
     QIcon m_hIcon;
@@ -94,7 +106,7 @@ private:
     // the field changes rather than at every poll.
     std::filesystem::path m_logPath;
     LogFileDialog m_logFileDialog = ShowLogFileDialog;
-    CCombatMeter m_meter{*this};
+    CMeterController m_controller{*this};
 };
 
 } // namespace tallowick::ui

@@ -23,8 +23,8 @@ std::wstring ToWide(std::u16string_view text) {
     return std::wstring(text.begin(), text.end());
 }
 
-std::u16string_view ToView(const std::wstring& text) {
-    return std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size());
+std::u16string ToU16String(const std::wstring& text) {
+    return std::u16string(text.begin(), text.end());
 }
 
 std::wstring WindowText(HWND window) {
@@ -37,7 +37,7 @@ std::wstring WindowText(HWND window) {
 
 // Adds WS_EX_LAYERED and sets the window's constant alpha. SetLayeredWindowAttributes
 // is looked up at each call; where it is missing the window stays opaque.
-void SetAlpha(HWND window, int alpha) {
+void SetWindowAlpha(HWND window, int alpha) {
     using SetLayeredWindowAttributesFn = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
     const HMODULE user32 = GetModuleHandleW(L"USER32.DLL");
     const FARPROC proc = user32 ? GetProcAddress(user32, "SetLayeredWindowAttributes") : nullptr;
@@ -173,12 +173,11 @@ void CBrindlecastDlg::DoDataExchange() {
 
 BOOL CBrindlecastDlg::OnInitDialog() {
     DoDataExchange();
-    AppendAboutItem();
+    AppendMenuItems();
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
-    // The meter state record starts at its initial values with m_meter.
 
-    SetAlpha(m_hWnd, kInitialAlpha);
+    SetAlpha(kInitialAlpha);
     SendMessageW(m_sldOpacity, TBM_SETRANGEMIN, FALSE, kOpacityMin);
     SendMessageW(m_sldOpacity, TBM_SETRANGEMAX, FALSE, kOpacityMax);
     SendMessageW(m_sldOpacity, TBM_SETPOS, TRUE, kOpacityStart);
@@ -197,26 +196,33 @@ BOOL CBrindlecastDlg::OnInitDialog() {
     return TRUE; // the focus goes to the first enabled tab stop, the find-file button
 }
 
-void CBrindlecastDlg::AppendAboutItem() {
+// The menu's items go to the end of the system menu, after one separator. An
+// item whose text the string table holds takes it from there; an empty text
+// gives no item.
+void CBrindlecastDlg::AppendMenuItems() {
     const HMENU systemMenu = GetSystemMenu(m_hWnd, FALSE);
     if (systemMenu == nullptr)
         return;
-    const wchar_t* text = nullptr;
-    const int length =
-        LoadStringW(GetModuleHandleW(nullptr), IDS_ABOUTBOX, reinterpret_cast<LPWSTR>(&text), 0);
-    if (length <= 0)
-        return;
-    const std::wstring item(text, static_cast<std::size_t>(length));
-    AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, item.c_str());
+    bool separated = false;
+    for (const CMeterController::MenuItem& item : CMeterController::MenuItems()) {
+        std::wstring text = ToWide(item.text);
+        if (item.textResource != 0) {
+            const wchar_t* loaded = nullptr;
+            const int length = LoadStringW(GetModuleHandleW(nullptr), item.textResource,
+                                           reinterpret_cast<LPWSTR>(&loaded), 0);
+            text = length > 0 ? std::wstring(loaded, static_cast<std::size_t>(length)) : L"";
+        }
+        if (text.empty())
+            continue;
+        if (!separated)
+            AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+        separated = true;
+        AppendMenuW(systemMenu, MF_STRING, item.id, text.c_str());
+    }
 }
 
 bool CBrindlecastDlg::OnSysCommand(UINT nID) {
-    if ((nID & 0xFFF0) != IDM_ABOUTBOX)
-        return false; // the window's default handling
-    CAboutDlg about(m_hWnd);
-    about.DoModal();
-    return true;
+    return m_controller.OnSysCommand(nID); // false: the window's default handling
 }
 
 bool CBrindlecastDlg::OnPaint() {
@@ -298,7 +304,7 @@ void CBrindlecastDlg::ShowError(std::u16string_view text, std::u16string_view ca
 // ---- Timers ----
 
 void CBrindlecastDlg::OnTimer(UINT_PTR nIDEvent) {
-    m_meter.OnTimer(static_cast<int>(nIDEvent));
+    m_controller.OnTimer(static_cast<int>(nIDEvent));
 }
 
 // ---- Commands ----
@@ -333,63 +339,90 @@ bool CBrindlecastDlg::OnCommand(int id, int code) {
 }
 
 void CBrindlecastDlg::OnFindFile() {
-    const std::optional<std::wstring> path = m_logFileDialog(m_hWnd);
-    if (!path)
-        return;
-    SetWindowTextW(m_edtLogPath, path->c_str());
-    EnableButton(IDC_START, true);
-    m_meter.StartNewLogFile();
+    m_controller.OnFindFile();
 }
 
 void CBrindlecastDlg::OnStart() {
-    StartTimer(TIMER_POLL);
-    EnableButton(IDC_START, false);
-    EnableButton(IDC_STOP, true);
+    m_controller.OnStart();
 }
 
 void CBrindlecastDlg::OnStop() {
-    for (int id = TIMER_POLL; id < TIMER_CLOCK_BASE + kSlotCount; ++id)
-        StopTimer(id);
-    m_meter.ResetMeter();
-    EnableButton(IDC_START, true);
-    EnableButton(IDC_STOP, false);
+    m_controller.OnStop();
 }
 
 void CBrindlecastDlg::OnTopmostToggle() {
-    const bool setTopmost = ToView(ButtonText(IDC_TOPMOST)) == kTopmostOff;
-    SetWindowPos(m_hWnd, setTopmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE);
-    SetDlgItemTextW(m_hWnd, IDC_TOPMOST, ToWide(setTopmost ? kTopmostOn : kTopmostOff).c_str());
+    m_controller.OnTopmostToggle();
 }
 
 void CBrindlecastDlg::OnPartyLockToggle() {
-    const bool lock = ToView(ButtonText(IDC_PARTY_LOCK)) == kPartyLockOff;
-    SetDlgItemTextW(m_hWnd, IDC_PARTY_LOCK, ToWide(lock ? kPartyLockOn : kPartyLockOff).c_str());
-    for (const HWND field : m_edtParty)
-        EnableWindow(field, !lock);
+    m_controller.OnPartyLockToggle();
 }
 
 void CBrindlecastDlg::OnHScroll(HWND source) {
     // Every scroll code counts, so the opacity follows the thumb while it is dragged.
     if (source != nullptr && source == m_sldOpacity)
-        ApplyOpacity();
+        m_controller.ApplyOpacity();
 }
 
 void CBrindlecastDlg::OnOpacityReleased() {
-    ApplyOpacity();
+    m_controller.ApplyOpacity();
 }
 
-void CBrindlecastDlg::ApplyOpacity() {
-    const int position = static_cast<int>(SendMessageW(m_sldOpacity, TBM_GETPOS, 0, 0));
-    SetAlpha(m_hWnd, OpacityAlpha(position));
-}
+// ---- The controls the commands use ----
 
-void CBrindlecastDlg::EnableButton(int id, bool enable) const {
+void CBrindlecastDlg::EnableButton(int id, bool enable) {
     EnableWindow(GetDlgItem(m_hWnd, id), enable);
 }
 
-std::wstring CBrindlecastDlg::ButtonText(int id) const {
-    return WindowText(GetDlgItem(m_hWnd, id));
+bool CBrindlecastDlg::ButtonHasFocus(int id) const {
+    return GetFocus() == GetDlgItem(m_hWnd, id);
+}
+
+// Through the dialog manager, which moves the default button's frame with the focus.
+void CBrindlecastDlg::FocusButton(int id) {
+    SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(m_hWnd, id)), TRUE);
+}
+
+std::u16string CBrindlecastDlg::ButtonCaption(int id) const {
+    return ToU16String(WindowText(GetDlgItem(m_hWnd, id)));
+}
+
+void CBrindlecastDlg::SetButtonCaption(int id, std::u16string_view caption) {
+    SetDlgItemTextW(m_hWnd, id, ToWide(caption).c_str());
+}
+
+void CBrindlecastDlg::EnablePartyFields(bool enable) {
+    for (const HWND field : m_edtParty)
+        EnableWindow(field, enable);
+}
+
+void CBrindlecastDlg::SetLogPath(std::u16string_view path) {
+    SetWindowTextW(m_edtLogPath, ToWide(path).c_str());
+}
+
+int CBrindlecastDlg::OpacityPosition() const {
+    return static_cast<int>(SendMessageW(m_sldOpacity, TBM_GETPOS, 0, 0));
+}
+
+void CBrindlecastDlg::SetAlpha(int alpha) {
+    SetWindowAlpha(m_hWnd, alpha);
+}
+
+void CBrindlecastDlg::SetTopmost(bool topmost) {
+    SetWindowPos(m_hWnd, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE);
+}
+
+std::optional<std::u16string> CBrindlecastDlg::RunLogFileDialog() {
+    const std::optional<std::wstring> path = m_logFileDialog(m_hWnd);
+    if (!path)
+        return std::nullopt;
+    return ToU16String(*path);
+}
+
+void CBrindlecastDlg::ShowAboutBox() {
+    CAboutDlg about(m_hWnd);
+    about.DoModal();
 }
 
 // ---- The event log's rows, painted from m_logRows ----

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "combat_meter.h"
 #include "log_file_dialog.h"
 #include "log_rows.h"
-#include "meter_window.h"
+#include "meter_controller.h"
+#include "meter_controls.h"
 #include "static_text_fit.h"
 
 #include <windows.h>
@@ -12,9 +12,9 @@
 
 namespace tallowick::ui {
 
-// The meter window: a dialog built from the IDD_METER template, the user's
-// commands, the window timers that drive the combat meter, and the meter itself.
-class CBrindlecastDlg final : public IMeterWindow {
+// The meter window: a dialog built from the IDD_METER template and its window
+// timers, bound to the commands and the combat meter of CMeterController.
+class CBrindlecastDlg final : public IMeterControls {
   public:
     CBrindlecastDlg();
     ~CBrindlecastDlg() override;
@@ -45,13 +45,27 @@ class CBrindlecastDlg final : public IMeterWindow {
     std::filesystem::path ReadLogPath() const override;
     void ShowError(std::u16string_view text, std::u16string_view caption) override;
 
+    // The controls the commands use.
+    void EnableButton(int id, bool enable) override;
+    bool ButtonHasFocus(int id) const override;
+    void FocusButton(int id) override;
+    std::u16string ButtonCaption(int id) const override;
+    void SetButtonCaption(int id, std::u16string_view caption) override;
+    void EnablePartyFields(bool enable) override;
+    void SetLogPath(std::u16string_view path) override;
+    int OpacityPosition() const override;
+    void SetAlpha(int alpha) override;
+    void SetTopmost(bool topmost) override;
+    std::optional<std::u16string> RunLogFileDialog() override;
+    void ShowAboutBox() override;
+
   private:
     static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void DoDataExchange();
     BOOL OnInitDialog();
-    void AppendAboutItem();
+    void AppendMenuItems();
     bool OnSysCommand(UINT nID);
     bool OnPaint();
     void OnTimer(UINT_PTR nIDEvent);
@@ -64,13 +78,9 @@ class CBrindlecastDlg final : public IMeterWindow {
     void OnPartyLockToggle();
     void OnHScroll(HWND source);
     void OnOpacityReleased();
-    void ApplyOpacity();
 
     void OnMeasureLogRow(MEASUREITEMSTRUCT& item) const;
     void OnDrawLogRow(const DRAWITEMSTRUCT& item) const;
-
-    void EnableButton(int id, bool enable) const;
-    std::wstring ButtonText(int id) const;
 
     HWND m_hWnd = nullptr;
     bool m_bModal = false;
@@ -87,7 +97,7 @@ class CBrindlecastDlg final : public IMeterWindow {
     CLogRows m_logRows;
     std::vector<FontHandle> m_fittedFonts; // smaller fonts that make long static lines fit
     LogFileDialog m_logFileDialog = ShowLogFileDialog;
-    CCombatMeter m_meter{*this};
+    CMeterController m_controller{*this};
 };
 
 } // namespace tallowick::ui

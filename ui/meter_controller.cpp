@@ -1,0 +1,90 @@
+#include "meter_controller.h"
+
+#include "meter_commands.h"
+#include "resource_ids.h"
+
+namespace tallowick::ui {
+
+namespace {
+
+constexpr CMeterController::MenuItem kMenuItems[] = {
+    {IDM_ABOUTBOX, IDS_ABOUTBOX, kIdsAboutBox, &CMeterController::OnAbout},
+};
+
+} // namespace
+
+std::span<const CMeterController::MenuItem> CMeterController::MenuItems() {
+    return kMenuItems;
+}
+
+CMeterController::CMeterController(IMeterControls& controls)
+    : m_controls(controls), m_meter(controls) {}
+
+void CMeterController::OnTimer(int nIDEvent) {
+    m_meter.OnTimer(nIDEvent);
+}
+
+void CMeterController::OnFindFile() {
+    const std::optional<std::u16string> path = m_controls.RunLogFileDialog();
+    if (!path)
+        return;
+    m_controls.SetLogPath(*path);
+    m_controls.EnableButton(IDC_START, true);
+    m_meter.StartNewLogFile();
+}
+
+void CMeterController::OnStart() {
+    m_controls.StartTimer(TIMER_POLL);
+    HandOverRunButton(IDC_START, IDC_STOP);
+}
+
+void CMeterController::OnStop() {
+    for (int id = TIMER_POLL; id < TIMER_CLOCK_BASE + kSlotCount; ++id)
+        m_controls.StopTimer(id);
+    m_meter.ResetMeter();
+    HandOverRunButton(IDC_STOP, IDC_START);
+}
+
+// The button pressed disables itself. The other one is enabled first and
+// takes the focus, if the pressed one had it: a disabled control cannot keep
+// the focus, and the keyboard would otherwise be left on no control at all
+// (Win32) or on the next tab stop, a party name field (Qt).
+void CMeterController::HandOverRunButton(int disable, int enable) {
+    m_controls.EnableButton(enable, true);
+    if (m_controls.ButtonHasFocus(disable))
+        m_controls.FocusButton(enable);
+    m_controls.EnableButton(disable, false);
+}
+
+void CMeterController::OnTopmostToggle() {
+    const bool setTopmost = m_controls.ButtonCaption(IDC_TOPMOST) == kTopmostOff;
+    m_controls.SetTopmost(setTopmost);
+    m_controls.SetButtonCaption(IDC_TOPMOST, setTopmost ? kTopmostOn : kTopmostOff);
+}
+
+void CMeterController::OnPartyLockToggle() {
+    const bool lock = m_controls.ButtonCaption(IDC_PARTY_LOCK) == kPartyLockOff;
+    m_controls.SetButtonCaption(IDC_PARTY_LOCK, lock ? kPartyLockOn : kPartyLockOff);
+    m_controls.EnablePartyFields(!lock);
+}
+
+void CMeterController::ApplyOpacity() {
+    m_controls.SetAlpha(OpacityAlpha(m_controls.OpacityPosition()));
+}
+
+bool CMeterController::OnSysCommand(unsigned nID) {
+    const unsigned command = nID & kSysCommandMask;
+    for (const MenuItem& item : MenuItems()) {
+        if (item.id == command) {
+            (this->*item.command)();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMeterController::OnAbout() {
+    m_controls.ShowAboutBox();
+}
+
+} // namespace tallowick::ui
