@@ -45,14 +45,6 @@ QString Totals(int slot, std::u16string_view name, std::int64_t total) {
     return ToQString(row);
 }
 
-int Tenths(const QString& timeRow) {
-    return qRound(QString(timeRow).remove(QStringLiteral("초")).toDouble() * 10);
-}
-
-void Click(const CBrindlecastDlg& dlg, const char* name) {
-    QTest::mouseClick(Find<QPushButton>(dlg, name), Qt::LeftButton);
-}
-
 } // namespace
 
 class TestLiveRun : public QObject {

@@ -1,6 +1,8 @@
-// The user's commands through real clicks and keys: the run states, the
-// error box, the timers, the two toggles, the opacity slider, the party names
-// and the log path.
+// The Qt window's binding of the commands, through real clicks and keys: one
+// walk through Start and Stop, each toggle, the opacity slider; and what the
+// window does for the meter: the error box, the timers, the party names and
+// the log path. The commands' own rules are tested once for every toolkit,
+// on a fake of the controls (tests/ui/meter_controller_test.cpp).
 #include "brindlecast_dlg.h"
 #include "modal_watcher.h"
 #include "readout_rows.h"
@@ -50,10 +52,6 @@ bool IsOn(const CBrindlecastDlg& dlg, Toggle toggle) {
     return locked == 5;
 }
 
-void Click(const CBrindlecastDlg& dlg, const char* name) {
-    QTest::mouseClick(Find<QPushButton>(dlg, name), Qt::LeftButton);
-}
-
 // Closes every message box through its OK button, as the user would.
 void PressOk(QWidget* widget) {
     if (auto* box = qobject_cast<QMessageBox*>(widget))
@@ -79,11 +77,6 @@ private:
     int& m_count;
 };
 
-// "1.3초" -> 13
-int Tenths(const QString& timeRow) {
-    return qRound(QString(timeRow).remove(QStringLiteral("초")).toDouble() * 10);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Toggle)
@@ -91,24 +84,18 @@ Q_DECLARE_METATYPE(Toggle)
 class TestMeterCommands : public QObject {
     Q_OBJECT
 private slots:
-    void runStates_data();
-    void runStates();
+    void startAndStopThroughTheButtons();
     void errorBoxIsOwnedPlainAndHasOneOkButton();
     void clockTimerAdvancesItsOwnSlot_data();
     void clockTimerAdvancesItsOwnSlot();
     void startingARunningTimerDoesNotDoubleIt();
     void runningTimersShareOneWakeupPerTick();
     void clocksTickWhileTheErrorBoxIsOpen();
-    void startHandsTheFocusToStop();
     void togglePressedTwice_data();
     void togglePressedTwice();
-    void toggleDecidesByWholeCaption_data();
-    void toggleDecidesByWholeCaption();
     void topmostKeepsTheModalLoopAndGeometry();
     void opacityFollowsSliderKeys_data();
     void opacityFollowsSliderKeys();
-    void opacityFollowsSliderValue_data();
-    void opacityFollowsSliderValue();
     void opacityFollowsThumbDrag();
     void partyNamesReadWhileLocked_data();
     void partyNamesReadWhileLocked();
@@ -116,89 +103,48 @@ private slots:
     void logPathReadWhole();
 };
 
-// Each step is a click or an event; the expected state follows the last step.
-void TestMeterCommands::runStates_data() {
-    QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<bool>("pathShown");
-    QTest::addColumn<bool>("startEnabled");
-    QTest::addColumn<bool>("stopEnabled");
-    QTest::addColumn<bool>("polling");
-
-    const QStringList stalled = {"choose", "delete", "start", "fail"};
-    QTest::newRow("idle, file dialog cancelled") << QStringList{"cancel"} << false << false << false << false;
-    QTest::newRow("ready") << QStringList{"choose"} << true << true << false << false;
-    QTest::newRow("ready, another file") << QStringList{"choose", "choose"} << true << true << false << false;
-    QTest::newRow("ready, dialog cancelled") << QStringList{"choose", "cancel"} << true << true << false << false;
-    QTest::newRow("running") << QStringList{"choose", "start"} << true << false << true << true;
-    QTest::newRow("running, start re-enabled by a file")
-        << QStringList{"choose", "start", "choose"} << true << true << true << true;
-    QTest::newRow("running, cancelled dialog keeps start disabled")
-        << QStringList{"choose", "start", "cancel"} << true << false << true << true;
-    QTest::newRow("running again from start re-enabled")
-        << QStringList{"choose", "start", "choose", "start"} << true << false << true << true;
-    QTest::newRow("ready after stop") << QStringList{"choose", "start", "stop"} << true << true << false << false;
-    QTest::newRow("ready after stop from start re-enabled")
-        << QStringList{"choose", "start", "choose", "stop"} << true << true << false << false;
-    QTest::newRow("stalled") << stalled << true << false << true << false;
-    QTest::newRow("stalled, start re-enabled by a file")
-        << (stalled + QStringList{"choose"}) << true << true << true << false;
-    QTest::newRow("stalled, start re-enabled before the failure")
-        << QStringList{"choose", "start", "choose", "delete", "fail"} << true << true << true << false;
-    QTest::newRow("running again from stalled")
-        << (stalled + QStringList{"choose", "start"}) << true << false << true << true;
-    QTest::newRow("ready after stop from stalled")
-        << (stalled + QStringList{"stop"}) << true << true << false << false;
-}
-
-void TestMeterCommands::runStates() {
-    QFETCH(QStringList, steps);
-    QFETCH(bool, pathShown);
-    QFETCH(bool, startEnabled);
-    QFETCH(bool, stopEnabled);
-    QFETCH(bool, polling);
-
+// The file dialog's answer fills the path field and enables Start; each of
+// Start and Stop disables itself, enables the other and hands it the focus.
+void TestMeterCommands::startAndStopThroughTheButtons() {
     QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    const QString log = folder.filePath(QStringLiteral("Chat.log"));
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
     CBrindlecastDlg dlg;
     std::optional<QString> choice;
-    dlg.SetLogFileDialog([&](QWidget* owner) {
-        [&] { QCOMPARE(owner, static_cast<QWidget*>(&dlg)); }();
+    QWidget* owner = nullptr;
+    dlg.SetLogFileDialog([&](QWidget* dialogOwner) {
+        owner = dialogOwner;
         return choice;
     });
-    CModalWatcher errorBoxes(PressOk);
     dlg.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    auto* start = Find<QPushButton>(dlg, "IDC_START");
+    auto* stop = Find<QPushButton>(dlg, "IDC_STOP");
 
-    int filesMade = 0;
-    int failures = 0;
-    QString confirmed;
-    for (const QString& step : steps) {
-        if (step == "cancel") {
-            choice.reset();
-            Click(dlg, "IDC_FIND_FILE");
-        } else if (step == "choose") {
-            choice = folder.filePath(QStringLiteral("Chat%1.log").arg(++filesMade));
-            QFile file(*choice);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            confirmed = *choice;
-            Click(dlg, "IDC_FIND_FILE");
-        } else if (step == "delete") {
-            QVERIFY(QFile::remove(*choice));
-        } else if (step == "start") {
-            Click(dlg, "IDC_START");
-        } else if (step == "stop") {
-            Click(dlg, "IDC_STOP");
-        } else if (step == "fail") {
-            ++failures;
-            QTRY_COMPARE_WITH_TIMEOUT(errorBoxes.Answered(), failures, 5000);
-        }
-    }
+    Click(dlg, "IDC_FIND_FILE"); // cancelled
+    QCOMPARE(owner, static_cast<QWidget*>(&dlg));
+    QVERIFY(!start->isEnabled());
+    choice = log;
+    Click(dlg, "IDC_FIND_FILE");
+    QCOMPARE(Find<QLineEdit>(dlg, "IDC_LOG_PATH")->text(), log);
+    QVERIFY(start->isEnabled());
 
-    QCOMPARE(Find<QLineEdit>(dlg, "IDC_LOG_PATH")->text(), pathShown ? confirmed : QString());
-    QCOMPARE(Find<QPushButton>(dlg, "IDC_START")->isEnabled(), startEnabled);
-    QCOMPARE(Find<QPushButton>(dlg, "IDC_STOP")->isEnabled(), stopEnabled);
-    QCOMPARE(dlg.IsTimerRunning(TIMER_POLL), polling);
-    QCOMPARE(errorBoxes.Answered(), failures);
+    Click(dlg, "IDC_START");
+    QVERIFY(dlg.IsTimerRunning(TIMER_POLL));
+    QVERIFY(!start->isEnabled());
+    QVERIFY(stop->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(stop));
+
+    dlg.StartTimer(TIMER_CLOCK_BASE + 5);
+    Click(dlg, "IDC_STOP");
+    for (int id = TIMER_POLL; id < TIMER_CLOCK_BASE + kSlotCount; ++id)
+        QVERIFY2(!dlg.IsTimerRunning(id), qPrintable(QString::number(id)));
+    QVERIFY(start->isEnabled());
+    QVERIFY(!stop->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(start));
 }
 
 void TestMeterCommands::errorBoxIsOwnedPlainAndHasOneOkButton() {
@@ -327,24 +273,6 @@ void TestMeterCommands::clocksTickWhileTheErrorBoxIsOpen() {
     QVERIFY(dlg.IsTimerRunning(TIMER_CLOCK_BASE));
 }
 
-// Start disables itself; the focus goes on to Stop, which it enables, not to
-// a party name field.
-void TestMeterCommands::startHandsTheFocusToStop() {
-    QTemporaryDir folder;
-    const QString log = folder.filePath(QStringLiteral("Chat.log"));
-    QFile file(log);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    CBrindlecastDlg dlg;
-    dlg.SetLogFileDialog([&](QWidget*) { return std::optional<QString>(log); });
-    dlg.show();
-    dlg.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dlg));
-    Click(dlg, "IDC_FIND_FILE");
-    Click(dlg, "IDC_START");
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Find<QPushButton>(dlg, "IDC_STOP")));
-}
-
 void TestMeterCommands::togglePressedTwice_data() {
     QTest::addColumn<Toggle>("toggle");
     QTest::addColumn<QString>("offCaption");
@@ -370,48 +298,6 @@ void TestMeterCommands::togglePressedTwice() {
     QCOMPARE(button->text(), offCaption);
     QVERIFY(!IsOn(dlg, toggle));
     QVERIFY(dlg.isVisible());
-}
-
-void TestMeterCommands::toggleDecidesByWholeCaption_data() {
-    QTest::addColumn<Toggle>("toggle");
-    QTest::addColumn<bool>("startOn");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("expectedCaption");
-    QTest::addColumn<bool>("expectedOn");
-    for (const Toggle toggle : {Toggle::Topmost, Toggle::PartyLock}) {
-        const QString off = toggle == Toggle::Topmost ? kTopmostOff : kPartyLockOff;
-        const QString on = toggle == Toggle::Topmost ? kTopmostOn : kPartyLockOn;
-        const char* name = ButtonName(toggle);
-        QTest::addRow("%s: off caption turns it on", name) << toggle << false << off << on << true;
-        QTest::addRow("%s: on caption turns it off", name) << toggle << true << on << off << false;
-        QTest::addRow("%s: off caption with a space acts as on", name)
-            << toggle << true << (off + ' ') << off << false;
-        QTest::addRow("%s: unrelated caption acts as on", name)
-            << toggle << true << QStringLiteral("Toggle") << off << false;
-        QTest::addRow("%s: unrelated caption while off stays off", name)
-            << toggle << false << QString() << off << false;
-    }
-}
-
-void TestMeterCommands::toggleDecidesByWholeCaption() {
-    QFETCH(Toggle, toggle);
-    QFETCH(bool, startOn);
-    QFETCH(QString, caption);
-    QFETCH(QString, expectedCaption);
-    QFETCH(bool, expectedOn);
-    CBrindlecastDlg dlg;
-    dlg.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    auto* button = Find<QPushButton>(dlg, ButtonName(toggle));
-    if (startOn)
-        Click(dlg, ButtonName(toggle));
-    QCOMPARE(IsOn(dlg, toggle), startOn);
-
-    button->setText(caption);
-    Click(dlg, ButtonName(toggle));
-
-    QCOMPARE(button->text(), expectedCaption);
-    QCOMPARE(IsOn(dlg, toggle), expectedOn);
 }
 
 // Re-creating the window to change its flags would hide it, and hiding a
@@ -441,14 +327,9 @@ void TestMeterCommands::opacityFollowsSliderKeys_data() {
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("alpha");
-    QTest::newRow("arrow left: one down, truncated alpha") << QList<int>{Qt::Key_Left} << 69 << 175;
-    QTest::newRow("arrow right: one up, truncated alpha") << QList<int>{Qt::Key_Right} << 71 << 181;
-    QTest::newRow("page up") << QList<int>{Qt::Key_PageUp} << 80 << 204;
-    QTest::newRow("page down") << QList<int>{Qt::Key_PageDown} << 60 << 153;
-    QTest::newRow("home: 40 percent") << QList<int>{Qt::Key_Home} << 40 << 102;
-    QTest::newRow("end: fully opaque") << QList<int>{Qt::Key_End} << 100 << 255;
-    QTest::newRow("home, then pages back up to 70: the start-up alpha")
-        << QList<int>{Qt::Key_Home, Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageUp} << 70 << 178;
+    QTest::newRow("arrow left: one down") << QList<int>{Qt::Key_Left} << 69 << 175;
+    QTest::newRow("page up: ten up") << QList<int>{Qt::Key_PageUp} << 80 << 204;
+    QTest::newRow("home: the range's 40 percent") << QList<int>{Qt::Key_Home} << 40 << 102;
 }
 
 void TestMeterCommands::opacityFollowsSliderKeys() {
@@ -466,27 +347,6 @@ void TestMeterCommands::opacityFollowsSliderKeys() {
         QTest::keyClick(slider, Qt::Key(key));
 
     QCOMPARE(slider->value(), position);
-    QCOMPARE(WindowAlpha(dlg), alpha);
-}
-
-void TestMeterCommands::opacityFollowsSliderValue_data() {
-    QTest::addColumn<QList<int>>("positions");
-    QTest::addColumn<int>("alpha");
-    QTest::newRow("40") << QList<int>{40} << 102;
-    QTest::newRow("50") << QList<int>{50} << 127;
-    QTest::newRow("90") << QList<int>{90} << 229;
-    QTest::newRow("100") << QList<int>{100} << 255;
-    QTest::newRow("away and back to 70 gives the start-up alpha") << QList<int>{40, 100, 70} << 178;
-    QTest::newRow("below the range stops at 40") << QList<int>{10} << 102;
-}
-
-void TestMeterCommands::opacityFollowsSliderValue() {
-    QFETCH(QList<int>, positions);
-    QFETCH(int, alpha);
-    CBrindlecastDlg dlg;
-    auto* slider = Find<QSlider>(dlg, "IDC_OPACITY");
-    for (const int position : positions)
-        slider->setValue(position);
     QCOMPARE(WindowAlpha(dlg), alpha);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
+#include <QPushButton>
+#include <QTest>
 
 #include <cmath>
 
@@ -16,6 +18,14 @@ QStringList Rows(const ui::CListBox& list) {
 
 int WindowAlpha(const QWidget& window) {
     return static_cast<int>(std::lround(window.windowOpacity() * 255.0));
+}
+
+void Click(const QWidget& dialog, const char* objectName) {
+    QTest::mouseClick(Find<QPushButton>(dialog, objectName), Qt::LeftButton);
+}
+
+int Tenths(const QString& timeRow) {
+    return qRound(QString(timeRow).remove(QStringLiteral("초")).toDouble() * 10);
 }
 
 void TypeText(QWidget& field, const QString& text) {

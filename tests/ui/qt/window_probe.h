@@ -22,6 +22,12 @@ QStringList Rows(const ui::CListBox& list);
 // The window's constant alpha, 0 to 255.
 int WindowAlpha(const QWidget& window);
 
+// A left click on the push button named `objectName`.
+void Click(const QWidget& dialog, const char* objectName);
+
+// A time row in tenths of a second: "1.3초" -> 13.
+int Tenths(const QString& timeRow);
+
 // Types `text` into `field` as a Korean input method delivers it: committed
 // text, not key presses.
 void TypeText(QWidget& field, const QString& text);

@@ -1,7 +1,9 @@
-// The user's commands, sent as messages to the real Win32 window: the run
-// states, the error box, the clocks, the two toggles, the opacity slider,
-// the party names and the log path. After each case the controls are read
-// back by message.
+// The Win32 window's binding of the commands, sent as messages to the real
+// window: one walk through Start and Stop, each toggle, the opacity slider;
+// and what the window does for the meter: the error box, the clocks, the
+// party names and the log path. The controls are read back by message. The
+// commands' own rules are tested once for every toolkit, on a fake of the
+// controls (tests/ui/meter_controller_test.cpp).
 #include "brindlecast_dlg.h"
 #include "dialog_probe.h"
 #include "meter_commands.h"
@@ -65,106 +67,36 @@ struct CaseName {
     }
 };
 
-struct RunCase {
-    const char* name;
-    std::vector<const char*> steps;
-    bool pathShown;
-    bool startEnabled;
-    bool stopEnabled;
-    bool polling;
-};
-
-class RunStates : public CommandsTest, public ::testing::WithParamInterface<RunCase> {};
-
-// Each step is a click or a timer tick; the expected state follows the last step.
-TEST_P(RunStates, ButtonsPathAndPoll) {
-    const RunCase& c = GetParam();
+// The file dialog's answer fills the path field and enables Start; each of
+// Start and Stop disables itself, enables the other and hands it the focus.
+TEST_F(CommandsTest, StartAndStopThroughTheButtons) {
     CTempFolder folder;
-    int filesMade = 0, failures = 0;
-    std::wstring confirmed;
-    CModalAnswerer errorBoxes(
-        [](HWND box) {
-            SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-            return true;
-        },
-        {m_hWnd});
+    const fs::path file = folder.Path() / "Chat.log";
+    std::ofstream(file).put('\n');
 
-    for (const std::string step : c.steps) {
-        if (step == "cancel") {
-            m_choice.reset();
-            Click(m_hWnd, IDC_FIND_FILE);
-        } else if (step == "choose") {
-            const fs::path file = folder.Path() / ("Chat" + std::to_string(++filesMade) + ".log");
-            std::ofstream(file).put('\n');
-            m_choice = confirmed = file.wstring();
-            Click(m_hWnd, IDC_FIND_FILE);
-            EXPECT_EQ(m_fileDialogOwner, m_hWnd);
-        } else if (step == "delete") {
-            fs::remove(*m_choice);
-        } else if (step == "start") {
-            Click(m_hWnd, IDC_START);
-        } else if (step == "stop") {
-            Click(m_hWnd, IDC_STOP);
-        } else if (step == "fail") {
-            ++failures;
-            SendMessageW(m_hWnd, WM_TIMER, TIMER_POLL, 0); // the poll cannot open the file
-        }
-    }
+    Click(m_hWnd, IDC_FIND_FILE); // cancelled
+    EXPECT_EQ(m_fileDialogOwner, m_hWnd);
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_START)));
+    m_choice = file.wstring();
+    Click(m_hWnd, IDC_FIND_FILE);
+    EXPECT_EQ(ItemText(m_hWnd, IDC_LOG_PATH), file.wstring());
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_START)));
 
-    EXPECT_EQ(ItemText(m_hWnd, IDC_LOG_PATH), c.pathShown ? confirmed : L"");
-    EXPECT_EQ(IsWindowEnabled(Item(IDC_START)) != FALSE, c.startEnabled);
-    EXPECT_EQ(IsWindowEnabled(Item(IDC_STOP)) != FALSE, c.stopEnabled);
-    EXPECT_EQ(m_dlg.IsTimerRunning(TIMER_POLL), c.polling);
-    EXPECT_EQ(errorBoxes.Answered(), failures);
+    SetFocus(Item(IDC_START));
+    Click(m_hWnd, IDC_START);
+    EXPECT_TRUE(m_dlg.IsTimerRunning(TIMER_POLL));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_START)));
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_STOP)));
+    EXPECT_EQ(GetFocus(), Item(IDC_STOP));
+
+    m_dlg.StartTimer(TIMER_CLOCK_BASE + 5);
+    Click(m_hWnd, IDC_STOP);
+    for (int id = TIMER_POLL; id < TIMER_CLOCK_BASE + kSlotCount; ++id)
+        EXPECT_FALSE(m_dlg.IsTimerRunning(id)) << id;
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_START)));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_STOP)));
+    EXPECT_EQ(GetFocus(), Item(IDC_START));
 }
-
-#define STALLED "choose", "delete", "start", "fail"
-INSTANTIATE_TEST_SUITE_P(
-    Steps, RunStates,
-    ::testing::Values(
-        RunCase{"idle_file_dialog_cancelled", {"cancel"}, false, false, false, false},
-        RunCase{"ready", {"choose"}, true, true, false, false},
-        RunCase{"ready_another_file", {"choose", "choose"}, true, true, false, false},
-        RunCase{"ready_dialog_cancelled", {"choose", "cancel"}, true, true, false, false},
-        RunCase{"running", {"choose", "start"}, true, false, true, true},
-        RunCase{"running_start_reenabled_by_a_file",
-                {"choose", "start", "choose"},
-                true,
-                true,
-                true,
-                true},
-        RunCase{"running_cancelled_dialog_keeps_start_disabled",
-                {"choose", "start", "cancel"},
-                true,
-                false,
-                true,
-                true},
-        RunCase{"running_again_from_start_reenabled",
-                {"choose", "start", "choose", "start"},
-                true,
-                false,
-                true,
-                true},
-        RunCase{"ready_after_stop", {"choose", "start", "stop"}, true, true, false, false},
-        RunCase{"ready_after_stop_from_start_reenabled",
-                {"choose", "start", "choose", "stop"},
-                true,
-                true,
-                false,
-                false},
-        RunCase{"stalled", {STALLED}, true, false, true, false},
-        RunCase{"stalled_start_reenabled_by_a_file", {STALLED, "choose"}, true, true, true, false},
-        RunCase{"stalled_start_reenabled_before_the_failure",
-                {"choose", "start", "choose", "delete", "fail"},
-                true,
-                true,
-                true,
-                false},
-        RunCase{
-            "running_again_from_stalled", {STALLED, "choose", "start"}, true, false, true, true},
-        RunCase{"ready_after_stop_from_stalled", {STALLED, "stop"}, true, true, false, false}),
-    CaseName());
-#undef STALLED
 
 TEST_F(CommandsTest, ErrorBoxIsOwnedPlainAndHasOneOkButton) {
     std::wstring caption, text;
@@ -222,57 +154,29 @@ bool IsOn(HWND dialog, Toggle toggle) {
     return locked == kPartySize;
 }
 
-struct ToggleCase {
-    const char* name;
-    Toggle toggle;
-    bool startOn;
-    std::u16string caption; // set before the click; empty keeps the button's own
-    bool expectedOn;
-};
+// Each toggle pressed twice: on, then off again, with its caption, and the
+// window neither moves nor resizes.
+TEST_F(CommandsTest, TogglesPressedTwice) {
+    for (const Toggle toggle : {Toggle::Topmost, Toggle::PartyLock}) {
+        const int id = toggle == Toggle::Topmost ? IDC_TOPMOST : IDC_PARTY_LOCK;
+        const std::u16string_view off = toggle == Toggle::Topmost ? kTopmostOff : kPartyLockOff;
+        const std::u16string_view on = toggle == Toggle::Topmost ? kTopmostOn : kPartyLockOn;
+        RECT before{};
+        GetWindowRect(m_hWnd, &before);
 
-class Toggles : public CommandsTest, public ::testing::WithParamInterface<ToggleCase> {};
-
-TEST_P(Toggles, DecideByTheWholeCaption) {
-    const ToggleCase& c = GetParam();
-    const int id = c.toggle == Toggle::Topmost ? IDC_TOPMOST : IDC_PARTY_LOCK;
-    const std::u16string_view off = c.toggle == Toggle::Topmost ? kTopmostOff : kPartyLockOff;
-    const std::u16string_view on = c.toggle == Toggle::Topmost ? kTopmostOn : kPartyLockOn;
-    RECT before{};
-    GetWindowRect(m_hWnd, &before);
-    if (c.startOn)
         Click(m_hWnd, id);
-    ASSERT_EQ(IsOn(m_hWnd, c.toggle), c.startOn);
-    if (!c.caption.empty())
-        SetDlgItemTextW(m_hWnd, id, ToWide(c.caption == u"-" ? u"" : c.caption).c_str());
+        EXPECT_EQ(ItemText(m_hWnd, id), ToWide(on));
+        EXPECT_TRUE(IsOn(m_hWnd, toggle)) << id;
+        Click(m_hWnd, id);
+        EXPECT_EQ(ItemText(m_hWnd, id), ToWide(off));
+        EXPECT_FALSE(IsOn(m_hWnd, toggle)) << id;
 
-    Click(m_hWnd, id);
-
-    EXPECT_EQ(ItemText(m_hWnd, id), ToWide(c.expectedOn ? on : off));
-    EXPECT_EQ(IsOn(m_hWnd, c.toggle), c.expectedOn);
-    RECT after{};
-    GetWindowRect(m_hWnd, &after);
-    EXPECT_TRUE(EqualRect(&before, &after)); // the window neither moves nor resizes
-    EXPECT_TRUE(IsWindowVisible(m_hWnd));
+        RECT after{};
+        GetWindowRect(m_hWnd, &after);
+        EXPECT_TRUE(EqualRect(&before, &after)) << id;
+        EXPECT_TRUE(IsWindowVisible(m_hWnd));
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Captions, Toggles,
-    ::testing::Values(
-        ToggleCase{"topmost_off_turns_on", Toggle::Topmost, false, u"", true},
-        ToggleCase{"topmost_pressed_twice", Toggle::Topmost, true, u"", false},
-        ToggleCase{"topmost_off_caption_with_a_space_acts_as_on", Toggle::Topmost, true,
-                   u"항상위 설정 ", false},
-        ToggleCase{"topmost_unrelated_caption_acts_as_on", Toggle::Topmost, true, u"Toggle", false},
-        ToggleCase{"topmost_empty_caption_while_off_stays_off", Toggle::Topmost, false, u"-",
-                   false},
-        ToggleCase{"lock_off_turns_on", Toggle::PartyLock, false, u"", true},
-        ToggleCase{"lock_pressed_twice", Toggle::PartyLock, true, u"", false},
-        ToggleCase{"lock_off_caption_with_a_space_acts_as_on", Toggle::PartyLock, true,
-                   u"파티원 입력 완료 ", false},
-        ToggleCase{"lock_unrelated_caption_acts_as_on", Toggle::PartyLock, true, u"Toggle", false},
-        ToggleCase{"lock_empty_caption_while_off_stays_off", Toggle::PartyLock, false, u"-",
-                   false}),
-    CaseName());
 
 // ---- Opacity ----
 
@@ -296,12 +200,7 @@ TEST_P(SliderPositions, OpacityFollowsTheScrollEvent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, SliderPositions,
-    ::testing::Values(SliderCase{"p40", {40}, 102}, SliderCase{"p50", {50}, 127},
-                      SliderCase{"p60", {60}, 153}, SliderCase{"p80", {80}, 204},
-                      SliderCase{"p90", {90}, 229}, SliderCase{"p100", {100}, 255},
-                      SliderCase{
-                          "away_and_back_to_70_gives_the_start_up_alpha", {40, 100, 70}, 178},
-                      SliderCase{"below_the_range_stops_at_40", {10}, 102},
+    ::testing::Values(SliderCase{"p40", {40}, 102},
                       SliderCase{"above_the_range_stops_at_100", {130}, 255}),
     CaseName());
 
@@ -329,12 +228,9 @@ TEST_P(SliderKeys, OpacityFollowsAtOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, SliderKeys,
     ::testing::Values(
-        KeyCase{"left_one_down_truncated", {VK_LEFT}, 69, 175},
-        KeyCase{"right_one_up_truncated", {VK_RIGHT}, 71, 181},
-        KeyCase{"page_up", {VK_PRIOR}, 60, 153}, // page up moves a horizontal trackbar left
-        KeyCase{"page_down", {VK_NEXT}, 80, 204}, KeyCase{"home_40_percent", {VK_HOME}, 40, 102},
-        KeyCase{"end_fully_opaque", {VK_END}, 100, 255},
-        KeyCase{"home_then_pages_back_to_70", {VK_HOME, VK_NEXT, VK_NEXT, VK_NEXT}, 70, 178}),
+        KeyCase{"left_one_down", {VK_LEFT}, 69, 175},
+        KeyCase{"page_up_ten_down", {VK_PRIOR}, 60, 153}, // page up moves a horizontal trackbar left
+        KeyCase{"home_the_ranges_40_percent", {VK_HOME}, 40, 102}),
     CaseName());
 
 TEST_F(CommandsTest, ReleasingTheSliderAppliesItsPosition) {

@@ -8,6 +8,7 @@
 #include "readout_rows.h"
 #include "resource_ids.h"
 #include "static_text_fit.h"
+#include "tallowick_version.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -354,11 +355,8 @@ TEST_P(AboutBySysCommand, OpensTheAboutBoxByTheMaskedId) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, AboutBySysCommand,
-                         ::testing::Values(SysCommandCase{"x0010", 0x0010, true},
-                                           SysCommandCase{"x0013_low_bits_ignored", 0x0013, true},
-                                           SysCommandCase{"x001F_low_bits_ignored", 0x001F, true},
-                                           SysCommandCase{"x0000", 0x0000, false},
-                                           SysCommandCase{"x0020", 0x0020, false}),
+                         ::testing::Values(SysCommandCase{"x0013_the_about_item", 0x0013, true},
+                                           SysCommandCase{"x0020_the_default", 0x0020, false}),
                          CaseName());
 
 // Another system command takes the window's default handling.
@@ -419,7 +417,7 @@ TEST_P(AboutBoxClose, ShowsItsTemplateCentredOverTheMeterWindow) {
     EXPECT_EQ(caption, L"Tallowick 정보");
     EXPECT_EQ(okText, L"확인");
     ASSERT_EQ(texts.size(), 3u); // the version, a line and a note
-    EXPECT_EQ(texts[0], L"Tallowick, 버전 1.0");
+    EXPECT_EQ(texts[0], L"Tallowick, 버전 " TALLOWICK_VERSION_SHORT);
     EXPECT_TRUE(hasIcon);
     EXPECT_EQ(owner, m_hWnd);
     EXPECT_TRUE(meterDisabled);
@@ -487,13 +485,17 @@ TEST(ResourcesTest, IconStringManifestAndVersionRecord) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT size = 0;
     ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &size));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+    // The version that the build generates from project(VERSION).
+    const DWORD versionMS = TALLOWICK_VERSION_MAJOR << 16 | TALLOWICK_VERSION_MINOR;
+    const DWORD versionLS = TALLOWICK_VERSION_PATCH << 16;
+    EXPECT_EQ(fixed->dwFileVersionMS, versionMS);
+    EXPECT_EQ(fixed->dwFileVersionLS, versionLS);
+    EXPECT_EQ(fixed->dwProductVersionMS, versionMS);
+    EXPECT_EQ(fixed->dwProductVersionLS, versionLS);
     EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS_NT_WINDOWS32));
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
-    EXPECT_EQ(VersionString(record, L"FileVersion"), L"1.0.0.0");
-    EXPECT_EQ(VersionString(record, L"ProductVersion"), L"1.0.0.0");
+    EXPECT_EQ(VersionString(record, L"FileVersion"), L"" TALLOWICK_VERSION_FULL);
+    EXPECT_EQ(VersionString(record, L"ProductVersion"), L"" TALLOWICK_VERSION_FULL);
     EXPECT_EQ(VersionString(record, L"FileDescription"), L"Tallowick");
     EXPECT_EQ(VersionString(record, L"InternalName"), L"Tallowick.exe");
     EXPECT_EQ(VersionString(record, L"OriginalFilename"), L"Tallowick.exe");
