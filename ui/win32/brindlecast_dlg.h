@@ -2,7 +2,6 @@
 
 #include "combat_meter.h"
 #include "log_file_dialog.h"
-#include "log_rows.h"
 #include "meter_window.h"
 #include "static_text_fit.h"
 
@@ -32,8 +31,6 @@ class CBrindlecastDlg final : public IMeterWindow {
     void SetLogFileDialog(LogFileDialog dialog);
 
     bool IsTimerRunning(int id) const;
-    // The event log's rows; its list box holds no texts of its own.
-    const CLogRows& LogRows() const { return m_logRows; }
 
     // The window operations the combat meter uses.
     void AppendLogLine(const CLogLineText& line) override;
@@ -66,9 +63,6 @@ class CBrindlecastDlg final : public IMeterWindow {
     void OnOpacityReleased();
     void ApplyOpacity();
 
-    void OnMeasureLogRow(MEASUREITEMSTRUCT& item) const;
-    void OnDrawLogRow(const DRAWITEMSTRUCT& item) const;
-
     void EnableButton(int id, bool enable) const;
     std::wstring ButtonText(int id) const;
 
@@ -84,7 +78,6 @@ class CBrindlecastDlg final : public IMeterWindow {
 
     // Whether timer id n runs, at index n - 1: Win32 cannot be asked.
     std::array<bool, TIMER_CLOCK_BASE + kSlotCount - 1> m_timerRunning{};
-    CLogRows m_logRows;
     std::vector<FontHandle> m_fittedFonts; // smaller fonts that make long static lines fit
     LogFileDialog m_logFileDialog = ShowLogFileDialog;
     CCombatMeter m_meter{*this};

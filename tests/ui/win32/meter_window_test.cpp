@@ -164,9 +164,9 @@ TEST_F(MeterWindowTest, BuiltFromTheTemplate) {
         {IDC_DPS_LIST, L"ListBox", WS_TABSTOP | list, LBS_SORT},
         {IDC_TOTAL_LIST, L"ListBox", WS_TABSTOP | list, LBS_SORT},
         {IDC_LOG_PATH, L"Edit", ES_READONLY | ES_AUTOHSCROLL, WS_TABSTOP},
-        // The event log paints rows that the window keeps.
-        {IDC_LOG_LIST, L"ListBox", list | LBS_NODATA | LBS_OWNERDRAWFIXED,
-         WS_TABSTOP | LBS_SORT | LBS_HASSTRINGS},
+        // The event log keeps its texts, for screen readers and other programs.
+        {IDC_LOG_LIST, L"ListBox", list,
+         WS_TABSTOP | LBS_SORT | LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE},
     };
     for (const Expected& expected : table) {
         const HWND control = Item(expected.id);
