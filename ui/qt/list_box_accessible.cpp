@@ -25,10 +25,14 @@ CListBoxAccessible::~CListBoxAccessible() {
         QAccessible::deleteAccessibleInterface(id);
 }
 
-CListBox* CListBoxAccessible::List() const { return static_cast<CListBox*>(widget()); }
+CListBox* CListBoxAccessible::List() const {
+    return static_cast<CListBox*>(widget());
+}
 
 // The rows are the children; the scroll bars and the viewport are not listed.
-int CListBoxAccessible::childCount() const { return List()->GetCount(); }
+int CListBoxAccessible::childCount() const {
+    return List()->GetCount();
+}
 
 QAccessibleInterface* CListBoxAccessible::child(int index) const {
     if (index < 0 || index >= List()->GetCount())

@@ -13,7 +13,7 @@ class CListBox;
 // rows, each with its text as its name. Row objects are made only for the rows
 // asked about, so a list of half a million rows costs nothing until then.
 class CListBoxAccessible final : public QAccessibleWidget {
-public:
+  public:
     explicit CListBoxAccessible(CListBox* list);
     ~CListBoxAccessible() override;
 
@@ -23,7 +23,7 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* focusChild() const override;
 
-private:
+  private:
     CListBox* List() const;
 
     mutable std::unordered_map<int, QAccessible::Id> m_rows; // by row index
@@ -31,7 +31,7 @@ private:
 
 // One row of a CListBox, addressed by its index.
 class CListBoxRowAccessible final : public QAccessibleInterface {
-public:
+  public:
     CListBoxRowAccessible(CListBox* list, int row) : m_list(list), m_row(row) {}
 
     int Row() const { return m_row; }
@@ -50,7 +50,7 @@ public:
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
 
-private:
+  private:
     QPointer<CListBox> m_list;
     int m_row;
 };

@@ -26,16 +26,17 @@ namespace fs = std::filesystem;
 namespace {
 
 // The names of DLLs that Windows looks up beside a program.
+// clang-format off
 const wchar_t* const kPlantedNames[] = {
-    L"version",   L"uxtheme",       L"dwmapi",    L"propsys",  L"profapi",
-    L"cryptbase", L"winmm",         L"msimg32",   L"textshaping", L"windowscodecs",
-    L"explorerframe", L"oleacc",    L"dbghelp",   L"userenv",  L"wtsapi32",
-    L"secur32",   L"sspicli",       L"ntmarta",   L"bcrypt",   L"riched20",
-    L"usp10",     L"mpr",           L"netapi32",  L"dxgi",     L"d3d11",
+    L"version", L"uxtheme", L"dwmapi", L"propsys", L"profapi", L"cryptbase", L"winmm",
+    L"msimg32", L"textshaping", L"windowscodecs", L"explorerframe", L"oleacc", L"dbghelp",
+    L"userenv", L"wtsapi32", L"secur32", L"sspicli", L"ntmarta", L"bcrypt", L"riched20",
+    L"usp10", L"mpr", L"netapi32", L"dxgi", L"d3d11",
     // The common controls and the open-file dialog with the shell DLLs it
     // brings: Wine resolves their imports in the program's folder first.
-    L"comctl32",  L"comdlg32",      L"shell32",   L"shlwapi",  L"shcore",
+    L"comctl32", L"comdlg32", L"shell32", L"shlwapi", L"shcore",
 };
+// clang-format on
 
 const std::wstring kStamp = L"2026.12.15 20:13:05 : ";
 std::wstring Damage(const std::wstring& amount) {
@@ -81,8 +82,8 @@ std::vector<std::wstring> RemoteListRows(HWND list) {
     for (LRESULT row = 0; row < count; ++row) {
         const LRESULT length = Send(list, LB_GETTEXTLEN, static_cast<WPARAM>(row));
         std::wstring text(static_cast<std::size_t>(length < 0 ? 0 : length) + 1, L'\0');
-        const LRESULT copied = Send(list, LB_GETTEXT, static_cast<WPARAM>(row),
-                                    reinterpret_cast<LPARAM>(text.data()));
+        const LRESULT copied =
+            Send(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
         text.resize(copied < 0 ? 0 : static_cast<std::size_t>(copied));
         rows.push_back(text);
     }
@@ -144,8 +145,8 @@ class CChildProcess {
             startup.hStdError = output;
             startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
         }
-        if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, output != nullptr,
-                            0, nullptr, folder.c_str(), &startup, &m_info))
+        if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, output != nullptr, 0,
+                            nullptr, folder.c_str(), &startup, &m_info))
             m_info = {};
     }
     ~CChildProcess() {
@@ -249,8 +250,8 @@ TEST_F(PlantedDllTest, WindowLoadsNoneAndItsLogReadsFromAnotherProcess) {
         20000));
     Send(FileNameField(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_log.c_str()));
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(WaitUntil([&] { return RemoteText(GetDlgItem(meter, IDC_LOG_PATH)) == m_log; },
-                          10000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return RemoteText(GetDlgItem(meter, IDC_LOG_PATH)) == m_log; }, 10000));
     PostMessageW(GetDlgItem(meter, IDC_START), BM_CLICK, 0, 0);
 
     // The first poll takes the last line; later lines follow.
@@ -276,8 +277,8 @@ TEST_F(PlantedDllTest, CompanionLoadsNone) {
                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(output, INVALID_HANDLE_VALUE);
     {
-        CChildProcess replay(m_folder / fs::path(TALLOWICK_CLI_EXE).filename(),
-                             L"replay Chat.log", m_folder, output);
+        CChildProcess replay(m_folder / fs::path(TALLOWICK_CLI_EXE).filename(), L"replay Chat.log",
+                             m_folder, output);
         CloseHandle(output);
         ASSERT_TRUE(replay.Started());
         EXPECT_EQ(replay.Wait(30000), 0);
