@@ -34,21 +34,17 @@ else
 fi
 
 mkdir -p "$dist"
+shipped=()
 for program in "${programs[@]}"; do
   exe=$(find "$build" -name "$program.exe" -not -path '*/CMakeFiles/*' | head -n 1)
   # The symbols stay in the build folder; the copy that is handed out has none.
   x86_64-w64-mingw32-strip -o "$dist/$program.exe" "$exe"
-  # Anything but system DLLs here would keep the program from starting.
-  imports=$(x86_64-w64-mingw32-objdump -p "$dist/$program.exe" | sed -n 's/^\tDLL Name: //p' | sort -u)
-  echo "$dist/$program.exe: $(stat -c %s "$dist/$program.exe") bytes, imports" $imports
-  for dll in $imports; do
-    case "${dll,,}" in
-      kernel32.dll | user32.dll | gdi32.dll | comctl32.dll | comdlg32.dll | shell32.dll | \
-        advapi32.dll | ole32.dll | uxtheme.dll | msvcrt.dll) ;;
-      *) echo "$program.exe needs $dll, which Windows does not ship" >&2; exit 1 ;;
-    esac
-  done
+  echo "$dist/$program.exe: $(stat -c %s "$dist/$program.exe") bytes"
+  shipped+=("$dist/$program.exe")
 done
+# Only KnownDLLs imported, the DLL search kept to the system folder, ASLR
+# and NX on: the programs are safe to start from a downloads folder.
+scripts/check-windows-exe.sh "${shipped[@]}"
 
 # The meter is a window of its own, with no console.
 headers=$(x86_64-w64-mingw32-objdump -p "$dist/tallowick.exe")

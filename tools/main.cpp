@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include "system_dlls.h"
 #endif
 
 namespace {
@@ -89,6 +91,7 @@ void PrepareConsole() {
 // in the ANSI code page, which may not hold Korean at all); inside, the
 // companion works in UTF-8 as on Linux.
 int wmain(int argc, wchar_t** wideArgv) {
+    tallowick::platform::LoadDllsFromSystemFolderOnly(); // before anything loads a DLL
     // Text mode would turn every LF into CR LF: the output is read by other
     // programs and is the same bytes on every platform.
     _setmode(_fileno(stdout), _O_BINARY);

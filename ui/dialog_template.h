@@ -37,9 +37,6 @@ enum ControlStyle : unsigned {
     kBothTicks = 1u << 4, // TBS_AUTOTICKS | TBS_BOTH
     kGroup = 1u << 5,     // WS_GROUP
     kNoPrefix = 1u << 6,  // SS_NOPREFIX: an ampersand is shown as it is
-    // A list box whose rows the program keeps and paints itself (LBS_NODATA
-    // with owner drawing), so that adding a row costs the same at any count.
-    kProgramRows = 1u << 7,
 };
 
 struct ControlTemplate {

@@ -29,7 +29,7 @@ constexpr ControlTemplate kControls[] = {
     {IDC_DPS_LIST, "IDC_DPS_LIST", ListBox, kList, u"", {124, 32, 117, 100}},
     {IDC_TOTAL_LIST, "IDC_TOTAL_LIST", ListBox, kList, u"", {125, 144, 116, 51}},
     {IDC_LOG_PATH, "IDC_LOG_PATH", Edit, kReadOnly, u"", {7, 8, 115, 12}},
-    {IDC_LOG_LIST, "IDC_LOG_LIST", ListBox, kProgramRows, u"", {245, 7, 387, 188}},
+    {IDC_LOG_LIST, "IDC_LOG_LIST", ListBox, kNoStyle, u"", {245, 7, 387, 188}},
     {IDC_STATIC, "IDC_STATIC_DPS", Static, kCentred, u"초당 데미지", {125, 23, 116, 8}},
     {IDC_STATIC, "IDC_STATIC_TOTAL", Static, kCentred, u"총 데미지", {126, 135, 114, 8}},
     {IDC_STATIC, "IDC_STATIC_PARTY1", Static, kNoStyle, u"파티원1:", {16, 27, 28, 8}},

@@ -1,17 +1,35 @@
 #include "brindlecast_app.h"
 
 #include "brindlecast_dlg.h"
+#include "system_dlls.h"
 
 #include <commctrl.h>
 
 namespace tallowick::ui {
 
-bool CBrindlecastApp::InitInstance() {
-    // The opacity slider is a trackbar, a common control.
+namespace {
+
+// Registers the common control classes from the system's comctl32, loaded
+// here rather than imported: the loader would resolve an import of it (it is
+// no KnownDLL) in the program's folder first. The module stays loaded for the
+// classes it registered.
+void InitCommonControlsFromSystem() {
+    using InitCommonControlsExFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const HMODULE comctl32 = platform::LoadSystemDll(L"comctl32.dll");
+    const FARPROC proc = comctl32 ? GetProcAddress(comctl32, "InitCommonControlsEx") : nullptr;
+    if (proc == nullptr)
+        return;
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_WIN95_CLASSES;
-    InitCommonControlsEx(&controls);
+    reinterpret_cast<InitCommonControlsExFn>(reinterpret_cast<void (*)()>(proc))(&controls);
+}
+
+} // namespace
+
+bool CBrindlecastApp::InitInstance() {
+    // The opacity slider is a trackbar, a common control.
+    InitCommonControlsFromSystem();
 
     CBrindlecastDlg dlg;
     dlg.DoModal(); // OK or Cancel: either way the application ends

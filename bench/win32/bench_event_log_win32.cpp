@@ -1,8 +1,8 @@
 // The Win32 window's event log: the cost of adding one row when the log is
-// empty and when it holds 500,000 rows, for a list box that keeps its own
-// texts (LB_ADDSTRING) and for the window's list box without data, whose
-// rows the window keeps (CBrindlecastDlg::AppendLogLine). Also the process's
-// private memory after 500,000 rows of the window's log.
+// empty and when it holds 500,000 rows, through the window
+// (CBrindlecastDlg::AppendLogLine, a list box that keeps its texts) and
+// through a bare list box (LB_ADDSTRING and LB_SETCURSEL alone). Also the
+// process's private memory after 500,000 rows of each.
 // The windows stay hidden: what is measured is the list boxes' own work, not
 // the painting, which under Wine costs milliseconds per scrolled row on X.
 // Usage: bench_event_log_win32 [ROWS [BATCH]] (500000 and 1000 unless given);
@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 
+using tallowick::CLogLineText;
 using tallowick::ui::CBrindlecastDlg;
 
 namespace {
@@ -89,11 +90,14 @@ int main(int argc, char** argv) {
         CBrindlecastDlg dlg;
         ShowWindow(dlg.Create(), SW_HIDE);
         const double before = PrivateMiB();
-        Report("window log (LBS_NODATA, rows kept)", rows, [&] { dlg.AppendLogLine(CLogLineText(kRow)); });
-        std::printf("%-34s %10.1f MiB private memory for %d rows (texts alone: %.1f MiB)\n", "",
-                    PrivateMiB() - before, dlg.LogRows().Count(),
-                    static_cast<double>(dlg.LogRows().Count()) * static_cast<double>(kRow.size()) *
-                        2 / (1024.0 * 1024.0));
+        Report("window log (AppendLogLine)", rows,
+               [&] { dlg.AppendLogLine(CLogLineText(kRow)); });
+        const auto count = static_cast<long>(SendMessageW(
+            GetDlgItem(dlg.GetSafeHwnd(), tallowick::ui::IDC_LOG_LIST), LB_GETCOUNT, 0, 0));
+        std::printf("%-34s %10.1f MiB private memory for %ld rows (texts alone: %.1f MiB)\n", "",
+                    PrivateMiB() - before, count,
+                    static_cast<double>(count) * static_cast<double>(kRow.size()) * 2 /
+                        (1024.0 * 1024.0));
     }
     {
         const HWND list = CreateWindowExW(

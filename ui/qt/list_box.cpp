@@ -1,5 +1,7 @@
 #include "list_box.h"
 
+#include "list_box_accessible.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,6 +24,7 @@ CListBox::CListBox(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setBackgroundRole(QPalette::Base);
     verticalScrollBar()->setSingleStep(1);
     UpdateScrollRange();
+    InstallListBoxAccessibility();
 }
 
 QString CListBox::GetText(int index) const {
@@ -30,10 +33,25 @@ QString CListBox::GetText(int index) const {
 
 int CListBox::GetTopIndex() const { return verticalScrollBar()->value(); }
 
+QRect CListBox::GetItemRect(int index) const {
+    return QRect(0, (index - GetTopIndex()) * RowHeight(), viewport()->width(), RowHeight());
+}
+
+void CListBox::NotifyAccessibility(QAccessible::Event what, int index) {
+    // Constant time: nothing is built unless a screen reader or the like listens.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, what);
+    if (index >= 0)
+        event.setChild(index);
+    QAccessible::updateAccessibility(&event);
+}
+
 int CListBox::AddString(QString text) {
     m_rows.push_back(std::move(text));
     UpdateScrollRange();
     viewport()->update();
+    NotifyAccessibility(QAccessible::ObjectCreated, GetCount() - 1);
     return GetCount() - 1;
 }
 
@@ -47,6 +65,7 @@ int CListBox::InsertString(int index, QString text) {
         ++m_curSel;
     UpdateScrollRange();
     viewport()->update();
+    NotifyAccessibility(QAccessible::ObjectReorder, -1); // the rows after it moved
     return index;
 }
 
@@ -60,6 +79,7 @@ bool CListBox::DeleteString(int index) {
         --m_curSel;
     UpdateScrollRange();
     viewport()->update();
+    NotifyAccessibility(QAccessible::ObjectReorder, -1);
     return true;
 }
 
@@ -73,6 +93,7 @@ bool CListBox::ReplaceString(int index, QString text) {
     if (row != text || deselect) {
         row = std::move(text);
         UpdateRow(index);
+        NotifyAccessibility(QAccessible::NameChanged, index);
     }
     return true;
 }
@@ -88,6 +109,11 @@ void CListBox::SetCurSel(int index) {
     if (m_curSel != -1)
         EnsureVisible(m_curSel);
     viewport()->update();
+    if (m_curSel != -1) {
+        NotifyAccessibility(QAccessible::Selection, m_curSel);
+        if (hasFocus())
+            NotifyAccessibility(QAccessible::Focus, m_curSel);
+    }
 }
 
 int CListBox::RowHeight() const { return std::max(1, fontMetrics().height()); }

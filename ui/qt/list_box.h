@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QString>
 
 #include <deque>
@@ -14,6 +15,8 @@ namespace tallowick::ui {
 // It paints only the rows in view and keeps its scroll range in rows, so
 // adding a row and selecting it costs the same with one row or with half a
 // million. (A QListView lays out every row again after each insertion.)
+// Assistive technology sees a list with the rows as its items
+// (list_box_accessible.h).
 class CListBox final : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -26,6 +29,8 @@ public:
     int GetCurSel() const { return m_curSel; }
     // The first row in view.
     int GetTopIndex() const;
+    // Where a row is, in the viewport's coordinates (outside it when scrolled away).
+    QRect GetItemRect(int index) const;
 
     // Adds a row at the end; returns its index.
     int AddString(QString text);
@@ -59,6 +64,9 @@ private:
     // Repaints one row if it is in view.
     void UpdateRow(int index);
     void EnsureVisible(int index);
+    // Tells assistive technology, when any listens, what changed at a row
+    // (-1: the list as a whole).
+    void NotifyAccessibility(QAccessible::Event what, int index);
     bool IsValidIndex(int index) const { return index >= 0 && index < GetCount(); }
 
     std::deque<QString> m_rows;

@@ -15,8 +15,8 @@ namespace tallowick::ui {
 namespace {
 
 // The window whose dialog is being created: its dialog procedure adopts it at
-// the first message, before the controls exist, since WM_MEASUREITEM comes
-// before WM_INITDIALOG carries any parameter.
+// the first message, before the controls exist, since messages such as
+// WM_SETFONT come before WM_INITDIALOG carries any parameter.
 thread_local CBrindlecastDlg* t_creating = nullptr;
 
 std::wstring ToWide(std::u16string_view text) {
@@ -146,16 +146,6 @@ INT_PTR CBrindlecastDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HSCROLL:
         OnHScroll(reinterpret_cast<HWND>(lParam));
         return FALSE; // and the default handling
-    case WM_MEASUREITEM:
-        if (wParam != IDC_LOG_LIST)
-            return FALSE;
-        OnMeasureLogRow(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        return TRUE;
-    case WM_DRAWITEM:
-        if (wParam != IDC_LOG_LIST)
-            return FALSE;
-        OnDrawLogRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
     default:
         return FALSE;
     }
@@ -245,10 +235,16 @@ bool CBrindlecastDlg::OnPaint() {
 // ---- Window operations of the combat meter ----
 
 void CBrindlecastDlg::AppendLogLine(const CLogLineText& line) {
-    m_logRows.Append(line.Text());
-    const int count = m_logRows.Count();
-    SendMessageW(m_lstLog, LB_SETCOUNT, static_cast<WPARAM>(count), 0);
-    SendMessageW(m_lstLog, LB_SETCURSEL, static_cast<WPARAM>(count - 1), 0);
+    // The list box keeps the row's text, so a screen reader or another program
+    // reads it back with LB_GETTEXT. The line feed is not part of what is shown.
+    std::u16string_view text = line.Text();
+    if (!text.empty() && text.back() == u'\n')
+        text.remove_suffix(1);
+    const std::wstring wide = ToWide(text);
+    const LRESULT row =
+        SendMessageW(m_lstLog, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    if (row >= 0)
+        SendMessageW(m_lstLog, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
 }
 
 void CBrindlecastDlg::RewriteDpsRow(int row, std::u16string_view text) {
@@ -423,44 +419,6 @@ std::optional<std::u16string> CBrindlecastDlg::RunLogFileDialog() {
 void CBrindlecastDlg::ShowAboutBox() {
     CAboutDlg about(m_hWnd);
     about.DoModal();
-}
-
-// ---- The event log's rows, painted from m_logRows ----
-
-void CBrindlecastDlg::OnMeasureLogRow(MEASUREITEMSTRUCT& item) const {
-    // One line of the dialog font, as a list box of texts would have it.
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
-    const HDC dc = GetDC(m_hWnd);
-    const HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(m_hWnd, dc);
-    item.itemHeight = static_cast<UINT>(metrics.tmHeight);
-}
-
-void CBrindlecastDlg::OnDrawLogRow(const DRAWITEMSTRUCT& item) const {
-    RECT rect = item.rcItem;
-    if (item.itemID != static_cast<UINT>(-1)) {
-        const bool selected = (item.itemState & ODS_SELECTED) != 0;
-        FillRect(item.hDC, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-        std::u16string_view text = m_logRows.Row(static_cast<int>(item.itemID));
-        if (!text.empty() && text.back() == u'\n')
-            text.remove_suffix(1);
-        const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
-        const HGDIOBJ old = SelectObject(item.hDC, font);
-        const COLORREF oldColour =
-            SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        const int oldMode = SetBkMode(item.hDC, TRANSPARENT);
-        ExtTextOutW(item.hDC, rect.left + 2, rect.top, ETO_CLIPPED, &rect,
-                    reinterpret_cast<const wchar_t*>(text.data()), static_cast<UINT>(text.size()),
-                    nullptr);
-        SetBkMode(item.hDC, oldMode);
-        SetTextColor(item.hDC, oldColour);
-        SelectObject(item.hDC, old);
-    }
-    if (item.itemState & ODS_FOCUS)
-        DrawFocusRect(item.hDC, &rect);
 }
 
 } // namespace tallowick::ui

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "log_file_dialog.h"
-#include "log_rows.h"
 #include "meter_controller.h"
 #include "meter_controls.h"
 #include "static_text_fit.h"
@@ -32,8 +31,6 @@ class CBrindlecastDlg final : public IMeterControls {
     void SetLogFileDialog(LogFileDialog dialog);
 
     bool IsTimerRunning(int id) const;
-    // The event log's rows; its list box holds no texts of its own.
-    const CLogRows& LogRows() const { return m_logRows; }
 
     // The window operations the combat meter uses.
     void AppendLogLine(const CLogLineText& line) override;
@@ -79,9 +76,6 @@ class CBrindlecastDlg final : public IMeterControls {
     void OnHScroll(HWND source);
     void OnOpacityReleased();
 
-    void OnMeasureLogRow(MEASUREITEMSTRUCT& item) const;
-    void OnDrawLogRow(const DRAWITEMSTRUCT& item) const;
-
     HWND m_hWnd = nullptr;
     bool m_bModal = false;
     HICON m_hIcon = nullptr;
@@ -94,7 +88,6 @@ class CBrindlecastDlg final : public IMeterControls {
 
     // Whether timer id n runs, at index n - 1: Win32 cannot be asked.
     std::array<bool, TIMER_CLOCK_BASE + kSlotCount - 1> m_timerRunning{};
-    CLogRows m_logRows;
     std::vector<FontHandle> m_fittedFonts; // smaller fonts that make long static lines fit
     LogFileDialog m_logFileDialog = ShowLogFileDialog;
     CMeterController m_controller{*this};

@@ -69,8 +69,6 @@ DWORD ControlStyle(const ControlTemplate& control) {
     case ControlKind::ListBox:
         // No LBS_SORT: rows stay where they are added, which the readout rows rely on.
         style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER;
-        if (bits & kProgramRows)
-            style |= LBS_NODATA | LBS_OWNERDRAWFIXED;
         break;
     case ControlKind::Trackbar:
         style |= TBS_HORZ;

@@ -1,5 +1,7 @@
 #include "log_file_dialog.h"
 
+#include "system_dlls.h"
+
 #include <commdlg.h>
 
 #include <vector>
@@ -14,6 +16,20 @@ std::wstring_view TrimBlanks(std::wstring_view text) {
     while (!text.empty() && text.back() == L' ')
         text.remove_suffix(1);
     return text;
+}
+
+// GetOpenFileNameW from the system's comdlg32, loaded at the first use rather
+// than imported: an import is resolved before the program can restrict the
+// DLL search to the system folder, and comdlg32 brings the shell's DLLs with
+// it. FALSE, as for a cancelled dialog, when the system has none.
+BOOL GetOpenFileNameFromSystem(OPENFILENAMEW* ofn) {
+    using GetOpenFileNameFn = BOOL(WINAPI*)(OPENFILENAMEW*);
+    static const GetOpenFileNameFn getOpenFileName = [] {
+        const HMODULE comdlg32 = platform::LoadSystemDll(L"comdlg32.dll");
+        const FARPROC proc = comdlg32 ? GetProcAddress(comdlg32, "GetOpenFileNameW") : nullptr;
+        return reinterpret_cast<GetOpenFileNameFn>(reinterpret_cast<void (*)()>(proc));
+    }();
+    return getOpenFileName != nullptr && getOpenFileName(ofn);
 }
 
 } // namespace
@@ -50,7 +66,7 @@ std::optional<std::wstring> ShowLogFileDialog(HWND owner) {
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrInitialDir = kInitialLogFolder;
     ofn.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING;
-    if (!GetOpenFileNameW(&ofn))
+    if (!GetOpenFileNameFromSystem(&ofn))
         return std::nullopt;
     return std::wstring(file.data());
 }

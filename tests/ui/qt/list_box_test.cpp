@@ -62,6 +62,7 @@ private slots:
     void clickSelectsTheRowUnderTheMouse();
     void replaceRepaintsOnlyAChangedRowInView_data();
     void replaceRepaintsOnlyAChangedRowInView();
+    void rowsReachAccessibility();
 };
 
 void TestListBox::rowsAndSelection_data() {
@@ -217,6 +218,49 @@ void TestListBox::replaceRepaintsOnlyAChangedRowInView() {
     const QRegion expected =
         repainted ? QRegion(0, row * height, list.viewport()->width(), height) : QRegion();
     QCOMPARE(recorder.painted, expected);
+}
+
+// A screen reader reads the rows: the list has one item per row, named by
+// the row's text without the line feed that ends a log line.
+void TestListBox::rowsReachAccessibility() {
+    CListBox list;
+    const int height = list.fontMetrics().height();
+    list.resize(200, height * 3 + 2 * list.frameWidth());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    for (int index = 0; index < 10; ++index)
+        list.AddString(QStringLiteral("줄 %1\n").arg(index));
+    list.SetCurSel(9);
+
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&list);
+    QVERIFY(view != nullptr);
+    QCOMPARE(view->role(), QAccessible::List);
+    QCOMPARE(view->childCount(), 10);
+    QAccessibleInterface* first = view->child(0);
+    QAccessibleInterface* last = view->child(9);
+    QVERIFY(first != nullptr && last != nullptr);
+    QCOMPARE(view->child(10), nullptr);
+    QCOMPARE(first->role(), QAccessible::ListItem);
+    QCOMPARE(first->text(QAccessible::Name), QStringLiteral("줄 0"));
+    QCOMPARE(last->text(QAccessible::Name), QStringLiteral("줄 9"));
+    QCOMPARE(first->parent(), view);
+    QCOMPARE(view->indexOfChild(last), 9);
+    QCOMPARE(view->child(9), last); // the same object when asked again
+    QVERIFY(last->state().selected);
+    QVERIFY(!first->state().selected);
+    // The newest row is in view, the first scrolled away.
+    QVERIFY(!last->state().offscreen);
+    QVERIFY(first->state().offscreen);
+    QCOMPARE(view->childAt(last->rect().center().x(), last->rect().center().y()), last);
+
+    // Rows are read by index whenever they are asked for.
+    list.ReplaceString(9, QStringLiteral("바뀐 줄"));
+    QCOMPARE(last->text(QAccessible::Name), QStringLiteral("바뀐 줄"));
+    list.DeleteString(0);
+    QCOMPARE(view->childCount(), 9);
+    QCOMPARE(first->text(QAccessible::Name), QStringLiteral("줄 1"));
+    QVERIFY(!view->child(8)->state().selected); // the replaced row lost the selection
+    QVERIFY(!last->isValid());
 }
 
 QTEST_MAIN(TestListBox)

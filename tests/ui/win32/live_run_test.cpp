@@ -100,7 +100,7 @@ TEST_F(LiveRunTest, FollowsTheLogAsItGrows) {
     // The first poll takes only the last line already in the file.
     ASSERT_TRUE(WaitFor([&] { return Row(IDC_TOTAL_LIST, 0) == Totals(0, {}, 250); }));
     EXPECT_EQ(LogCount(), 1);
-    EXPECT_EQ(ToWide(m_dlg.LogRows().Row(0)), Damage(L"250") + L"\n");
+    EXPECT_EQ(Row(IDC_LOG_LIST, 0), Damage(L"250"));
     EXPECT_EQ(LogSelection(), 0);
     EXPECT_TRUE(WaitFor([&] { return Seconds(Row(IDC_DPS_LIST, 0)) >= 0.1; }));
 
@@ -116,7 +116,7 @@ TEST_F(LiveRunTest, FollowsTheLogAsItGrows) {
     AppendLines(log, {PartyDamage(L"키라", L"766"), kExperience});
     ASSERT_TRUE(WaitFor(
         [&] { return Row(IDC_TOTAL_LIST, 1) == Totals(1, u"키라", 2000) && LogCount() == 4; }));
-    EXPECT_EQ(ToWide(m_dlg.LogRows().Row(3)), kExperience + L"\n");
+    EXPECT_EQ(Row(IDC_LOG_LIST, 3), kExperience);
     EXPECT_EQ(LogSelection(), 3);
     EXPECT_TRUE(WaitFor([&] {
         return !m_dlg.IsTimerRunning(TIMER_CLOCK_BASE) &&
@@ -133,7 +133,7 @@ TEST_F(LiveRunTest, FollowsTheLogAsItGrows) {
     AppendLines(log, {Damage(L"5")});
     Click(m_hWnd, IDC_START);
     ASSERT_TRUE(WaitFor([&] { return Row(IDC_TOTAL_LIST, 0) == Totals(0, {}, 5); }));
-    EXPECT_EQ(ToWide(m_dlg.LogRows().Row(LogCount() - 1)), Damage(L"5") + L"\n");
+    EXPECT_EQ(Row(IDC_LOG_LIST, LogCount() - 1), Damage(L"5"));
 }
 
 TEST_F(LiveRunTest, FileChosenWhileRunningKeepsTheTallies) {

@@ -317,20 +317,23 @@ TEST_F(CommandsTest, OpacityFollowsAThumbDrag) {
     EXPECT_EQ(WindowAlpha(m_hWnd), position * 255 / 100);
 }
 
-// The event log keeps every row in order, selects the newest and scrolls it into view.
+// The event log keeps every row's text in order (without the line feed, which
+// is not shown), selects the newest and scrolls it into view.
 TEST_F(CommandsTest, EventLogFollowsTheNewestRow) {
     const HWND log = Item(IDC_LOG_LIST);
-    for (int row = 0; row < 300; ++row) {
+    for (int row = 0; row < 299; ++row) {
         const std::u16string text = u"줄 " + std::u16string(1, static_cast<char16_t>(u'0' + row % 10)) + u"\n";
         m_dlg.AppendLogLine(CLogLineText(text));
     }
+    m_dlg.AppendLogLine(CLogLineText(u"끝나지 않은 줄")); // a last line without its line feed
 
     EXPECT_EQ(SendMessageW(log, LB_GETCOUNT, 0, 0), 300);
     EXPECT_EQ(SendMessageW(log, LB_GETCURSEL, 0, 0), 299);
-    EXPECT_EQ(m_dlg.LogRows().Count(), 300);
-    EXPECT_EQ(m_dlg.LogRows().Row(0), u"줄 0\n");
-    EXPECT_EQ(m_dlg.LogRows().Row(299), u"줄 9\n");
-    EXPECT_EQ(m_dlg.LogRows().Row(300), u"");
+    const std::vector<std::wstring> rows = ListRows(log);
+    ASSERT_EQ(rows.size(), 300u);
+    EXPECT_EQ(rows[0], L"줄 0");
+    EXPECT_EQ(rows[298], L"줄 8");
+    EXPECT_EQ(rows[299], L"끝나지 않은 줄");
     RECT client{};
     GetClientRect(log, &client);
     const auto rowHeight = SendMessageW(log, LB_GETITEMHEIGHT, 0, 0);

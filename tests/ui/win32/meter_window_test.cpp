@@ -165,9 +165,9 @@ TEST_F(MeterWindowTest, BuiltFromTheTemplate) {
         {IDC_DPS_LIST, L"ListBox", WS_TABSTOP | list, LBS_SORT},
         {IDC_TOTAL_LIST, L"ListBox", WS_TABSTOP | list, LBS_SORT},
         {IDC_LOG_PATH, L"Edit", ES_READONLY | ES_AUTOHSCROLL, WS_TABSTOP},
-        // The event log paints rows that the window keeps.
-        {IDC_LOG_LIST, L"ListBox", list | LBS_NODATA | LBS_OWNERDRAWFIXED,
-         WS_TABSTOP | LBS_SORT | LBS_HASSTRINGS},
+        // The event log keeps its texts, for screen readers and other programs.
+        {IDC_LOG_LIST, L"ListBox", list,
+         WS_TABSTOP | LBS_SORT | LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE},
     };
     for (const Expected& expected : table) {
         const HWND control = Item(expected.id);
@@ -499,4 +499,34 @@ TEST(ResourcesTest, IconStringManifestAndVersionRecord) {
     EXPECT_EQ(VersionString(record, L"FileDescription"), L"Tallowick");
     EXPECT_EQ(VersionString(record, L"InternalName"), L"Tallowick.exe");
     EXPECT_EQ(VersionString(record, L"OriginalFilename"), L"Tallowick.exe");
+}
+
+// The Korean texts and the version record are tagged Korean, as the record's
+// translation says; the icon and the manifest have no language.
+TEST(ResourcesTest, LanguageTags) {
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const WORD korean = MAKELANGID(LANG_KOREAN, SUBLANG_DEFAULT);
+    const WORD neutral = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
+    struct Case {
+        const wchar_t* type;
+        int id;
+        WORD language;
+    };
+    const Case cases[] = {
+        {MAKEINTRESOURCEW(6), IDS_ABOUTBOX / 16 + 1, korean}, // RT_STRING, the block of 101
+        {MAKEINTRESOURCEW(16), 1, korean},                    // RT_VERSION
+        {MAKEINTRESOURCEW(14), IDR_MAINFRAME, neutral},       // RT_GROUP_ICON
+        {MAKEINTRESOURCEW(24), 1, neutral},                   // RT_MANIFEST
+    };
+    for (const Case& c : cases) {
+        std::vector<WORD> languages;
+        EnumResourceLanguagesW(
+            module, c.type, MAKEINTRESOURCEW(c.id),
+            [](HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR found) -> BOOL {
+                reinterpret_cast<std::vector<WORD>*>(found)->push_back(language);
+                return TRUE;
+            },
+            reinterpret_cast<LONG_PTR>(&languages));
+        EXPECT_EQ(languages, std::vector<WORD>{c.language}) << c.id;
+    }
 }
