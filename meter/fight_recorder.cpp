@@ -90,8 +90,10 @@ void CFightRecorder::AdvanceTime(std::int64_t stamp) {
             if (!IsKnown(runStart))
                 runStart = stamp;
     }
-    for (std::size_t i = m_kept.size() - m_untimedKept; i < m_kept.size(); ++i)
+    for (std::size_t i = m_kept.size() - m_untimedKept; i < m_kept.size(); ++i) {
         m_kept[i].start = m_kept[i].end = stamp;
+        Notify(m_kept[i]);
+    }
     if (m_untimedKept > 0)
         ++m_changes;
     m_untimedKept = 0;
@@ -135,10 +137,10 @@ void CFightRecorder::EndFight(FightEnd reason, std::int64_t at) {
     m_running.memberNames = m_memberNames;
     m_open = false;
     ++m_changes;
-    if (m_onEnded)
-        m_onEnded(m_running);
     m_kept.push_back(std::move(m_running));
-    if (!IsKnown(at))
+    if (IsKnown(at))
+        Notify(m_kept.back());
+    else
         ++m_untimedKept;
     if (m_kept.size() > kMaxKeptFights) {
         m_kept.pop_front();
@@ -146,9 +148,21 @@ void CFightRecorder::EndFight(FightEnd reason, std::int64_t at) {
     }
 }
 
+void CFightRecorder::Notify(const FightRecord& fight) const {
+    if (m_onEnded)
+        m_onEnded(fight);
+}
+
+void CFightRecorder::FlushUntimedFights() {
+    for (std::size_t i = m_kept.size() - m_untimedKept; i < m_kept.size(); ++i)
+        Notify(m_kept[i]);
+    m_untimedKept = 0;
+}
+
 void CFightRecorder::Stop() {
     if (m_open)
         EndFight(FightEnd::Stop, m_now);
+    FlushUntimedFights();
     m_now = kUnknownTime;
 }
 

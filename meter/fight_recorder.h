@@ -68,9 +68,10 @@ public:
     std::int64_t IdleGap() const { return m_idleGap; }
     // The party fields as typed, for the fights' names.
     void SetMemberNames(const std::array<std::u16string, kPartySize>& fields);
-    // Called with each fight as it ends, before it is kept (for printing as
-    // it happens). A fight that ends while the time is still unknown has
-    // unknown times here; the kept record gets them once a stamp is read.
+    // Called with each ended fight once its times are final, in order (for
+    // printing fights as they happen): at its end, or, for a fight that ended
+    // before any readable stamp, when the first stamp gives it its time (or
+    // at FlushUntimedFights or Stop, with its times unknown).
     void OnFightEnded(std::function<void(const FightRecord&)> listener) {
         m_onEnded = std::move(listener);
     }
@@ -82,6 +83,9 @@ public:
     // Ends the running fight, if any, with "stop" at the time so far; the
     // lines after it start from an unknown time (another file may follow).
     void Stop();
+    // Hands the ended fights still waiting for a time to the listener as they
+    // are (the input ended without a readable stamp after them).
+    void FlushUntimedFights();
 
     // The ended fights kept, oldest first: index 0 to KeptCount() - 1.
     std::size_t KeptCount() const { return m_kept.size(); }
@@ -98,6 +102,7 @@ private:
     void CountDamage(int slot, std::int64_t amount);
     void EndRun(int slot, std::int64_t at, FightRecord& fight) const;
     void EndFight(FightEnd reason, std::int64_t at);
+    void Notify(const FightRecord& fight) const;
 
     std::int64_t m_idleGap = kDefaultIdleGapSeconds;
     std::array<std::u16string, kPartySize> m_memberNames;
@@ -115,7 +120,8 @@ private:
     std::array<std::int64_t, kSlotCount> m_runStart{};
 
     std::deque<FightRecord> m_kept;
-    // How many of the newest kept fights ended while the time was unknown.
+    // How many of the newest kept fights ended while the time was unknown
+    // (and were not handed to the listener yet).
     std::size_t m_untimedKept = 0;
 };
 

@@ -197,7 +197,7 @@ TEST_P(Fights, FromRawLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallLogs, Fights, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FightRecorder, StopAndAnotherFileEndTheRunningFight) {
     CFakeMeterWindow window;
@@ -247,6 +247,35 @@ TEST(FightRecorder, KeepsTheLastThousandFightsAndCountsOn) {
     EXPECT_EQ(recorder.Kept(999).number, 1005u);
     EXPECT_EQ(ended.size(), 1005u);
     EXPECT_FALSE(recorder.RunningFight());
+}
+
+TEST(FightRecorder, FightsEndedBeforeAnyStampAreHandedOnOnceTheyHaveATime) {
+    CFightRecorder recorder;
+    std::vector<std::pair<std::uint64_t, std::string>> ended; // number, start
+    recorder.OnFightEnded([&](const FightRecord& fight) {
+        ended.emplace_back(fight.number, FormatLogStamp(fight.start));
+    });
+    grammar::LineVerdict hit, experience;
+    hit.ownDamage = true;
+    experience.experience = true;
+    const std::int64_t t = ReadLogStamp(std::string_view("2026.12.15 12:00:00 : "));
+    recorder.OnCountedLine(hit, 1, kUnknownTime);
+    recorder.OnCountedLine(experience, 0, kUnknownTime);
+    recorder.OnCountedLine(hit, 1, kUnknownTime);
+    EXPECT_TRUE(ended.empty()) << "its time is not known yet";
+    recorder.OnCountedLine(hit, 1, t);
+    recorder.OnCountedLine(experience, 0, t + 5);
+    using Ended = std::vector<std::pair<std::uint64_t, std::string>>;
+    EXPECT_EQ(ended, (Ended{{1, "2026.12.15 12:00:00"}, {2, "2026.12.15 12:00:00"}}));
+    EXPECT_EQ(recorder.Kept(0).end, t);
+    EXPECT_EQ(recorder.Kept(1).Seconds(), 5);
+
+    recorder.Stop(); // the next file's time is unknown again
+    recorder.OnCountedLine(hit, 1, kUnknownTime);
+    recorder.OnCountedLine(experience, 0, kUnknownTime);
+    recorder.FlushUntimedFights();
+    EXPECT_EQ(ended.size(), 3u);
+    EXPECT_EQ(ended.back(), (std::pair<std::uint64_t, std::string>{3, ""}));
 }
 
 struct StampCase {
