@@ -58,7 +58,9 @@ bool CFightHistory::CopySelected() {
     return true;
 }
 
-int CFightHistory::SelectedRow() const { return m_selected ? RowOf(*m_selected) : -1; }
+int CFightHistory::SelectedRow() const {
+    return m_selected ? RowOf(*m_selected) : -1;
+}
 
 int CFightHistory::RowOf(std::uint64_t number) const {
     // Rows are in falling numbers.

@@ -77,7 +77,7 @@ private:
     std::uint64_t m_seenChanges = 0;
     std::vector<FightRow> m_rows;
     std::optional<std::uint64_t> m_selected; // the selected fight's number
-    bool m_selectionLost = false; // the view may have dropped the selection
+    bool m_selectionLost = false;            // the view may have dropped the selection
     std::vector<CombatantRow> m_combatants;
 };
 

@@ -10,9 +10,13 @@ namespace tallowick::ui {
 
 namespace {
 
-std::u16string Ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Ascii(std::string_view text) {
+    return std::u16string(text.begin(), text.end());
+}
 
-std::u16string Number(std::uint64_t value) { return Ascii(std::to_string(value)); }
+std::u16string Number(std::uint64_t value) {
+    return Ascii(std::to_string(value));
+}
 
 // The time of day of a log time, "HH:MM:SS".
 std::u16string TimeOfDay(std::int64_t time) {

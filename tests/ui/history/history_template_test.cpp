@@ -72,7 +72,8 @@ TEST(HistoryTemplate, ControlsLieInsideTheWindowAndApart) {
         for (const ControlTemplate& b : dialog.controls) {
             if (&a == &b)
                 continue;
-            const bool apart = a.rect.x + a.rect.cx <= b.rect.x || b.rect.x + b.rect.cx <= a.rect.x ||
+            const bool apart = a.rect.x + a.rect.cx <= b.rect.x ||
+                               b.rect.x + b.rect.cx <= a.rect.x ||
                                a.rect.y + a.rect.cy <= b.rect.y || b.rect.y + b.rect.cy <= a.rect.y;
             EXPECT_TRUE(apart) << "overlaps " << b.name;
         }
