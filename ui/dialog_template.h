@@ -40,6 +40,10 @@ enum ControlStyle : unsigned {
     // A list box whose rows the program keeps and paints itself (LBS_NODATA
     // with owner drawing), so that adding a row costs the same at any count.
     kProgramRows = 1u << 7,
+    // A list box whose rows the program draws itself, each row's text over a
+    // bar of the row's share (LBS_OWNERDRAWFIXED | LBS_HASSTRINGS). The rows
+    // keep their text, which is what assistive technology reads out.
+    kShareBars = 1u << 8,
 };
 
 struct ControlTemplate {
@@ -58,6 +62,10 @@ enum class DialogFrame {
     MainWindow,
     // Caption and system menu with a close box; no sizing.
     Modal,
+    // The same frame as Modal for a window that runs beside its owner: no
+    // sizing, no taskbar button of its own, and hidden until the program
+    // shows it.
+    Modeless,
 };
 
 struct DialogTemplate {

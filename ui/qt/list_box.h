@@ -43,6 +43,11 @@ public:
     // Selects a row (-1: none) and scrolls it into view.
     void SetCurSel(int index);
 
+signals:
+    // The user selected another row with the mouse or the keys (not sent for
+    // SetCurSel, as a list box notifies only the user's changes).
+    void selectionChanged(int index);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -59,6 +64,7 @@ private:
     // Repaints one row if it is in view.
     void UpdateRow(int index);
     void EnsureVisible(int index);
+    void SelectByUser(int index);
     bool IsValidIndex(int index) const { return index >= 0 && index < GetCount(); }
 
     std::deque<QString> m_rows;

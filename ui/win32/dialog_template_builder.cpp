@@ -19,6 +19,8 @@ DWORD DialogStyle(const DialogTemplate& dialog) {
         return common | WS_VISIBLE | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
     case DialogFrame::Modal:
         return common | DS_MODALFRAME | DS_FIXEDSYS;
+    case DialogFrame::Modeless:
+        return common | DS_MODALFRAME;
     }
     return common;
 }
@@ -71,6 +73,8 @@ DWORD ControlStyle(const ControlTemplate& control) {
         style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER;
         if (bits & kProgramRows)
             style |= LBS_NODATA | LBS_OWNERDRAWFIXED;
+        if (bits & kShareBars)
+            style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
         break;
     case ControlKind::Trackbar:
         style |= TBS_HORZ;
