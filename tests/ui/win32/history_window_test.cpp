@@ -360,3 +360,51 @@ TEST_F(HistoryWindowTest, LiveRunShowsTheFightAnExperienceLineEnded) {
     std::error_code ignored;
     fs::remove_all(folder, ignored);
 }
+
+// The window's own modal loop translates no accelerators: Ctrl+H posted to a
+// party field there opens the history, and Escape posted to the history's
+// fight list hides it, as the user's keys would arrive.
+TEST(HistoryModalLoop, KeysReachBothWindows) {
+    InitCommonControlsOnce();
+    CBrindlecastDlg dlg;
+    HWND meter = nullptr;
+    HWND history = nullptr;
+    bool keyPosted = false;
+    bool escapePosted = false;
+    bool hiddenByEscape = false;
+    auto setKeys = [](bool ctrl) {
+        BYTE state[256] = {};
+        GetKeyboardState(state);
+        state[VK_CONTROL] = state[VK_LCONTROL] = ctrl ? 0x80 : 0;
+        SetKeyboardState(state);
+    };
+    CModalAnswerer answerer([&](HWND dialog) {
+        const std::wstring caption = WindowText(dialog);
+        if (caption == L"Tallowick" && !keyPosted) {
+            meter = dialog;
+            setKeys(true);
+            PostMessageW(GetDlgItem(dialog, IDC_PARTY1), WM_KEYDOWN, 'H', 1);
+            keyPosted = true;
+            return false;
+        }
+        if (caption == L"전투 기록" && !escapePosted) {
+            setKeys(false);
+            history = dialog;
+            PostMessageW(GetDlgItem(dialog, IDC_FIGHT_LIST), WM_KEYDOWN, VK_ESCAPE, 1);
+            escapePosted = true;
+            return true;
+        }
+        if (dialog == meter && escapePosted) {
+            hiddenByEscape = !IsWindowVisible(history);
+            PostMessageW(meter, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        }
+        return false;
+    });
+
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    setKeys(false);
+    EXPECT_FALSE(IsWindow(history)); // gone with the meter window that owned it
+    EXPECT_TRUE(escapePosted);
+    EXPECT_TRUE(hiddenByEscape);
+}
