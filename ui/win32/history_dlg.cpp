@@ -39,7 +39,7 @@ COLORREF Mix(COLORREF a, COLORREF b) {
 } // namespace
 
 CHistoryDlg::CHistoryDlg(const CFightRecorder& recorder, HWND owner)
-    : m_owner(owner), m_history(recorder, *this) {}
+    : m_recorder(recorder), m_owner(owner), m_history(recorder, *this) {}
 
 CHistoryDlg::~CHistoryDlg() {
     if (m_hWnd != nullptr)
@@ -63,6 +63,7 @@ void CHistoryDlg::Open() {
     if (m_hWnd == nullptr)
         return;
     if (!IsWindowVisible(m_hWnd)) {
+        m_seenChanges = m_recorder.ChangeCount();
         m_history.Open();
         ShowWindow(m_hWnd, SW_SHOW);
         SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_lstFights), TRUE);
@@ -71,9 +72,17 @@ void CHistoryDlg::Open() {
     SetActiveWindow(m_hWnd);
 }
 
+// The lists change with their drawing held back, and are drawn once after:
+// a list box that is drawing updates its scroll bar and its rows at each
+// change (under Wine through the X server, milliseconds per change).
 void CHistoryDlg::Refresh() {
-    if (IsOpen())
-        m_history.Refresh();
+    if (!IsOpen() || m_recorder.ChangeCount() == m_seenChanges)
+        return;
+    m_seenChanges = m_recorder.ChangeCount();
+    SendMessageW(m_lstFights, WM_SETREDRAW, FALSE, 0);
+    m_history.Refresh();
+    SendMessageW(m_lstFights, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(m_lstFights, nullptr, TRUE);
 }
 
 bool CHistoryDlg::CopySummary() {

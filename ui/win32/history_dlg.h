@@ -53,6 +53,8 @@ class CHistoryDlg final : private IFightHistoryView {
     void SetCombatantRows(std::span<const CombatantRow> rows) override;
     void PutOnClipboard(const std::u16string& text) override;
 
+    const CFightRecorder& m_recorder;
+    std::uint64_t m_seenChanges = 0; // the recorder's change count at the last refresh
     HWND m_owner;
     HWND m_hWnd = nullptr;
     HWND m_lstFights = nullptr;
