@@ -95,7 +95,9 @@ void CBrindlecastDlg::AddShortcuts() {
     connect(copyLast, &QShortcut::activated, this, [this] { m_controller.OnCopyLastFight(); });
 }
 
-CBrindlecastDlg::~CBrindlecastDlg() = default;
+// The history window reads the meter's fights: it goes before the meter does,
+// not with the window's other children after the members.
+CBrindlecastDlg::~CBrindlecastDlg() { delete m_history; }
 
 void CBrindlecastDlg::SetLogFileDialog(LogFileDialog dialog) { m_logFileDialog = std::move(dialog); }
 
