@@ -1,5 +1,6 @@
 #include "combat_meter.h"
 
+#include "log_stamp.h"
 #include "readout_rows.h"
 
 #include <limits>
@@ -10,6 +11,12 @@ namespace {
 
 int ClockTimer(int slot) { return TIMER_CLOCK_BASE + slot; }
 std::size_t Index(int slot) { return static_cast<std::size_t>(slot); }
+
+// A line that passes at least one of the four tests.
+bool IsCounted(const grammar::LineVerdict& verdict) {
+    return verdict.ownDamage || verdict.partyMember != 0 || verdict.experience ||
+           verdict.death != 0;
+}
 
 std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
@@ -76,30 +83,24 @@ std::int64_t CCombatMeter::ParseDamageAmount(std::u16string_view line) const {
 }
 
 void CCombatMeter::ProcessLogLine(std::u16string_view line) {
-    // Both damage tests need a damage text after the first target marker:
-    // look for it once per line rather than once per test.
-    const bool damage = grammar::HasDamageAfterFirstTarget(line);
-    if (damage && !grammar::HasSubjectParticle(line))
-        CountDamage(0, line);
-    if (const int member = damage ? grammar::FindPartyDamageSlot(line, ReadPartyNames()) : 0;
-        member != 0)
-        CountDamage(member, line);
-    if (IsExperienceLine(line)) {
-        m_window.AppendLogLine(CLogLineText(line));
-        EndFight();
+    // A line on its own is a batch of one: the fields are read for it, and
+    // the totals rows it changed are written as it leaves them.
+    ReadBatchFields();
+    // Only the damage and death tests read the names; other lines are
+    // settled without reading the fields again.
+    const bool needsNames =
+        grammar::HasDamageAfterFirstTarget(line) || grammar::MentionsDeath(line);
+    if (needsNames)
+        for (std::size_t m = 0; m < m_partyNames.size(); ++m)
+            m_partyNames[m] = m_batchFields[m].empty() ? std::u16string(grammar::kEmptyPartyName)
+                                                       : m_batchFields[m];
+    const grammar::LineVerdict verdict = grammar::ClassifyLine(line, m_partyNames);
+    if (IsCounted(verdict)) {
+        const std::int64_t amount =
+            verdict.ownDamage || verdict.partyMember != 0 ? ParseDamageAmount(line) : 0;
+        ApplyVerdict(verdict, amount, CLogLineText(line), ReadLogStamp(line));
     }
-    if (const int death = FindDeathSlot(line); death != 0) {
-        m_window.AppendLogLine(CLogLineText(line));
-        StopClock(death - 1);
-    }
-}
-
-void CCombatMeter::CountDamage(int slot, std::u16string_view line) {
-    m_window.AppendLogLine(CLogLineText(line));
-    std::int64_t& total = m_nTotalDamage[Index(slot)];
-    total = SaturatingAdd(total, ParseDamageAmount(line));
-    RewriteTotalsRow(slot, slot == 0 ? std::u16string_view{} : PartyName(slot));
-    StartClock(slot);
+    WriteChangedTotalsRows();
 }
 
 void CCombatMeter::RewriteTotalsRow(int slot, std::u16string_view fieldText) {
@@ -123,9 +124,15 @@ void CCombatMeter::EndFight() {
     m_bClockOn.fill(false);
 }
 
-void CCombatMeter::BeginRawLines(TextEncoding encoding) {
+void CCombatMeter::ReadBatchFields() {
     for (int member = 1; member <= kPartySize; ++member)
         m_window.ReadPartyName(member, m_batchFields[Index(member - 1)]);
+    m_fights.SetMemberNames(m_batchFields);
+    m_totalsChanged.fill(false);
+}
+
+void CCombatMeter::BeginRawLines(TextEncoding encoding) {
+    ReadBatchFields();
     grammar::PartyNames names;
     for (std::size_t m = 0; m < names.size(); ++m)
         names[m] = m_batchFields[m].empty() ? std::u16string(grammar::kEmptyPartyName)
@@ -133,7 +140,6 @@ void CCombatMeter::BeginRawLines(TextEncoding encoding) {
     if (!m_rawLines)
         m_rawLines = std::make_unique<CRawLineClassifier>();
     m_rawLines->SetUp(encoding, names);
-    m_totalsChanged.fill(false);
     m_inRawBatch = true;
 }
 
@@ -145,7 +151,8 @@ void CCombatMeter::ProcessRawLogLine(std::string_view bytes) {
         return;
     }
     const grammar::LineVerdict verdict = m_rawLines->Classify(bytes);
-    ApplyVerdict(verdict, m_rawLines->AmountFor(verdict));
+    if (IsCounted(verdict))
+        ApplyVerdict(verdict, m_rawLines->AmountFor(verdict), ShownRawLine(), ReadLogStamp(bytes));
 }
 
 void CCombatMeter::SetUpLikeBatch(CRawLineClassifier& classifier) {
@@ -164,21 +171,25 @@ void CCombatMeter::ApplyRawLineVerdict(std::string_view bytes, const grammar::Li
         EndRawLines();
         return;
     }
+    if (!IsCounted(verdict))
+        return;
     m_rawLines->SetLine(bytes); // for the event log, should the window show the line
-    ApplyVerdict(verdict, amount);
+    ApplyVerdict(verdict, amount, ShownRawLine(), ReadLogStamp(bytes));
 }
 
-void CCombatMeter::ApplyVerdict(const grammar::LineVerdict& verdict, std::int64_t amount) {
+void CCombatMeter::ApplyVerdict(const grammar::LineVerdict& verdict, std::int64_t amount,
+                                const CLogLineText& shown, std::int64_t stamp) {
+    m_fights.OnCountedLine(verdict, amount, stamp);
     if (verdict.ownDamage)
-        CountRawDamage(0, amount);
+        CountDamage(0, amount, shown);
     if (verdict.partyMember != 0)
-        CountRawDamage(verdict.partyMember, amount);
+        CountDamage(verdict.partyMember, amount, shown);
     if (verdict.experience) {
-        m_window.AppendLogLine(ShownRawLine());
+        m_window.AppendLogLine(shown);
         EndFight();
     }
     if (verdict.death != 0) {
-        m_window.AppendLogLine(ShownRawLine());
+        m_window.AppendLogLine(shown);
         StopClock(verdict.death - 1);
     }
 }
@@ -189,20 +200,24 @@ CLogLineText CCombatMeter::ShownRawLine() {
         m_rawLines.get());
 }
 
-void CCombatMeter::CountRawDamage(int slot, std::int64_t amount) {
-    m_window.AppendLogLine(ShownRawLine());
+void CCombatMeter::CountDamage(int slot, std::int64_t amount, const CLogLineText& shown) {
+    m_window.AppendLogLine(shown);
     std::int64_t& total = m_nTotalDamage[Index(slot)];
     total = SaturatingAdd(total, amount);
     m_totalsChanged[Index(slot)] = true;
     StartClock(slot);
 }
 
-void CCombatMeter::EndRawLines() {
+void CCombatMeter::WriteChangedTotalsRows() {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (m_totalsChanged[Index(slot)])
             RewriteTotalsRow(slot, slot == 0 ? std::u16string_view{} : m_batchFields[Index(slot - 1)]);
     }
     m_totalsChanged.fill(false);
+}
+
+void CCombatMeter::EndRawLines() {
+    WriteChangedTotalsRows();
     m_inRawBatch = false;
 }
 
@@ -243,6 +258,7 @@ void CCombatMeter::ResetMeter() {
     m_nElapsedMs.fill(0);
     m_nTotalDamage.fill(0);
     m_reader.MarkFirstPoll();
+    m_fights.Stop();
 }
 
 void CCombatMeter::PollLogFile() {
@@ -262,6 +278,9 @@ void CCombatMeter::PollLogFile() {
     EndRawLines();
 }
 
-void CCombatMeter::StartNewLogFile() { m_reader.StartNewFile(); }
+void CCombatMeter::StartNewLogFile() {
+    m_reader.StartNewFile();
+    m_fights.Stop();
+}
 
 } // namespace tallowick

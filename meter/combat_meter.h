@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat_grammar.h"
+#include "fight_recorder.h"
 #include "log_tail_reader.h"
 #include "meter_window.h"
 #include "raw_line_classifier.h"
@@ -26,7 +27,8 @@ public:
     // Routes a tick of timer `id`: the poll, a combatant's clock, or nothing.
     void OnTimer(int id);
 
-    // One chat-log line (UTF-16, with its line feed) through the four tests.
+    // One chat-log line (UTF-16, with its line feed) through the four tests,
+    // then applied as a raw line's verdict is; its totals rows are written at once.
     void ProcessLogLine(std::u16string_view line);
     // Raw lines, as a reader hands over the bytes it read: one poll's lines
     // form a batch. BeginRawLines reads the party fields once for the whole
@@ -79,10 +81,22 @@ public:
     std::int64_t TotalDamage(int slot) const { return m_nTotalDamage[slot]; }
     const CLogTailReader& Reader() const { return m_reader; }
 
+    // The fights of the lines counted so far (Stop and another file end the
+    // running one).
+    const CFightRecorder& Fights() const { return m_fights; }
+    CFightRecorder& Fights() { return m_fights; }
+
 private:
-    void CountDamage(int slot, std::u16string_view line);
-    void ApplyVerdict(const grammar::LineVerdict& verdict, std::int64_t amount);
-    void CountRawDamage(int slot, std::int64_t amount);
+    // Reads the party fields for the lines that follow; no totals row changed yet.
+    void ReadBatchFields();
+    // The one place where a classified line takes effect, on the tally and
+    // on the fights alike, whichever path classified it: the line passed at
+    // least one test, `shown` is its text for the event log and `stamp` its
+    // time stamp (ReadLogStamp).
+    void ApplyVerdict(const grammar::LineVerdict& verdict, std::int64_t amount,
+                      const CLogLineText& shown, std::int64_t stamp);
+    void CountDamage(int slot, std::int64_t amount, const CLogLineText& shown);
+    void WriteChangedTotalsRows();
     // The raw line just classified, for the event log: decoded if the window asks.
     CLogLineText ShownRawLine();
     void StartClock(int slot);
@@ -93,6 +107,7 @@ private:
 
     IMeterWindow& m_window;
     CLogTailReader m_reader;
+    CFightRecorder m_fights;
     std::array<bool, kSlotCount> m_bClockOn{};
     std::array<std::int64_t, kSlotCount> m_nElapsedMs{};
     std::array<std::int64_t, kSlotCount> m_nTotalDamage{};

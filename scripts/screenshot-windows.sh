@@ -3,6 +3,8 @@
 # Xvfb, with Korean fonts, following a chat log that the Linux companion's
 # generator writes during a fight, with two party members named. A driver
 # program picks the log in the window's own open-file dialog and presses Start.
+# Then docs/screenshot-history-windows.png: the fight history window that the
+# driver opens with the system menu's command.
 # Usage: scripts/screenshot-windows.sh [WINDOWS_BUILD [LINUX_BUILD]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,3 +56,9 @@ window=$(xdotool search --name '^Tallowick$' | head -n 1)
 mkdir -p docs
 import -window "$window" docs/screenshot-windows.png
 echo "wrote docs/screenshot-windows.png"
+
+wine "$(find "$windows" -name win32_screenshot_driver.exe | head -n 1)" --history
+sleep 2
+window=$(xdotool search --name '^전투 기록$' | head -n 1)
+import -window "$window" docs/screenshot-history-windows.png
+echo "wrote docs/screenshot-history-windows.png"

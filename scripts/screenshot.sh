@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Takes docs/screenshot.png: the real meter window under Xvfb, following a
 # chat log that the companion's generator writes during a fight, with two
-# party members named. Usage: scripts/screenshot.sh [BUILD_FOLDER]
+# party members named; then docs/screenshot-history.png: the fight history
+# window that the meter's menu command opens over it.
+# Usage: scripts/screenshot.sh [BUILD_FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -20,6 +22,7 @@ generator=$!
 
 mkdir -p docs
 xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$build/tests/ui/qt/tallowick_screenshot" "$log" docs/screenshot.png 12 키라 전사킴
+  "$build/tests/ui/qt/tallowick_screenshot" --history docs/screenshot-history.png \
+  "$log" docs/screenshot.png 12 키라 전사킴
 wait "$generator"
-echo "wrote docs/screenshot.png"
+echo "wrote docs/screenshot.png and docs/screenshot-history.png"

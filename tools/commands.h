@@ -7,6 +7,7 @@ namespace tallowick::cli {
 int RunClassify(int argc, char** argv);
 int RunReplay(int argc, char** argv);
 int RunFollow(int argc, char** argv);
+int RunFights(int argc, char** argv);
 int RunGenerate(int argc, char** argv);
 
 inline constexpr int kExitOk = 0;

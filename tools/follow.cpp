@@ -2,6 +2,7 @@
 #include "cli_window.h"
 #include "combat_meter.h"
 #include "commands.h"
+#include "fight_report.h"
 #include "meter_report.h"
 #include "stop_signal.h"
 
@@ -24,7 +25,7 @@ namespace tallowick::cli {
 namespace {
 
 constexpr const char* kFollowUsage =
-    "Usage: tallowick-cli follow [--party NAME]... [--seconds S] FILE\n"
+    "Usage: tallowick-cli follow [--party NAME]... [--seconds S] [--fights] FILE\n"
     "\n"
     "Follows FILE, a chat log in code page 949, as the meter window does after\n"
     "Start: polls it every 100 ms, hands each new line to the meter and runs the\n"
@@ -41,6 +42,9 @@ constexpr const char* kFollowUsage =
     "\n"
     "  --party NAME      fills party fields 1 to 5 in order (up to five times; \"\" leaves a field empty)\n"
     "  --seconds S       how long to follow, in seconds\n"
+    "  --fights          print each fight as one line of JSON when it ends (as the\n"
+    "                    fights command does), and the fight still going, as \"open\",\n"
+    "                    before the final line\n"
     "  -h, --help        show this help\n";
 
 // The readout rows, redrawn in place whenever one of them changed.
@@ -76,7 +80,12 @@ void Tick(CCombatMeter& meter, const CCliWindow& window) {
 int RunFollow(int argc, char** argv) {
     MeterOptions options;
     double seconds = 0;
+    bool printFights = false;
     auto extra = [&](std::string_view option, const char* value) {
+        if (option == "--fights") {
+            printFights = true;
+            return 1;
+        }
         if (option != "--seconds" || !value)
             return 0;
         char* end = nullptr;
@@ -90,6 +99,12 @@ int RunFollow(int argc, char** argv) {
 
     CCliWindow window(options.party, options.file);
     CCombatMeter meter(window);
+    CFightReport fights(FightFormat::Json);
+    if (printFights)
+        meter.Fights().OnFightEnded([&](const FightRecord& fight) {
+            fights.Print(fight);
+            std::fflush(stdout);
+        });
     InstallStopHandlers();
     const bool live = isatty(fileno(stdout)) != 0;
     CLiveRows rows;
@@ -117,6 +132,11 @@ int RunFollow(int argc, char** argv) {
             nextTick = Clock::now() + kPeriod;
     }
 
+    if (printFights) {
+        meter.Fights().FlushUntimedFights();
+        if (const auto open = meter.Fights().RunningFight())
+            fights.Print(*open);
+    }
     PrintFinalState(meter, window, meter.Reader().LinesHandedOn());
     std::fflush(stdout);
     ReportSkippedLines("follow", meter.Reader().SkippedLines());

@@ -28,6 +28,7 @@ constexpr const char* kUsage =
     "  classify   print what the meter makes of each line of a log\n"
     "  replay     tally a whole log and print the final totals as JSON\n"
     "  follow     follow a log that the game is writing, as the meter window does\n"
+    "  fights     cut a whole log into fights and print each fight's figures\n"
     "  generate   write a realistic chat log, at once or at a chosen rate\n"
     "\n"
     "Run 'tallowick-cli COMMAND --help' for a command's options.\n";
@@ -51,6 +52,8 @@ int Run(int argc, char** argv) {
         return RunReplay(argc - 1, argv + 1);
     if (command == "follow")
         return RunFollow(argc - 1, argv + 1);
+    if (command == "fights")
+        return RunFights(argc - 1, argv + 1);
     if (command == "generate")
         return RunGenerate(argc - 1, argv + 1);
     std::fprintf(stderr, "tallowick-cli: unknown command '%s'\n\n%s", argv[1], kUsage);

@@ -37,6 +37,10 @@ enum ControlStyle : unsigned {
     kBothTicks = 1u << 4, // TBS_AUTOTICKS | TBS_BOTH
     kGroup = 1u << 5,     // WS_GROUP
     kNoPrefix = 1u << 6,  // SS_NOPREFIX: an ampersand is shown as it is
+    // A list box whose rows the program draws itself, each row's text over a
+    // bar of the row's share (LBS_OWNERDRAWFIXED | LBS_HASSTRINGS). The rows
+    // keep their text, which is what assistive technology reads out.
+    kShareBars = 1u << 7,
 };
 
 struct ControlTemplate {
@@ -55,6 +59,10 @@ enum class DialogFrame {
     MainWindow,
     // Caption and system menu with a close box; no sizing.
     Modal,
+    // The same frame as Modal for a window that runs beside its owner: no
+    // sizing, no taskbar button of its own, and hidden until the program
+    // shows it.
+    Modeless,
 };
 
 struct DialogTemplate {

@@ -1,5 +1,6 @@
 #include "meter_controller.h"
 
+#include "fight_history.h"
 #include "meter_commands.h"
 #include "resource_ids.h"
 
@@ -9,6 +10,8 @@ namespace {
 
 constexpr CMeterController::MenuItem kMenuItems[] = {
     {IDM_ABOUTBOX, IDS_ABOUTBOX, kIdsAboutBox, &CMeterController::OnAbout},
+    {IDM_HISTORY, 0, kMenuHistory, &CMeterController::OnHistory},
+    {IDM_COPY_LAST_FIGHT, 0, kMenuCopyLastFight, &CMeterController::OnCopyLastFight},
 };
 
 } // namespace
@@ -22,6 +25,10 @@ CMeterController::CMeterController(IMeterControls& controls)
 
 void CMeterController::OnTimer(int nIDEvent) {
     m_meter.OnTimer(nIDEvent);
+    // Only a poll counts lines; the clocks tick in the window's time, which
+    // the fights do not use.
+    if (nIDEvent == TIMER_POLL)
+        m_controls.RefreshHistory();
 }
 
 void CMeterController::OnFindFile() {
@@ -31,6 +38,7 @@ void CMeterController::OnFindFile() {
     m_controls.SetLogPath(*path);
     m_controls.EnableButton(IDC_START, true);
     m_meter.StartNewLogFile();
+    m_controls.RefreshHistory(); // another file ends the running fight
 }
 
 void CMeterController::OnStart() {
@@ -43,6 +51,7 @@ void CMeterController::OnStop() {
         m_controls.StopTimer(id);
     m_meter.ResetMeter();
     HandOverRunButton(IDC_STOP, IDC_START);
+    m_controls.RefreshHistory(); // Stop ends the running fight
 }
 
 // The button pressed disables itself. The other one is enabled first and
@@ -85,6 +94,15 @@ bool CMeterController::OnSysCommand(unsigned nID) {
 
 void CMeterController::OnAbout() {
     m_controls.ShowAboutBox();
+}
+
+void CMeterController::OnHistory() {
+    m_controls.OpenHistory();
+}
+
+void CMeterController::OnCopyLastFight() {
+    if (const std::optional<std::u16string> summary = LastFightSummary(m_meter.Fights()))
+        m_controls.PutOnClipboard(*summary);
 }
 
 } // namespace tallowick::ui

@@ -47,6 +47,12 @@ class CMeterController {
     // command, which the window's default handling takes.
     bool OnSysCommand(unsigned nID);
     void OnAbout();
+    // Opens the fight history window (the menu item, or Ctrl+H).
+    void OnHistory();
+    // Copies the summary of the running fight, or of the last one when none
+    // runs, to the clipboard (the menu item, or Ctrl+Shift+C); before the
+    // first fight the clipboard keeps what it holds.
+    void OnCopyLastFight();
 
     CCombatMeter& Meter() { return m_meter; }
     const CCombatMeter& Meter() const { return m_meter; }

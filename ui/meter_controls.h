@@ -35,6 +35,14 @@ class IMeterControls : public IMeterWindow {
     virtual std::optional<std::u16string> RunLogFileDialog() = 0;
     // The About box, modal over the window; returns when it is closed.
     virtual void ShowAboutBox() = 0;
+    // The fight history window, modeless beside the window: opens it with the
+    // newest fight selected, or brings it forward when it is open.
+    virtual void OpenHistory() = 0;
+    // Brings the history window's lists up to date with the meter's fights;
+    // nothing while it is closed.
+    virtual void RefreshHistory() = 0;
+    // Puts a text on the clipboard as Unicode text.
+    virtual void PutOnClipboard(std::u16string_view text) = 0;
 };
 
 } // namespace tallowick::ui

@@ -7,10 +7,16 @@ namespace tallowick::ui {
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDS_ABOUTBOX = 101;
 inline constexpr int IDD_METER = 102;
+inline constexpr int IDD_HISTORY = 103;
 inline constexpr int IDR_MAINFRAME = 128;
 
 // System menu command that opens the About box.
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
+// Menu commands of the meter window beside the About item: open the fight
+// history, and copy the summary of the running fight (or of the last one).
+// System menu commands keep their low four bits 0, which the 0xFFF0 mask drops.
+inline constexpr unsigned IDM_HISTORY = 0x0020;
+inline constexpr unsigned IDM_COPY_LAST_FIGHT = 0x0030;
 
 // Controls of IDD_METER.
 inline constexpr int IDC_FIND_FILE = 1001;
@@ -31,10 +37,21 @@ inline constexpr int IDC_START = 1018;
 inline constexpr int IDOK = 1;
 #endif
 
+// Controls of IDD_HISTORY. Close has the system's Cancel id, which Escape
+// presses; <windows.h> defines it as a macro of the same value.
+inline constexpr int IDC_FIGHT_LIST = 1101;
+inline constexpr int IDC_FIGHT_MEMBERS = 1102;
+inline constexpr int IDC_COPY_SUMMARY = 1103;
+#ifndef IDCANCEL
+inline constexpr int IDCANCEL = 2;
+#endif
+
 // Statics that no code addresses.
 inline constexpr int IDC_STATIC = -1;
 
 // String table.
 inline constexpr char16_t kIdsAboutBox[] = u"Brindlecast 정보(&A)..."; // IDS_ABOUTBOX
+inline constexpr char16_t kMenuHistory[] = u"전투 기록(&H)...";            // IDM_HISTORY
+inline constexpr char16_t kMenuCopyLastFight[] = u"마지막 전투 복사(&C)";   // IDM_COPY_LAST_FIGHT
 
 } // namespace tallowick::ui

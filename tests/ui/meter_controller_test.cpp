@@ -92,6 +92,13 @@ class CFakeControls final : public IMeterControls {
         Record("AboutBox");
         ++aboutBoxes;
     }
+    void OpenHistory() override { Record("OpenHistory"); }
+    // Counted apart from the calls: every poll, Stop and file choice refreshes.
+    void RefreshHistory() override { ++historyRefreshes; }
+    void PutOnClipboard(std::u16string_view text) override {
+        Record("Clipboard");
+        clipboard = text;
+    }
 
     void Record(const std::string& call, std::optional<int> value = std::nullopt) {
         calls.push_back(value ? call + " " + std::to_string(*value) : call);
@@ -111,6 +118,8 @@ class CFakeControls final : public IMeterControls {
     std::optional<std::u16string> dialogAnswer;
     int aboutBoxes = 0;
     int errorBoxes = 0;
+    int historyRefreshes = 0;
+    std::u16string clipboard;
 };
 
 // A log that exists (one line) and one that does not.
@@ -169,6 +178,15 @@ Step Damage() {
             u"2026.12.15 20:13:05 : 고블린에게 1,234의 대미지를 줬습니다.\n");
     };
 }
+// Ten seconds later the player deals 766 more and the fight ends.
+Step DamageThenExperience() {
+    return [](World& w) {
+        w.controller.Meter().ProcessLogLine(
+            u"2026.12.15 20:13:15 : 고블린에게 766의 대미지를 줬습니다.\n");
+        w.controller.Meter().ProcessLogLine(
+            u"2026.12.15 20:13:15 : 1,200만큼의 경험치를 얻었습니다.\n");
+    };
+}
 Step FocusOn(int id) {
     return [id](World& w) { w.controls.focus = id; };
 }
@@ -204,6 +222,8 @@ struct Expected {
     int alpha = kInitialAlpha;
     int aboutBoxes = 0;
     int errorBoxes = 0;
+    std::u16string_view clipboard;       // empty: nothing was put on it
+    std::optional<int> historyRefreshes; // looked at when given
     std::int64_t total = 0;   // the player's total damage
     std::int64_t readPos = 0; // where the next poll goes on reading the log
     // What the last step asked of the controls, in order; looked at when given.
@@ -269,6 +289,10 @@ TEST_P(MeterCommands, StateAfterTheLastStep) {
     EXPECT_EQ(f.alpha, e.alpha);
     EXPECT_EQ(f.aboutBoxes, e.aboutBoxes);
     EXPECT_EQ(f.errorBoxes, e.errorBoxes);
+    EXPECT_TRUE(f.clipboard == e.clipboard) << "clipboard";
+    if (e.historyRefreshes) {
+        EXPECT_EQ(f.historyRefreshes, *e.historyRefreshes) << "history refreshes";
+    }
     EXPECT_EQ(w.controller.Meter().TotalDamage(0), e.total);
     EXPECT_EQ(w.controller.Meter().Reader().ReadPos(), e.readPos);
     if (!e.calls.empty()) {
@@ -358,6 +382,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {Choose(Log), Press(IDC_START), Tick(TIMER_POLL), Choose(Log)},
                     {.path = Log, .start = true, .stop = true, .timers = {1}, .readPos = 0}},
 
+        // ---- The history window follows each poll and each end of a fight ----
+        CommandCase{"history_refreshed_after_a_poll_stop_and_file_choice",
+                    {Choose(Log), Press(IDC_START), Tick(TIMER_POLL), Press(IDC_STOP)},
+                    {.path = Log, .start = true, .historyRefreshes = 3, .readPos = kLogSize}},
+        CommandCase{"history_not_refreshed_by_a_clock",
+                    {Damage(), Tick(TIMER_CLOCK_BASE)},
+                    {.timers = {2}, .historyRefreshes = 0, .total = 1234}},
+
         // ---- The toggles decide by the whole caption ----
         CommandCase{
             "topmost_off_caption_turns_it_on",
@@ -425,21 +457,45 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"sys_0x0013_low_bits_ignored", {SysCommand(0x0013)}, {.aboutBoxes = 1}},
         CommandCase{"sys_0x001F_low_bits_ignored", {SysCommand(0x001F)}, {.aboutBoxes = 1}},
         CommandCase{"sys_0x0000_default", {SysCommand(0x0000)}, {.calls = {"Default"}}},
-        CommandCase{"sys_0x0020_default", {SysCommand(0x0020)}, {.calls = {"Default"}}},
+        CommandCase{"sys_0x0020_opens_history",
+                    {SysCommand(0x0020)},
+                    {.historyRefreshes = 0, .calls = {"OpenHistory"}}},
+        CommandCase{
+            "sys_0x002F_low_bits_ignored", {SysCommand(0x002F)}, {.calls = {"OpenHistory"}}},
+        CommandCase{"sys_0x0030_before_any_fight_leaves_the_clipboard", {SysCommand(0x0030)}, {}},
+        CommandCase{"sys_0x0030_copies_the_running_fight",
+                    {Damage(), SysCommand(0x0031)},
+                    {.timers = {2},
+                     .clipboard = u"전투 #1 0:00 | 나 1,234 100% DPS 0",
+                     .total = 1234,
+                     .calls = {"Clipboard"}}},
+        CommandCase{"sys_0x0030_copies_the_fight_an_experience_line_ended",
+                    {Damage(), DamageThenExperience(), SysCommand(0x0030)},
+                    {.clipboard = u"전투 #1 0:10 | 나 2,000 100% DPS 200", .total = 2000}},
+        CommandCase{
+            "sys_0x0030_copies_the_fight_stop_ended",
+            {Choose(Log), Press(IDC_START), Damage(), Press(IDC_STOP), SysCommand(0x0030)},
+            {.path = Log, .start = true, .clipboard = u"전투 #1 0:00 | 나 1,234 100% DPS 0"}},
+        CommandCase{"sys_0x0040_default", {SysCommand(0x0040)}, {.calls = {"Default"}}},
         CommandCase{"sys_close_default", {SysCommand(0xF060)}, {.calls = {"Default"}}},
         CommandCase{"sys_move_default", {SysCommand(0xF010)}, {.calls = {"Default"}}}),
     [](const ::testing::TestParamInfo<CommandCase>& testCase) {
         return std::string(testCase.param.name);
     });
 
-// The menu holds the About item alone; every item's id leaves the system's
-// four low bits free, and choosing it is handled.
-TEST(MeterMenu, HoldsTheAboutItem) {
+// The menu holds the About item, then the history and the copy of the last
+// fight; every item's id leaves the system's four low bits free, and
+// choosing it is handled.
+TEST(MeterMenu, HoldsAboutThenHistoryThenCopy) {
     const auto items = CMeterController::MenuItems();
-    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].id, IDM_ABOUTBOX);
     EXPECT_EQ(items[0].textResource, IDS_ABOUTBOX);
     EXPECT_TRUE(items[0].text == std::u16string_view(kIdsAboutBox));
+    EXPECT_EQ(items[1].id, 0x0020u);
+    EXPECT_TRUE(items[1].text == std::u16string_view(u"전투 기록(&H)..."));
+    EXPECT_EQ(items[2].id, 0x0030u);
+    EXPECT_TRUE(items[2].text == std::u16string_view(u"마지막 전투 복사(&C)"));
     CFakeControls controls;
     CMeterController controller(controls);
     for (const CMeterController::MenuItem& item : items) {

@@ -2,6 +2,7 @@
 
 #include "about_dlg.h"
 #include "dialog_builder.h"
+#include "history_dlg.h"
 #include "list_box.h"
 #include "main_frame_icon.h"
 #include "meter_commands.h"
@@ -9,10 +10,13 @@
 #include "readout_rows.h"
 #include "resource_ids.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QTimerEvent>
 #include <QWindow>
@@ -76,9 +80,24 @@ CBrindlecastDlg::CBrindlecastDlg(QWidget* parent)
     connect(Button(IDC_START), &QPushButton::clicked, this, &CBrindlecastDlg::OnStart);
     connect(Button(IDC_PARTY_LOCK), &QPushButton::clicked, this,
             &CBrindlecastDlg::OnPartyLockToggle);
+    AddShortcuts();
 }
 
-CBrindlecastDlg::~CBrindlecastDlg() = default;
+// Ctrl+H opens the fight history and Ctrl+Shift+C copies the last fight,
+// whichever control of the window has the focus. A party name field keeps
+// its own Ctrl+C, which copies its selected text.
+void CBrindlecastDlg::AddShortcuts() {
+    auto* history = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
+    history->setContext(Qt::WindowShortcut);
+    connect(history, &QShortcut::activated, this, [this] { m_controller.OnHistory(); });
+    auto* copyLast = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
+    copyLast->setContext(Qt::WindowShortcut);
+    connect(copyLast, &QShortcut::activated, this, [this] { m_controller.OnCopyLastFight(); });
+}
+
+// The history window reads the meter's fights: it goes before the meter does,
+// not with the window's other children after the members.
+CBrindlecastDlg::~CBrindlecastDlg() { delete m_history; }
 
 void CBrindlecastDlg::SetLogFileDialog(LogFileDialog dialog) { m_logFileDialog = std::move(dialog); }
 
@@ -258,6 +277,21 @@ std::optional<std::u16string> CBrindlecastDlg::RunLogFileDialog() {
 void CBrindlecastDlg::ShowAboutBox() {
     CAboutDlg about(this);
     about.exec();
+}
+
+void CBrindlecastDlg::OpenHistory() {
+    if (m_history == nullptr)
+        m_history = new CHistoryDlg(m_controller.Meter().Fights(), this);
+    m_history->Open();
+}
+
+void CBrindlecastDlg::RefreshHistory() {
+    if (m_history != nullptr)
+        m_history->Refresh();
+}
+
+void CBrindlecastDlg::PutOnClipboard(std::u16string_view text) {
+    QGuiApplication::clipboard()->setText(ToQString(text));
 }
 
 void CBrindlecastDlg::SetTopmost(bool topmost) {

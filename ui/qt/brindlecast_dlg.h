@@ -17,6 +17,7 @@ class QSlider;
 
 namespace tallowick::ui {
 
+class CHistoryDlg;
 class CListBox;
 
 // The meter window: the IDD_METER template's controls and the window timers,
@@ -55,6 +56,14 @@ public:
     void SetTopmost(bool topmost) override;
     std::optional<std::u16string> RunLogFileDialog() override;
     void ShowAboutBox() override;
+    void OpenHistory() override;
+    void RefreshHistory() override;
+    void PutOnClipboard(std::u16string_view text) override;
+
+    // The fight history window, once it has been opened.
+    CHistoryDlg* History() const { return m_history; }
+    // The combat meter behind the window, with its fights.
+    CCombatMeter& Meter() { return m_controller.Meter(); }
 
     // A command of the window's menu, by its id (whatever its low four bits);
     // false for every other command, which the window's default handling takes.
@@ -72,6 +81,7 @@ private:
     void DoDataExchange();
     void OnInitDialog();
     void AppendMenuItems();
+    void AddShortcuts();
     void OnTimer(int nIDEvent);
     void OnBeat();
 
@@ -106,6 +116,8 @@ private:
     // the field changes rather than at every poll.
     std::filesystem::path m_logPath;
     LogFileDialog m_logFileDialog = ShowLogFileDialog;
+    // Made when first opened, and kept (hidden when closed) with the window.
+    CHistoryDlg* m_history = nullptr;
     CMeterController m_controller{*this};
 };
 

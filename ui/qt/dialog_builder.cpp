@@ -5,6 +5,7 @@
 #include "list_box.h"
 #include "main_frame_icon.h"
 #include "resource_ids.h"
+#include "share_bar_list.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,8 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget& parent) {
         return edit;
     }
     case ControlKind::ListBox:
+        if (control.styles & kShareBars)
+            return new CShareBarList(&parent);
         return new CListBox(&parent);
     case ControlKind::Trackbar: {
         auto* slider = new QSlider(Qt::Horizontal, &parent);

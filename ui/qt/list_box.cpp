@@ -183,7 +183,7 @@ void CListBox::mousePressEvent(QMouseEvent* event) {
         return QAbstractScrollArea::mousePressEvent(event);
     const int row = GetTopIndex() + event->position().toPoint().y() / RowHeight();
     if (IsValidIndex(row))
-        SetCurSel(row);
+        SelectByUser(row);
 }
 
 void CListBox::keyPressEvent(QKeyEvent* event) {
@@ -201,7 +201,14 @@ void CListBox::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_End: target = GetCount() - 1; break;
     default: return QAbstractScrollArea::keyPressEvent(event);
     }
-    SetCurSel(std::clamp(target, 0, GetCount() - 1));
+    SelectByUser(std::clamp(target, 0, GetCount() - 1));
+}
+
+void CListBox::SelectByUser(int index) {
+    const bool changed = index != m_curSel;
+    SetCurSel(index);
+    if (changed)
+        emit selectionChanged(index);
 }
 
 } // namespace tallowick::ui

@@ -48,6 +48,11 @@ public:
     // Selects a row (-1: none) and scrolls it into view.
     void SetCurSel(int index);
 
+signals:
+    // The user selected another row with the mouse or the keys (not sent for
+    // SetCurSel, as a list box notifies only the user's changes).
+    void selectionChanged(int index);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -67,6 +72,7 @@ private:
     // Tells assistive technology, when any listens, what changed at a row
     // (-1: the list as a whole).
     void NotifyAccessibility(QAccessible::Event what, int index);
+    void SelectByUser(int index);
     bool IsValidIndex(int index) const { return index >= 0 && index < GetCount(); }
 
     std::deque<QString> m_rows;

@@ -1,6 +1,7 @@
 #include "brindlecast_dlg.h"
 
 #include "about_dlg.h"
+#include "clipboard.h"
 #include "dialog_template_builder.h"
 #include "meter_commands.h"
 #include "meter_template.h"
@@ -110,6 +111,8 @@ INT_PTR CALLBACK CBrindlecastDlg::DialogProc(HWND dialog, UINT message, WPARAM w
     if (self == nullptr)
         return FALSE;
     if (message == WM_NCDESTROY) {
+        self->m_messageFilter.reset();
+        self->m_history.reset(); // its window went with this one, which owned it
         self->m_hWnd = nullptr;
         self->m_timerRunning.fill(false); // the window's timers end with it
         self->m_fittedFonts.clear();      // the controls that used them are gone
@@ -163,6 +166,7 @@ void CBrindlecastDlg::DoDataExchange() {
 
 BOOL CBrindlecastDlg::OnInitDialog() {
     DoDataExchange();
+    m_messageFilter.emplace([this](MSG& msg) { return PreTranslateMessage(msg); });
     AppendMenuItems();
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
@@ -209,6 +213,26 @@ void CBrindlecastDlg::AppendMenuItems() {
         separated = true;
         AppendMenuW(systemMenu, MF_STRING, item.id, text.c_str());
     }
+}
+
+bool CBrindlecastDlg::PreTranslateMessage(MSG& msg) {
+    if (m_history && m_history->PreTranslateMessage(msg))
+        return true;
+    if (msg.message != WM_KEYDOWN || (msg.hwnd != m_hWnd && !IsChild(m_hWnd, msg.hwnd)))
+        return false;
+    if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0)
+        return false;
+    // Ctrl+C alone is left to the control: a party name field copies its selection.
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (msg.wParam == 'H' && !shift) {
+        m_controller.OnHistory();
+        return true;
+    }
+    if (msg.wParam == 'C' && shift) {
+        m_controller.OnCopyLastFight();
+        return true;
+    }
+    return false;
 }
 
 bool CBrindlecastDlg::OnSysCommand(UINT nID) {
@@ -419,6 +443,21 @@ std::optional<std::u16string> CBrindlecastDlg::RunLogFileDialog() {
 void CBrindlecastDlg::ShowAboutBox() {
     CAboutDlg about(m_hWnd);
     about.DoModal();
+}
+
+void CBrindlecastDlg::OpenHistory() {
+    if (!m_history)
+        m_history = std::make_unique<CHistoryDlg>(m_controller.Meter().Fights(), m_hWnd);
+    m_history->Open();
+}
+
+void CBrindlecastDlg::RefreshHistory() {
+    if (m_history)
+        m_history->Refresh();
+}
+
+void CBrindlecastDlg::PutOnClipboard(std::u16string_view text) {
+    PutTextOnClipboard(m_hWnd, text);
 }
 
 } // namespace tallowick::ui

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "history_dlg.h"
 #include "log_file_dialog.h"
+#include "message_filter.h"
 #include "meter_controller.h"
 #include "meter_controls.h"
 #include "static_text_fit.h"
@@ -8,6 +10,8 @@
 #include <windows.h>
 
 #include <array>
+#include <memory>
+#include <optional>
 
 namespace tallowick::ui {
 
@@ -55,6 +59,14 @@ class CBrindlecastDlg final : public IMeterControls {
     void SetTopmost(bool topmost) override;
     std::optional<std::u16string> RunLogFileDialog() override;
     void ShowAboutBox() override;
+    void OpenHistory() override;
+    void RefreshHistory() override;
+    void PutOnClipboard(std::u16string_view text) override;
+
+    // The fight history window, once it has been opened.
+    CHistoryDlg* History() const { return m_history.get(); }
+    // The combat meter behind the window, with its fights.
+    CCombatMeter& Meter() { return m_controller.Meter(); }
 
   private:
     static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -67,6 +79,9 @@ class CBrindlecastDlg final : public IMeterControls {
     bool OnPaint();
     void OnTimer(UINT_PTR nIDEvent);
     bool OnCommand(int id, int code);
+    // The window's keys, which the modal loop does not translate: Ctrl+H and
+    // Ctrl+Shift+C on any of its controls; and the history window's keys.
+    bool PreTranslateMessage(MSG& msg);
 
     void OnFindFile();
     void OnStart();
@@ -90,6 +105,10 @@ class CBrindlecastDlg final : public IMeterControls {
     std::array<bool, TIMER_CLOCK_BASE + kSlotCount - 1> m_timerRunning{};
     std::vector<FontHandle> m_fittedFonts; // smaller fonts that make long static lines fit
     LogFileDialog m_logFileDialog = ShowLogFileDialog;
+    // Made when first opened, and kept (hidden when closed) with the window.
+    std::unique_ptr<CHistoryDlg> m_history;
+    // While the window exists.
+    std::optional<CDialogMessageFilter> m_messageFilter;
     CMeterController m_controller{*this};
 };
 

@@ -19,6 +19,8 @@ DWORD DialogStyle(const DialogTemplate& dialog) {
         return common | WS_VISIBLE | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
     case DialogFrame::Modal:
         return common | DS_MODALFRAME | DS_FIXEDSYS;
+    case DialogFrame::Modeless:
+        return common | DS_MODALFRAME;
     }
     return common;
 }
@@ -69,6 +71,8 @@ DWORD ControlStyle(const ControlTemplate& control) {
     case ControlKind::ListBox:
         // No LBS_SORT: rows stay where they are added, which the readout rows rely on.
         style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER;
+        if (bits & kShareBars)
+            style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
         break;
     case ControlKind::Trackbar:
         style |= TBS_HORZ;

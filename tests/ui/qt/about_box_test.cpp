@@ -101,7 +101,7 @@ void TestAboutBox::contextMenuOpensAboutBox() {
     QTest::mouseClick(dlg.windowHandle(), Qt::RightButton, {}, QPoint(dlg.width() - 3, dlg.height() - 3));
     QTRY_VERIFY(seen.has_value());
 
-    QCOMPARE(menuItems, QStringList{kAboutItem});
+    QCOMPARE(menuItems.value(0), kAboutItem);
     QCOMPARE(seen->caption, QStringLiteral("Tallowick 정보"));
     QVERIFY(seen->texts.contains(QStringLiteral("Tallowick, 버전 " TALLOWICK_VERSION_SHORT)));
     QCOMPARE(seen->texts.size(), 3); // the version, a line and a note

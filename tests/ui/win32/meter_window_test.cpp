@@ -315,19 +315,21 @@ INSTANTIATE_TEST_SUITE_P(Ways, MeterWindowModal,
 
 // ---- The About item and the About box ----
 
-TEST_F(MeterWindowTest, SystemMenuEndsWithTheAboutItem) {
+// After one separator: the About item, then the history's two items
+// (history_window_test.cpp).
+TEST_F(MeterWindowTest, SystemMenuHasTheAboutItemAfterASeparator) {
     const HMENU menu = GetSystemMenu(m_hWnd, FALSE);
     ASSERT_NE(menu, nullptr);
-    const int count = GetMenuItemCount(menu);
-    ASSERT_GE(count, 2);
-    EXPECT_EQ(GetMenuItemID(menu, count - 1), IDM_ABOUTBOX);
+    const int about = GetMenuItemCount(menu) - 3;
+    ASSERT_GE(about, 1);
+    EXPECT_EQ(GetMenuItemID(menu, about), IDM_ABOUTBOX);
     wchar_t text[64] = {};
-    GetMenuStringW(menu, static_cast<UINT>(count - 1), text, 64, MF_BYPOSITION);
+    GetMenuStringW(menu, static_cast<UINT>(about), text, 64, MF_BYPOSITION);
     EXPECT_EQ(std::wstring(text), ToWide(kIdsAboutBox));
     MENUITEMINFOW separator{};
     separator.cbSize = sizeof(separator);
     separator.fMask = MIIM_FTYPE;
-    GetMenuItemInfoW(menu, static_cast<UINT>(count - 2), TRUE, &separator);
+    GetMenuItemInfoW(menu, static_cast<UINT>(about - 1), TRUE, &separator);
     EXPECT_TRUE(separator.fType & MFT_SEPARATOR);
 }
 
@@ -356,7 +358,7 @@ TEST_P(AboutBySysCommand, OpensTheAboutBoxByTheMaskedId) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, AboutBySysCommand,
                          ::testing::Values(SysCommandCase{"x0013_the_about_item", 0x0013, true},
-                                           SysCommandCase{"x0020_the_default", 0x0020, false}),
+                                           SysCommandCase{"x0040_the_default", 0x0040, false}),
                          CaseName());
 
 // Another system command takes the window's default handling.

@@ -1,8 +1,11 @@
 // Not a test: drives a running tallowick.exe from another process through
 // its control ids, as a user would, for scripts/screenshot-windows.sh. It
 // types the party names, picks the log in the real open-file dialog and
-// presses Start, then leaves the window running.
+// presses Start, then leaves the window running. With --history it instead
+// opens the fight history from the system menu's command and selects the
+// newest fight that has ended.
 // Usage: win32_screenshot_driver LOG_PATH [PARTY_NAME...]
+//        win32_screenshot_driver --history
 #include "resource_ids.h"
 
 #include <windows.h>
@@ -60,14 +63,34 @@ int Fail(const char* what) {
     return 1;
 }
 
+int OpenHistory(HWND meter) {
+    SendMessageW(meter, WM_SYSCOMMAND, IDM_HISTORY, 0);
+    const HWND history = WaitFor([] { return FindWindowW(L"#32770", L"전투 기록"); }, 10000);
+    if (history == nullptr)
+        return Fail("no history window");
+    const HWND fights = GetDlgItem(history, IDC_FIGHT_LIST);
+    wchar_t top[64] = {};
+    SendMessageW(fights, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(top));
+    // The running fight is on top; the one below it has its final figures.
+    if (std::wstring(top).find(L"진행 중") != std::wstring::npos &&
+        SendMessageW(fights, LB_GETCOUNT, 0, 0) > 1) {
+        SendMessageW(fights, LB_SETCURSEL, 1, 0);
+        SendMessageW(history, WM_COMMAND, MAKEWPARAM(IDC_FIGHT_LIST, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(fights));
+    }
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2)
-        return Fail("usage: win32_screenshot_driver LOG_PATH [PARTY_NAME...]");
+        return Fail("usage: win32_screenshot_driver LOG_PATH [PARTY_NAME...] | --history");
     const HWND meter = WaitFor([] { return FindWindowW(L"#32770", L"Tallowick"); }, 30000);
     if (meter == nullptr)
         return Fail("no Tallowick window");
+    if (std::wstring(argv[1]) == L"--history")
+        return OpenHistory(meter);
 
     for (int member = 0; member < 5 && member + 2 < argc; ++member)
         SendMessageW(GetDlgItem(meter, IDC_PARTY1 + member), WM_SETTEXT, 0,

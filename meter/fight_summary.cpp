@@ -1,0 +1,138 @@
+#include "fight_summary.h"
+
+#include "readout_rows.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tallowick {
+
+namespace {
+
+std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+// The magnitude of an amount, also of the lowest 64-bit value.
+std::uint64_t Magnitude(std::int64_t amount) {
+    return amount < 0 ? 0 - static_cast<std::uint64_t>(amount) : static_cast<std::uint64_t>(amount);
+}
+
+std::u16string Grouped(std::uint64_t value) {
+    const std::string digits = std::to_string(value);
+    std::u16string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += u',';
+        out += static_cast<char16_t>(digits[i]);
+    }
+    return out;
+}
+
+// value / unit with one decimal rounded down, ".0" left out.
+std::u16string Tenths(std::uint64_t value, std::uint64_t unit, bool groupWhole) {
+    const std::uint64_t tenths = value / (unit / 10);
+    std::u16string out = groupWhole ? Grouped(tenths / 10) : Ascii(std::to_string(tenths / 10));
+    if (tenths % 10 != 0) {
+        out += u'.';
+        out += static_cast<char16_t>(u'0' + tenths % 10);
+    }
+    return out;
+}
+
+struct Combatant {
+    std::u16string name;
+    std::int64_t damage;
+    std::int64_t dps;
+    std::int64_t percent;
+};
+
+// damage * 100 needs more than 64 bits near the limits.
+__extension__ using Wide = __int128;
+
+std::int64_t Percent(std::int64_t damage, std::int64_t total) {
+    if (total <= 0)
+        return 0;
+    const Wide scaled = static_cast<Wide>(damage) * 100 + total / 2;
+    return static_cast<std::int64_t>(scaled / total);
+}
+
+std::u16string Entry(const Combatant& c, bool shortAmounts) {
+    auto amount = [&](std::int64_t value) {
+        return shortAmounts ? InKoreanUnits(value) : WithThousandsSeparators(value);
+    };
+    return c.name + u' ' + amount(c.damage) + u' ' + Ascii(std::to_string(c.percent)) + u"% DPS " +
+           amount(c.dps);
+}
+
+} // namespace
+
+std::u16string WithThousandsSeparators(std::int64_t amount) {
+    std::u16string out = amount < 0 ? u"-" : u"";
+    out += Grouped(Magnitude(amount));
+    return out;
+}
+
+std::u16string InKoreanUnits(std::int64_t amount) {
+    const std::uint64_t value = Magnitude(amount);
+    constexpr std::uint64_t kMan = 10'000;
+    constexpr std::uint64_t kEok = 100'000'000;
+    std::u16string out = amount < 0 ? u"-" : u"";
+    if (value < kMan) {
+        out += Grouped(value);
+    } else if (value < kEok) {
+        out += Tenths(value, kMan, false);
+        out += u'만';
+    } else {
+        out += Tenths(value, kEok, true);
+        out += u'억';
+    }
+    return out;
+}
+
+std::u16string FightSummary(const FightRecord& fight) {
+    const std::int64_t total = fight.TotalDamage();
+    std::vector<Combatant> combatants;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const auto s = static_cast<std::size_t>(slot);
+        if (fight.damage[s] == 0)
+            continue;
+        Combatant c;
+        if (slot == 0)
+            c.name = u"나";
+        else if (fight.memberNames[s - 1].empty())
+            c.name = rows::FallbackName(slot);
+        else
+            c.name = fight.memberNames[s - 1];
+        c.damage = fight.damage[s];
+        const std::int64_t activeSeconds = fight.activeMs[s] / 1000;
+        c.dps = activeSeconds > 0 ? fight.damage[s] / activeSeconds : 0;
+        c.percent = Percent(fight.damage[s], total);
+        combatants.push_back(std::move(c));
+    }
+    std::stable_sort(combatants.begin(), combatants.end(),
+                     [](const Combatant& a, const Combatant& b) { return a.damage > b.damage; });
+
+    const std::int64_t seconds = fight.Seconds();
+    const std::u16string head = u"전투 #" + Ascii(std::to_string(fight.number)) + u' ' +
+                                Ascii(std::to_string(seconds / 60)) + u':' +
+                                (seconds % 60 < 10 ? u"0" : u"") +
+                                Ascii(std::to_string(seconds % 60));
+    auto line = [&](std::size_t shown, bool shortAmounts) {
+        std::u16string text = head;
+        for (std::size_t i = 0; i < shown; ++i)
+            text += u" | " + Entry(combatants[i], shortAmounts);
+        if (shown < combatants.size())
+            text += u" | 외 " + Ascii(std::to_string(combatants.size() - shown)) + u"명";
+        return text;
+    };
+    std::u16string text = line(combatants.size(), false);
+    if (text.size() <= kMaxFightSummaryLength)
+        return text;
+    for (std::size_t shown = combatants.size() + 1; shown-- > 0;) {
+        text = line(shown, true);
+        if (text.size() <= kMaxFightSummaryLength)
+            break;
+    }
+    return text;
+}
+
+} // namespace tallowick

@@ -1,0 +1,318 @@
+// Fights cut from the counted lines: where they begin and end, their damage,
+// deaths and active time, and the time taken from the lines' own stamps.
+#include "combat_meter.h"
+#include "fake_meter_window.h"
+#include "log_stamp.h"
+#include "text_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tallowick::test {
+namespace {
+
+using Slots = std::array<std::int64_t, kSlotCount>;
+
+// Lines in UTF-8; `at` is "HH:MM:SS" on 2026.12.15, a whole prefix when it
+// holds a space, or "" for a line whose stamp is missing.
+std::string Stamp(const std::string& at) {
+    if (at.empty())
+        return " : ";
+    if (at.find(' ') != std::string::npos)
+        return at;
+    return "2026.12.15 " + at + " : ";
+}
+std::string Own(const std::string& at, const std::string& amount) {
+    return Stamp(at) + "고블린에게 " + amount + "의 대미지를 줬습니다.\r\n";
+}
+std::string Member(const std::string& at, const std::string& name, const std::string& amount) {
+    return Stamp(at) + name + "이 고블린에게 " + amount + "의 대미지를 줬습니다.\r\n";
+}
+std::string Experience(const std::string& at) {
+    return Stamp(at) + "1,200만큼의 경험치를 얻었습니다.\r\n";
+}
+std::string OwnDeath(const std::string& at) { return Stamp(at) + "사망했습니다.\r\n"; }
+std::string MemberDeath(const std::string& at, const std::string& name) {
+    return Stamp(at) + name + "이 사망했습니다.\r\n";
+}
+std::string Chat(const std::string& at) { return Stamp(at) + "[일반] 누구: 안녕\r\n"; }
+
+struct ExpectedFight {
+    std::string start;
+    std::string end;
+    std::int64_t seconds;
+    FightEnd endedBy;
+    Slots damage;
+    Slots activeMs;
+    Slots deaths;
+};
+
+struct FightCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<ExpectedFight> fights; // the ended ones, then the open one if any
+    std::int64_t idleGap = CFightRecorder::kDefaultIdleGapSeconds;
+};
+
+std::ostream& operator<<(std::ostream& out, const FightCase& c) { return out << c.name; }
+
+const std::string kDay = "2026.12.15 ";
+
+const std::vector<FightCase> kCases = {
+    {"ExperienceEndsTheFight",
+     {Chat("11:59:00"), Own("12:00:00", "100"), Member("12:00:05", "강철검", "50"),
+      Own("12:00:20", "1,000"), Experience("12:00:30"), Chat("12:05:00")},
+     {{kDay + "12:00:00", kDay + "12:00:30", 30, FightEnd::Experience, {1100, 50},
+       {30000, 25000}, {}}}},
+    {"DamageAndExperienceInOneLineAddThenEnd",
+     {Own("12:00:00", "10"),
+      Stamp("12:00:04") + "고블린에게 5의 대미지를 줬습니다. 300만큼의 경험치를 얻었습니다.\r\n",
+      Own("12:00:06", "7")},
+     {{kDay + "12:00:00", kDay + "12:00:04", 4, FightEnd::Experience, {15}, {4000}, {}},
+      {kDay + "12:00:06", kDay + "12:00:06", 0, FightEnd::Open, {7}, {0}, {}}}},
+    {"DeathsInsideCountOutsideBelongToNoFight",
+     {OwnDeath("11:00:00"), MemberDeath("11:00:01", "강철검"), Own("12:00:00", "10"),
+      Member("12:00:02", "강철검", "20"), MemberDeath("12:00:07", "강철검"), Own("12:00:09", "1"),
+      OwnDeath("12:00:10"), Experience("12:00:20"), MemberDeath("12:00:30", "강철검")},
+     {{kDay + "12:00:00", kDay + "12:00:20", 20, FightEnd::Experience, {11, 20},
+       {10000, 5000}, {1, 1}}}},
+    {"MemberWhoDiesAndHitsAgainHasTwoRuns",
+     {Member("12:00:00", "강철검", "5"), MemberDeath("12:00:04", "강철검"),
+      Member("12:00:10", "강철검", "5"), Experience("12:00:13")},
+     {{kDay + "12:00:00", kDay + "12:00:13", 13, FightEnd::Experience, {0, 10}, {0, 7000},
+       {0, 1}}}},
+    {"GapJustUnderTheIdleLimitKeepsTheFight",
+     {Own("12:00:00", "1"), Own("12:00:10", "1"), Chat("12:00:40"), Own("12:00:29", "1"),
+      Experience("12:00:49")},
+     {{kDay + "12:00:00", kDay + "12:00:49", 49, FightEnd::Experience, {3}, {49000}, {}}}},
+    {"GapOfExactlyTheIdleLimitKeepsTheFight",
+     {Own("12:00:00", "1"), Experience("12:00:20")},
+     {{kDay + "12:00:00", kDay + "12:00:20", 20, FightEnd::Experience, {1}, {20000}, {}}}},
+    {"GapOverTheIdleLimitEndsAtTheLastDamage",
+     {Own("12:00:00", "1"), Member("12:00:05", "강철검", "2"), Experience("12:00:26"),
+      Own("12:00:30", "4"), OwnDeath("12:00:51"), Own("12:00:52", "8")},
+     {{kDay + "12:00:00", kDay + "12:00:05", 5, FightEnd::Idle, {1, 2}, {5000, 0}, {}},
+      {kDay + "12:00:30", kDay + "12:00:30", 0, FightEnd::Idle, {4}, {0}, {}},
+      {kDay + "12:00:52", kDay + "12:00:52", 0, FightEnd::Open, {8}, {0}, {}}}},
+    {"IdleGapZeroTurnsTheIdleEndOff",
+     {Own("12:00:00", "1"), Own("13:00:00", "1"), Experience("13:00:01")},
+     {{kDay + "12:00:00", kDay + "13:00:01", 3601, FightEnd::Experience, {2}, {3601000}, {}}},
+     0},
+    {"ShorterIdleGap",
+     {Own("12:00:00", "1"), Own("12:00:06", "1")},
+     {{kDay + "12:00:00", kDay + "12:00:00", 0, FightEnd::Idle, {1}, {0}, {}},
+      {kDay + "12:00:06", kDay + "12:00:06", 0, FightEnd::Open, {1}, {0}, {}}},
+     5},
+    {"OpenFightEndsAtTheLastCountedLine",
+     {Own("12:00:00", "3"), MemberDeath("12:00:01", "궁수킴"), Member("12:00:04", "강철검", "2"),
+      OwnDeath("12:00:06"), Own("12:00:09", "1"), Chat("12:00:15")},
+     {{kDay + "12:00:00", kDay + "12:00:09", 9, FightEnd::Open, {4, 2}, {6000, 5000},
+       {1, 0, 1}}}},
+    {"LinesWithoutStampTakeTheTimeBefore",
+     {Own("12:00:00", "1"), Own("", "1"), Own("12:00:03", "1"), Experience("")},
+     {{kDay + "12:00:00", kDay + "12:00:03", 3, FightEnd::Experience, {3}, {3000}, {}}}},
+    {"UnreadableStampsTakeTheTimeBefore",
+     {Own("12:00:00", "1"), Own("2026.02.30 12:00:50 : ", "1"),
+      Own("2026.12.15 24:00:00 : ", "1"), Own("2026.12.15 12:00:60 : ", "1"),
+      Own("2026.12.15 12:00:05: ", "1"), Own("0000.12.15 12:00:50 : ", "1"),
+      Own("2025.02.29 12:00:50 : ", "1"), Own("2026.12.15 12:0a:50 : ", "1"),
+      Experience("12:00:07")},
+     {{kDay + "12:00:00", kDay + "12:00:07", 7, FightEnd::Experience, {8}, {7000}, {}}}},
+    {"LeapDayIsReadable",
+     {Own("2024.02.29 23:59:58 : ", "1"), Experience("2024.03.01 00:00:01 : ")},
+     {{"2024.02.29 23:59:58", "2024.03.01 00:00:01", 3, FightEnd::Experience, {1}, {3000},
+       {}}}},
+    {"StampSteppingBackCountsAsTheTimeSoFar",
+     {Own("12:00:10", "1"), Own("12:00:02", "1"), Experience("12:00:05")},
+     {{kDay + "12:00:10", kDay + "12:00:10", 0, FightEnd::Experience, {2}, {0}, {}}}},
+    {"CrossingMidnightAndAYearEnd",
+     {Own("2026.12.31 23:59:50 : ", "1"), Own("2027.01.01 00:00:05 : ", "1"),
+      Experience("2027.01.01 00:00:09 : ")},
+     {{"2026.12.31 23:59:50", "2027.01.01 00:00:09", 19, FightEnd::Experience, {2}, {19000},
+       {}}}},
+    {"LinesBeforeTheFirstStampTakeItsTime",
+     {Own("", "1"), Experience(""), Own("", "2"), Own("12:00:04", "3"), Experience("12:00:06")},
+     {{kDay + "12:00:04", kDay + "12:00:04", 0, FightEnd::Experience, {1}, {0}, {}},
+      {kDay + "12:00:04", kDay + "12:00:06", 2, FightEnd::Experience, {5}, {2000}, {}}}},
+    {"NoStampsAtAllLeaveEveryTimeUnknown",
+     {Own("", "1"), Member("", "강철검", "2"), Experience(""), Own("", "4")},
+     {{"", "", 0, FightEnd::Experience, {1, 2}, {0, 0}, {}},
+      {"", "", 0, FightEnd::Open, {4}, {0}, {}}}},
+};
+
+// Every fight the meter recorded, the running one last.
+std::vector<FightRecord> FightsOf(const CCombatMeter& meter) {
+    std::vector<FightRecord> fights;
+    for (std::size_t i = 0; i < meter.Fights().KeptCount(); ++i)
+        fights.push_back(meter.Fights().Kept(i));
+    if (const auto running = meter.Fights().RunningFight())
+        fights.push_back(*running);
+    return fights;
+}
+
+void ExpectFights(const std::vector<FightRecord>& fights, const std::vector<ExpectedFight>& expected) {
+    ASSERT_EQ(fights.size(), expected.size());
+    for (std::size_t i = 0; i < fights.size(); ++i) {
+        SCOPED_TRACE("fight " + std::to_string(i + 1));
+        const FightRecord& f = fights[i];
+        const ExpectedFight& e = expected[i];
+        EXPECT_EQ(f.number, i + 1);
+        EXPECT_EQ(FormatLogStamp(f.start), e.start);
+        EXPECT_EQ(FormatLogStamp(f.end), e.end);
+        EXPECT_EQ(f.Seconds(), e.seconds);
+        EXPECT_STREQ(FightEndName(f.endedBy), FightEndName(e.endedBy));
+        EXPECT_EQ(f.damage, e.damage);
+        EXPECT_EQ(f.activeMs, e.activeMs);
+        EXPECT_EQ(f.deaths, e.deaths);
+    }
+}
+
+class Fights : public testing::TestWithParam<FightCase> {
+protected:
+    Fights() { window.party = {u"강철검", u"궁수킴", u"", u"", u""}; }
+    CFakeMeterWindow window;
+    CCombatMeter meter{window};
+};
+
+// The same fights whether the lines come as text, one by one, or as raw
+// lines in one batch.
+TEST_P(Fights, FromTheLinesText) {
+    meter.Fights().SetIdleGap(GetParam().idleGap);
+    CTextDecoder utf8(TextEncoding::Utf8);
+    for (const std::string& line : GetParam().lines) {
+        std::u16string text;
+        utf8.Decode(line.substr(0, line.size() - 2) + "\n", text);
+        meter.ProcessLogLine(text);
+    }
+    ExpectFights(FightsOf(meter), GetParam().fights);
+}
+
+TEST_P(Fights, FromRawLines) {
+    meter.Fights().SetIdleGap(GetParam().idleGap);
+    const std::vector<std::string_view> views(GetParam().lines.begin(), GetParam().lines.end());
+    meter.ProcessRawLogLines(views, TextEncoding::Utf8);
+    ExpectFights(FightsOf(meter), GetParam().fights);
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallLogs, Fights, testing::ValuesIn(kCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(FightRecorder, StopAndAnotherFileEndTheRunningFight) {
+    CFakeMeterWindow window;
+    window.party = {u"강철검", u"", u"", u"", u""};
+    CCombatMeter meter(window);
+    auto feed = [&](const std::string& line) {
+        const std::string_view views[] = {line};
+        meter.ProcessRawLogLines(views, TextEncoding::Utf8);
+    };
+    feed(Own("12:00:00", "5"));
+    feed(Own("12:00:04", "5"));
+    meter.ResetMeter();
+    feed(Member("12:10:00", "강철검", "7"));
+    meter.StartNewLogFile();
+    meter.StartNewLogFile(); // no fight runs: nothing more ends
+    // Another file may be older: its time starts afresh.
+    feed(Own("2020.01.01 00:00:00 : ", "1"));
+    feed(Own("2020.01.01 00:00:02 : ", "1"));
+
+    const std::vector<FightRecord> fights = FightsOf(meter);
+    ASSERT_EQ(fights.size(), 3u);
+    EXPECT_EQ(fights[0].endedBy, FightEnd::Stop);
+    EXPECT_EQ(fights[0].Seconds(), 4);
+    EXPECT_EQ(fights[0].activeMs[0], 4000);
+    EXPECT_EQ(fights[1].endedBy, FightEnd::Stop);
+    EXPECT_EQ(fights[1].damage[1], 7);
+    EXPECT_EQ(fights[1].memberNames[0], u"강철검");
+    EXPECT_EQ(fights[2].endedBy, FightEnd::Open);
+    EXPECT_EQ(fights[2].Seconds(), 2);
+}
+
+TEST(FightRecorder, KeepsTheLastThousandFightsAndCountsOn) {
+    CFightRecorder recorder;
+    std::vector<std::uint64_t> ended;
+    recorder.OnFightEnded([&](const FightRecord& fight) { ended.push_back(fight.number); });
+    grammar::LineVerdict hit, experience;
+    hit.ownDamage = true;
+    experience.experience = true;
+    const std::uint64_t changes = recorder.ChangeCount();
+    for (std::int64_t i = 0; i < 1005; ++i) {
+        recorder.OnCountedLine(hit, 1, 10 * i);
+        recorder.OnCountedLine(experience, 0, 10 * i + 1);
+    }
+    EXPECT_GT(recorder.ChangeCount(), changes);
+    ASSERT_EQ(recorder.KeptCount(), CFightRecorder::kMaxKeptFights);
+    EXPECT_EQ(recorder.Kept(0).number, 6u);
+    EXPECT_EQ(recorder.Kept(999).number, 1005u);
+    EXPECT_EQ(ended.size(), 1005u);
+    EXPECT_FALSE(recorder.RunningFight());
+}
+
+TEST(FightRecorder, FightsEndedBeforeAnyStampAreHandedOnOnceTheyHaveATime) {
+    CFightRecorder recorder;
+    std::vector<std::pair<std::uint64_t, std::string>> ended; // number, start
+    recorder.OnFightEnded([&](const FightRecord& fight) {
+        ended.emplace_back(fight.number, FormatLogStamp(fight.start));
+    });
+    grammar::LineVerdict hit, experience;
+    hit.ownDamage = true;
+    experience.experience = true;
+    const std::int64_t t = ReadLogStamp(std::string_view("2026.12.15 12:00:00 : "));
+    recorder.OnCountedLine(hit, 1, kUnknownTime);
+    recorder.OnCountedLine(experience, 0, kUnknownTime);
+    recorder.OnCountedLine(hit, 1, kUnknownTime);
+    EXPECT_TRUE(ended.empty()) << "its time is not known yet";
+    recorder.OnCountedLine(hit, 1, t);
+    recorder.OnCountedLine(experience, 0, t + 5);
+    using Ended = std::vector<std::pair<std::uint64_t, std::string>>;
+    EXPECT_EQ(ended, (Ended{{1, "2026.12.15 12:00:00"}, {2, "2026.12.15 12:00:00"}}));
+    EXPECT_EQ(recorder.Kept(0).end, t);
+    EXPECT_EQ(recorder.Kept(1).Seconds(), 5);
+
+    recorder.Stop(); // the next file's time is unknown again
+    recorder.OnCountedLine(hit, 1, kUnknownTime);
+    recorder.OnCountedLine(experience, 0, kUnknownTime);
+    recorder.FlushUntimedFights();
+    EXPECT_EQ(ended.size(), 3u);
+    EXPECT_EQ(ended.back(), (std::pair<std::uint64_t, std::string>{3, ""}));
+}
+
+struct StampCase {
+    const char* text;
+    const char* read; // as FormatLogStamp gives it back; "" when unreadable
+};
+
+TEST(LogStamp, ReadableOnlyAsARealDateAndTime) {
+    const StampCase cases[] = {
+        {"2026.12.15 12:00:00 : x", "2026.12.15 12:00:00"},
+        {"0001.01.01 00:00:00 : ", "0001.01.01 00:00:00"},
+        {"9999.12.31 23:59:59 : ", "9999.12.31 23:59:59"},
+        {"2000.02.29 01:02:03 : ", "2000.02.29 01:02:03"},
+        {"1900.02.29 01:02:03 : ", ""},
+        {"2026.04.31 01:02:03 : ", ""},
+        {"2026.13.01 01:02:03 : ", ""},
+        {"2026.00.01 01:02:03 : ", ""},
+        {"2026.01.00 01:02:03 : ", ""},
+        {"2026.01.01 23:60:00 : ", ""},
+        {"2026.01.01 12:00:00 :", ""},
+        {"2026.01.01 12:00:00 - ", ""},
+        {"2026-01-01 12:00:00 : ", ""},
+        {" 2026.01.01 12:00:00 : ", ""},
+        {"2026.1.01 12:00:00 : x", ""},
+        {"", ""},
+    };
+    for (const StampCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatLogStamp(ReadLogStamp(std::string_view(c.text))), c.read);
+        const std::string_view ascii = c.text;
+        EXPECT_EQ(ReadLogStamp(std::u16string(ascii.begin(), ascii.end())),
+                  ReadLogStamp(ascii));
+    }
+    EXPECT_EQ(ReadLogStamp(std::string_view("2026.12.15 00:00:01 : ")) -
+                  ReadLogStamp(std::string_view("2026.12.14 23:59:59 : ")),
+              2);
+}
+
+} // namespace
+} // namespace tallowick::test

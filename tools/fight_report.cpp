@@ -1,0 +1,218 @@
+#include "fight_report.h"
+
+#include "cli_options.h"
+#include "fight_summary.h"
+
+#include <cstdio>
+
+namespace tallowick::cli {
+
+namespace {
+
+__extension__ using Wide = __int128;
+
+std::string JsonString(std::string_view utf8) {
+    std::string out = "\"";
+    for (const char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+template <typename Value>
+std::string JsonArray(const std::array<Value, kSlotCount>& values) {
+    std::string out = "[";
+    for (std::size_t s = 0; s < values.size(); ++s) {
+        if (s)
+            out += ',';
+        out += std::to_string(values[s]);
+    }
+    return out + ']';
+}
+
+// Slot 0 is the player; members are named by their field as typed.
+std::string SlotName(const FightRecord& fight, int slot) {
+    return slot == 0 ? std::string("나") : ToUtf8(fight.memberNames[std::size_t(slot) - 1]);
+}
+
+// A tenth-rounded quotient as "12.3": numerator / denominator, half up.
+// Integers only, so that every platform prints the same digits.
+std::string Tenths(std::int64_t numerator, std::int64_t denominator, std::int64_t scale) {
+    if (denominator <= 0)
+        return "0.0";
+    const Wide scaled = static_cast<Wide>(numerator) * scale * 10;
+    Wide tenths = scaled >= 0 ? (scaled + denominator / 2) / denominator
+                              : -((-scaled + denominator / 2) / denominator);
+    std::string out;
+    if (tenths < 0) {
+        out = "-";
+        tenths = -tenths;
+    }
+    // Up to 9.2e20: more than 64 bits in the worst case, written digit by digit.
+    std::string whole;
+    Wide w = tenths / 10;
+    do {
+        whole.insert(whole.begin(), static_cast<char>('0' + static_cast<int>(w % 10)));
+        w /= 10;
+    } while (w > 0);
+    return out + whole + '.' + static_cast<char>('0' + static_cast<int>(tenths % 10));
+}
+
+std::string Share(const FightRecord& fight, int slot) {
+    return Tenths(fight.damage[std::size_t(slot)], fight.TotalDamage(), 100);
+}
+std::string Dps(const FightRecord& fight, int slot) {
+    return Tenths(fight.damage[std::size_t(slot)], fight.activeMs[std::size_t(slot)], 1000);
+}
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+// Terminal columns of UTF-8 text: East Asian wide characters take two.
+std::size_t DisplayWidth(std::string_view utf8) {
+    std::size_t width = 0;
+    const std::u16string text = FromUtf8(utf8);
+    for (const char16_t c : text) {
+        if (c >= 0xDC00 && c <= 0xDFFF)
+            continue; // the second half of a pair
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                          (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6);
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
+std::string PadRight(const std::string& text, std::size_t width) {
+    const std::size_t has = DisplayWidth(text);
+    return has >= width ? text : text + std::string(width - has, ' ');
+}
+std::string PadLeft(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+} // namespace
+
+std::string CFightReport::Json(const FightRecord& fight) {
+    std::string names = "[" + JsonString("나");
+    for (const std::u16string& name : fight.memberNames) {
+        names += ',';
+        names += JsonString(ToUtf8(name));
+    }
+    names += ']';
+    std::string out = "{\"fight\":";
+    out += std::to_string(fight.number);
+    out += ",\"start\":" + JsonString(FormatLogStamp(fight.start));
+    out += ",\"end\":" + JsonString(FormatLogStamp(fight.end));
+    out += ",\"seconds\":" + std::to_string(fight.Seconds());
+    out += ",\"ended_by\":\"";
+    out += FightEndName(fight.endedBy);
+    out += "\",\"names\":" + names;
+    out += ",\"damage\":" + JsonArray(fight.damage);
+    out += ",\"active_ms\":" + JsonArray(fight.activeMs);
+    out += ",\"deaths\":" + JsonArray(fight.deaths);
+    out += "}\n";
+    return out;
+}
+
+void CFightReport::Print(const FightRecord& fight) {
+    std::string out;
+    switch (m_format) {
+    case FightFormat::Json:
+        out = Json(fight);
+        break;
+    case FightFormat::Csv:
+        PrintCsv(fight);
+        return;
+    case FightFormat::Table:
+        PrintTable(fight);
+        return;
+    case FightFormat::Summary:
+        out = ToUtf8(FightSummary(fight)) + '\n';
+        break;
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+void CFightReport::PrintCsv(const FightRecord& fight) {
+    std::string out;
+    if (!m_headerDone) {
+        out = "fight,start,end,seconds,ended_by,slot,name,damage,active_ms,deaths,share_percent,"
+              "dps\n";
+        m_headerDone = true;
+    }
+    const std::string common = std::to_string(fight.number) + ',' + FormatLogStamp(fight.start) +
+                               ',' + FormatLogStamp(fight.end) + ',' +
+                               std::to_string(fight.Seconds()) + ',' +
+                               FightEndName(fight.endedBy) + ',';
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const auto s = std::size_t(slot);
+        out += common + std::to_string(slot) + ',' + CsvField(SlotName(fight, slot)) + ',' +
+               std::to_string(fight.damage[s]) + ',' + std::to_string(fight.activeMs[s]) + ',' +
+               std::to_string(fight.deaths[s]) + ',' + Share(fight, slot) + ',' +
+               Dps(fight, slot) + '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+void CFightReport::PrintTable(const FightRecord& fight) {
+    // fight, start, end, seconds, ended by | name, damage, share, active seconds, DPS, deaths
+    constexpr std::size_t kFightWidth = 6 + 2 + 19 + 2 + 19 + 2 + 7 + 2 + 10 + 2;
+    std::string out;
+    if (!m_headerDone) {
+        out = PadRight("fight", 6) + "  " + PadRight("start", 19) + "  " + PadRight("end", 19) +
+              "  " + PadLeft("seconds", 7) + "  " + PadRight("ended_by", 10) + "  " +
+              PadRight("name", 14) + "  " + PadLeft("damage", 13) + "  " + PadLeft("share", 6) +
+              "  " + PadLeft("active_s", 8) + "  " + PadLeft("dps", 11) + "  " +
+              PadLeft("deaths", 6) + '\n';
+        m_headerDone = true;
+    }
+    bool first = true;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const auto s = std::size_t(slot);
+        const std::string name = SlotName(fight, slot);
+        // The player, the members named, and anyone with a figure.
+        if (slot != 0 && name.empty() && fight.damage[s] == 0 && fight.activeMs[s] == 0 &&
+            fight.deaths[s] == 0)
+            continue;
+        if (first) {
+            const std::string start = FormatLogStamp(fight.start);
+            const std::string end = FormatLogStamp(fight.end);
+            out += PadRight(std::to_string(fight.number), 6) + "  " +
+                   PadRight(start.empty() ? "-" : start, 19) + "  " +
+                   PadRight(end.empty() ? "-" : end, 19) + "  " +
+                   PadLeft(std::to_string(fight.Seconds()), 7) + "  " +
+                   PadRight(FightEndName(fight.endedBy), 10) + "  ";
+            first = false;
+        } else {
+            out += std::string(kFightWidth, ' ');
+        }
+        out += PadRight(name.empty() ? "-" : name, 14) + "  " +
+               PadLeft(ToUtf8(WithThousandsSeparators(fight.damage[s])), 13) + "  " +
+               PadLeft(Share(fight, slot) + '%', 6) + "  " +
+               PadLeft(std::to_string(fight.activeMs[s] / 1000), 8) + "  " +
+               PadLeft(Dps(fight, slot), 11) + "  " + PadLeft(std::to_string(fight.deaths[s]), 6) +
+               '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+} // namespace tallowick::cli

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "fight_recorder.h"
+
+#include <string>
+
+namespace tallowick::cli {
+
+// The forms in which the companion prints fights.
+enum class FightFormat { Json, Csv, Table, Summary };
+
+// Writes fights to standard output in one form, each as it is handed over;
+// the CSV and table forms start with their header.
+class CFightReport {
+public:
+    explicit CFightReport(FightFormat format) : m_format(format) {}
+
+    void Print(const FightRecord& fight);
+
+    // One line of JSON:
+    // {"fight":1,"start":"2026.12.15 12:00:00","end":"2026.12.15 12:01:10","seconds":70,
+    //  "ended_by":"experience","names":["나","강철검","","","",""],"damage":[6 integers],
+    //  "active_ms":[6 integers],"deaths":[6 integers]}
+    // (times "" while unknown; names: "나", then the party fields as given).
+    static std::string Json(const FightRecord& fight);
+
+private:
+    void PrintCsv(const FightRecord& fight);
+    void PrintTable(const FightRecord& fight);
+
+    FightFormat m_format;
+    bool m_headerDone = false;
+};
+
+} // namespace tallowick::cli
