@@ -1,7 +1,7 @@
 #include "cli_window.h"
 
-#include "cli_options.h"
 #include "readout_rows.h"
+#include "utf_conversion.h"
 
 #include <cstdio>
 
