@@ -176,8 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                  kSkippedOne},
         // replay and classify read all 2 GiB, which takes seconds: the
         // benchmark runs them; follow reads a bounded amount per poll.
+        // Zeros are no line: nothing is skipped, nothing is said.
         BadInput{"SparseTwoGbFollow", Log::SparseTwoGb, "CLI follow --seconds 0.5 LOG", 0, kZeroJson,
-                 kSkippedOne},
+                 ""},
         BadInput{"FifoFollow", Log::Fifo, "CLI follow LOG", 2, "", kCannotOpen},
         BadInput{"FifoReplay", Log::Fifo, "CLI replay LOG", 2, "", "cannot read"},
         BadInput{"CharDeviceFollow", Log::CharDevice, "CLI follow LOG", 2, "", kCannotOpen},

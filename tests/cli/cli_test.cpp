@@ -169,6 +169,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "0\t0\t0\t0\t-\n"
                   "0\t0\t0\t0\t-\n"
                   "1\t0\t0\t0\t1000\n"},
+        // A writer that kept its offset over a truncation leaves a hole of
+        // zeros longer than the longest line: the line after it still counts.
+        SameBytes{"LineAfterAHoleOfZerosInReplay",
+                  Cp949(kDamage + "\r\n") + std::string(2'200'000, '\0') + Cp949(kDamage + "\r\n"),
+                  {"replay", "--threads", "2", "LOG"},
+                  "{\"totals\":[2000,0,0,0,0,0],\"elapsed_ms\":[0,0,0,0,0,0],"
+                  "\"log_lines\":2,\"lines\":2}\n"},
+        SameBytes{"LineAfterAHoleOfZerosInClassify",
+                  Cp949(kDamage + "\r\n") + "half" + std::string(2'200'000, '\0') +
+                      Cp949(kDamage + "\r\n"),
+                  {"classify", "LOG"},
+                  "1\t0\t0\t0\t1000\n"
+                  "1\t0\t0\t0\t1000\n"},
         SameBytes{"UnfinishedLastLineIsNotTallied",
                   Cp949(kDamage + "\r\n" + kDamage),
                   {"replay", "LOG"},
