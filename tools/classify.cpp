@@ -7,9 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -26,7 +24,7 @@ int RunClassify(const MeterOptions& options) {
     CRawLineClassifier classifier;
     classifier.SetUp(options.encoding, names);
     std::string row;
-    std::int64_t skipped = 0;
+    LogFileReading reading;
     const bool read = ForEachRawLogFileLine(options.file, true, [&](std::string_view line) {
         const grammar::LineVerdict verdict = classifier.Classify(line);
         row = std::to_string(verdict.ownDamage) + '\t' + std::to_string(verdict.partyMember) + '\t' +
@@ -36,14 +34,14 @@ int RunClassify(const MeterOptions& options) {
                    : "-";
         row += '\n';
         std::fwrite(row.data(), 1, row.size(), stdout);
-    }, &skipped);
+    }, &reading);
     if (!read) {
         std::fprintf(stderr, "tallowick-cli classify: cannot read %s: %s\n",
-                     PathToUtf8(options.file).c_str(), std::strerror(errno));
+                     PathToUtf8(options.file).c_str(), reading.failure.c_str());
         return kExitUsage;
     }
     std::fflush(stdout);
-    ReportSkippedLines("classify", skipped);
+    ReportSkippedLines("classify", reading.skippedLines);
     return kExitOk;
 }
 

@@ -9,9 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -39,25 +37,25 @@ int RunReplay(const ReplayOptions& replay) {
     // The lines are classified on all threads at once, then applied here in
     // file order.
     meter.BeginRawLines(options.encoding);
-    std::int64_t skipped = 0;
+    LogFileReading reading;
     const bool read = ForEachClassifiedLogFileLine(
         options.file, [&](CRawLineClassifier& classifier) { meter.SetUpLikeBatch(classifier); },
         static_cast<unsigned>(replay.threads),
         [&](const ClassifiedLine& line) {
             meter.ApplyRawLineVerdict(line.bytes, line.verdict, line.amount);
         },
-        lines, &skipped);
+        lines, &reading);
     meter.EndRawLines();
     if (!read) {
         std::fprintf(stderr, "tallowick-cli replay: cannot read %s: %s\n",
-                     PathToUtf8(options.file).c_str(), std::strerror(errno));
+                     PathToUtf8(options.file).c_str(), reading.failure.c_str());
         return kExitUsage;
     }
     PrintFinalState(meter, window, lines);
     if (replay.printRows)
         PrintRows(window);
     std::fflush(stdout);
-    ReportSkippedLines("replay", skipped);
+    ReportSkippedLines("replay", reading.skippedLines);
     return kExitOk;
 }
 

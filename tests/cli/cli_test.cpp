@@ -26,7 +26,7 @@ using tallowick::test::ProcessResult;
 
 std::string Cp949(const std::string& utf8) {
     std::string bytes;
-    tallowick::cli::CTextEncoder().Encode(utf8, bytes);
+    tallowick::CTextEncoder().Encode(utf8, bytes);
     return bytes;
 }
 

@@ -17,7 +17,7 @@ namespace tallowick::test {
 namespace {
 
 std::string Cp949(std::string_view utf8) {
-    static cli::CTextEncoder encoder(TextEncoding::Cp949);
+    static CTextEncoder encoder(TextEncoding::Cp949);
     std::string out;
     encoder.Encode(utf8, out);
     return out;

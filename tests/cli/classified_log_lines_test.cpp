@@ -4,15 +4,16 @@
 // over-long lines skipped and counted as the line reader does; a read error
 // told from the end; a caller that stops early leaves nothing hanging.
 #include "classifying_reader.h"
-#include "file_paths.h"
 #include "log_file_lines.h"
 #include "log_generator.h"
 #include "log_line_splitter.h"
+#include "shared_log_file.h"
 #include "temp_log_file.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -50,24 +51,28 @@ Reading ReadLineByLine(const std::filesystem::path& path) {
     CRawLineClassifier classifier;
     SetUpClassifier(classifier);
     Reading r;
+    cli::LogFileReading reading;
     EXPECT_TRUE(cli::ForEachRawLogFileLine(path, false, [&](std::string_view line) {
         ++r.lines;
         const grammar::LineVerdict verdict = classifier.Classify(line);
         if (verdict != grammar::LineVerdict{})
             r.found.push_back({std::string(line), verdict, classifier.AmountFor(verdict)});
-    }, &r.skipped));
+    }, &reading));
+    r.skipped = reading.skippedLines;
     return r;
 }
 
 Reading ReadClassified(const std::filesystem::path& path, unsigned threads,
                        std::size_t blockSize = cli::kLogFileBlockSize) {
     Reading r;
+    cli::LogFileReading reading;
     EXPECT_TRUE(cli::ForEachClassifiedLogFileLine(
         path, SetUpClassifier, threads,
-        [&](const cli::ClassifiedLine& line) {
+        [&](const ClassifiedLine& line) {
             r.found.push_back({std::string(line.bytes), line.verdict, line.amount});
         },
-        r.lines, &r.skipped, blockSize));
+        r.lines, &reading, blockSize));
+    r.skipped = reading.skippedLines;
     return r;
 }
 
@@ -128,31 +133,46 @@ TEST(ClassifiedLogLinesOverLong, AreSkippedAndCountedAsByTheLineReader) {
         EXPECT_EQ(ReadClassified(file.Path(), threads), expected) << threads;
 }
 
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
 TEST(ClassifyingReaderStops, WhenTheCallerLeavesAfterTheFirstBlock) {
     CTempLogFile file;
     file.Append(GeneratedLines(2000));
     for (const unsigned threads : {1u, 2u, 3u}) {
-        const File open(cli::OpenFile(file.Path(), "rb"), &std::fclose);
-        ASSERT_TRUE(open);
-        cli::CClassifyingReader blocks(open.get(), 100, SetUpClassifier, threads);
+        const CSharedLogFile open(file.Path());
+        ASSERT_TRUE(open.IsOpen());
+        cli::CClassifyingReader blocks(open, 100, SetUpClassifier, threads);
         const cli::CClassifyingReader::Block* first = blocks.Next();
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->bytes.size(), 100u);
     } // must return, with the threads waiting for blocks back
 }
 
-#ifndef _WIN32
+// A file whose reads fail after the first `goodReads`.
+class CFailingFile final : public ILogFile {
+public:
+    explicit CFailingFile(int goodReads) : m_goodReads(goodReads) {}
+    std::int64_t Size() const override { return 1 << 20; }
+    std::int64_t ReadAt(std::int64_t, std::span<char> buffer) const override {
+        if (m_goodReads-- <= 0)
+            return -1;
+        std::fill(buffer.begin(), buffer.end(), '\n');
+        return static_cast<std::int64_t>(buffer.size());
+    }
+
+private:
+    mutable std::atomic<int> m_goodReads;
+};
+
 TEST(ClassifyingReaderStops, AtAReadErrorAndSaysSo) {
-    // A folder opens as a stream on Linux, but reading it fails.
-    const File open(cli::OpenFile(std::filesystem::temp_directory_path(), "rb"), &std::fclose);
-    ASSERT_TRUE(open);
-    cli::CClassifyingReader blocks(open.get(), 64, SetUpClassifier, 2);
-    EXPECT_EQ(blocks.Next(), nullptr);
-    EXPECT_TRUE(blocks.Failed());
+    for (const int goodReads : {0, 3}) {
+        const CFailingFile failing(goodReads);
+        cli::CClassifyingReader blocks(failing, 64, SetUpClassifier, 2);
+        int handed = 0;
+        while (blocks.Next())
+            ++handed;
+        EXPECT_EQ(handed, goodReads);
+        EXPECT_TRUE(blocks.Failed());
+    }
 }
-#endif
 
 } // namespace
 } // namespace tallowick::test

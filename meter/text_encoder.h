@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tallowick::cli {
+namespace tallowick {
 
 // Encodes UTF-8 text into the log's encoding with the platform's converter
 // (iconv, or the Windows code-page functions), as the game writes its log.
@@ -25,4 +25,4 @@ private:
     void* m_handle = nullptr; // the converter's state, where it has one
 };
 
-} // namespace tallowick::cli
+} // namespace tallowick

@@ -10,7 +10,7 @@
 #include <iconv.h>
 #endif
 
-namespace tallowick::cli {
+namespace tallowick {
 
 #ifdef _WIN32
 
@@ -79,4 +79,4 @@ void CTextEncoder::Encode(std::string_view utf8, std::string& out) {
 
 #endif
 
-} // namespace tallowick::cli
+} // namespace tallowick

@@ -2,24 +2,23 @@
 // order, whatever the block size, an error told from the end of the file,
 // and a caller that stops early leaves nothing hanging.
 #include "block_read_ahead.h"
-#include "file_paths.h"
+#include "shared_log_file.h"
 #include "temp_log_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace tallowick::test {
 namespace {
 
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-File Open(const std::filesystem::path& path) {
-    return {cli::OpenFile(path, "rb"), &std::fclose};
-}
+// A file whose every read fails.
+class CUnreadableFile final : public ILogFile {
+public:
+    std::int64_t Size() const override { return 64; }
+    std::int64_t ReadAt(std::int64_t, std::span<char>) const override { return -1; }
+};
 
 struct ReadCase {
     const char* what;
@@ -36,10 +35,10 @@ TEST_P(BlockReadAhead, GivesEveryByteOnceInOrder) {
         contents += static_cast<char>('a' + i * 7 % 26);
     CTempLogFile file;
     file.Append(contents);
-    const File open = Open(file.Path());
-    ASSERT_TRUE(open);
+    const CSharedLogFile open(file.Path());
+    ASSERT_TRUE(open.IsOpen());
 
-    cli::CBlockReadAhead blocks(open.get(), c.blockSize);
+    cli::CBlockReadAhead blocks(open, c.blockSize);
     std::string read;
     for (std::string_view block; !(block = blocks.Next()).empty();) {
         EXPECT_LE(block.size(), c.blockSize);
@@ -66,24 +65,20 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BlockReadAhead,
 TEST(BlockReadAheadStops, WhenTheCallerLeavesAfterTheFirstBlock) {
     CTempLogFile file;
     file.Append(std::string(100000, 'x'));
-    const File open = Open(file.Path());
-    ASSERT_TRUE(open);
+    const CSharedLogFile open(file.Path());
+    ASSERT_TRUE(open.IsOpen());
     {
-        cli::CBlockReadAhead blocks(open.get(), 10);
+        cli::CBlockReadAhead blocks(open, 10);
         EXPECT_EQ(blocks.Next(), "xxxxxxxxxx");
     } // must return, with the reader thread waiting for a block back
 }
 
-#ifndef _WIN32
 TEST(BlockReadAheadStops, AtAReadErrorAndSaysSo) {
-    // A folder opens as a stream on Linux, but reading it fails.
-    const File open = Open(std::filesystem::temp_directory_path());
-    ASSERT_TRUE(open);
-    cli::CBlockReadAhead blocks(open.get(), 64);
+    const CUnreadableFile unreadable;
+    cli::CBlockReadAhead blocks(unreadable, 64);
     EXPECT_TRUE(blocks.Next().empty());
     EXPECT_TRUE(blocks.Failed());
 }
-#endif
 
 } // namespace
 } // namespace tallowick::test

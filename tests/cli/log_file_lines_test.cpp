@@ -56,17 +56,18 @@ TEST(ForEachLogFileLine, OverLongLinesAreSkippedWholeAndCounted) {
                 "\n" + std::string(3 * kMax, 'z'));
     for (const bool includeUnfinished : {false, true}) {
         Lines lines;
-        std::int64_t skipped = -1;
+        cli::LogFileReading reading;
         EXPECT_TRUE(cli::ForEachLogFileLine(
             file.Path(), TextEncoding::Cp949, includeUnfinished,
-            [&](std::u16string_view line) { lines.emplace_back(line); }, &skipped));
+            [&](std::u16string_view line) { lines.emplace_back(line); }, &reading));
         EXPECT_EQ(lines, (Lines{u"a\n", u"b\n", std::u16string(kMax - 1, u'y') + u"\n"}));
-        EXPECT_EQ(skipped, 2);
+        EXPECT_EQ(reading.skippedLines, 2);
     }
 }
 
-// Only a regular file is read: a folder or a device is refused at once.
-TEST(ForEachLogFileLine, RefusesWhatIsNotARegularFile) {
+// Only a regular file is read: a folder or a device is refused at once, and
+// the reason says so; a missing file gives the system's reason.
+TEST(ForEachLogFileLine, RefusesWhatIsNotARegularFileAndSaysWhy) {
     CTempLogFile file;
 #ifdef _WIN32
     const std::filesystem::path device = "NUL";
@@ -75,9 +76,16 @@ TEST(ForEachLogFileLine, RefusesWhatIsNotARegularFile) {
 #endif
     for (const std::filesystem::path& path : {file.Folder(), device}) {
         SCOPED_TRACE(path.string());
+        cli::LogFileReading reading;
         EXPECT_FALSE(cli::ForEachLogFileLine(path, TextEncoding::Cp949, true,
-                                             [](std::u16string_view) {}));
+                                             [](std::u16string_view) {}, &reading));
+        EXPECT_EQ(reading.failure, "not a regular file");
     }
+    cli::LogFileReading reading;
+    EXPECT_FALSE(cli::ForEachRawLogFileLine(file.Folder() / "missing.log", true,
+                                            [](std::string_view) {}, &reading));
+    EXPECT_NE(reading.failure, "");
+    EXPECT_NE(reading.failure, "not a regular file");
 }
 
 TEST(ForEachLogFileLine, BlankLinesAreKept) {
