@@ -1,6 +1,6 @@
 #include "fight_report.h"
 
-#include "cli_options.h"
+#include "utf_conversion.h"
 #include "fight_summary.h"
 
 #include <charconv>

@@ -83,7 +83,7 @@ TEST_P(FightsOnGeneratedLogs, AddUpToTheTotalsAlongEveryPath) {
     long long count = 0;
     ASSERT_TRUE(cli::ForEachClassifiedLogFileLine(
         file, [&](CRawLineClassifier& classifier) { byThreads.SetUpLikeBatch(classifier); }, 3,
-        [&](const cli::ClassifiedLine& line) {
+        [&](const ClassifiedLine& line) {
             byThreads.ApplyRawLineVerdict(line.bytes, line.verdict, line.amount);
         },
         count, nullptr, 4096));
