@@ -14,6 +14,9 @@ namespace tallowick::grammar {
 // by kEmptyPartyName (see CCombatMeter::ReadPartyNames).
 using PartyNames = std::array<std::u16string, 5>;
 
+// What stands in for an empty party field. The spelling "Charater" is the
+// game meter's own and is kept on purpose: a name is matched as written, so
+// a player who is really called this matches as the original meter matched.
 inline constexpr std::u16string_view kEmptyPartyName = u"NoneCharater";
 
 bool IsOwnDamageLine(std::u16string_view line);

@@ -90,11 +90,8 @@ void CCombatMeter::ProcessLogLine(std::u16string_view line) {
     // settled without reading the fields again.
     const bool needsNames =
         grammar::HasDamageAfterFirstTarget(line) || grammar::MentionsDeath(line);
-    if (needsNames)
-        for (std::size_t m = 0; m < m_partyNames.size(); ++m)
-            m_partyNames[m] = m_batchFields[m].empty() ? std::u16string(grammar::kEmptyPartyName)
-                                                       : m_batchFields[m];
-    const grammar::LineVerdict verdict = grammar::ClassifyLine(line, m_partyNames);
+    const grammar::LineVerdict verdict =
+        grammar::ClassifyLine(line, needsNames ? BatchPartyNames() : m_partyNames);
     if (IsCounted(verdict)) {
         const std::int64_t amount =
             verdict.ownDamage || verdict.partyMember != 0 ? ParseDamageAmount(line) : 0;
@@ -131,15 +128,18 @@ void CCombatMeter::ReadBatchFields() {
     m_totalsChanged.fill(false);
 }
 
+const grammar::PartyNames& CCombatMeter::BatchPartyNames() {
+    for (std::size_t m = 0; m < m_partyNames.size(); ++m)
+        m_partyNames[m] = m_batchFields[m].empty() ? std::u16string(grammar::kEmptyPartyName)
+                                                   : m_batchFields[m];
+    return m_partyNames;
+}
+
 void CCombatMeter::BeginRawLines(TextEncoding encoding) {
     ReadBatchFields();
-    grammar::PartyNames names;
-    for (std::size_t m = 0; m < names.size(); ++m)
-        names[m] = m_batchFields[m].empty() ? std::u16string(grammar::kEmptyPartyName)
-                                            : m_batchFields[m];
     if (!m_rawLines)
         m_rawLines = std::make_unique<CRawLineClassifier>();
-    m_rawLines->SetUp(encoding, names);
+    m_rawLines->SetUp(encoding, BatchPartyNames());
     m_inRawBatch = true;
 }
 

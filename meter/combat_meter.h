@@ -28,7 +28,8 @@ public:
     void OnTimer(int id);
 
     // One chat-log line (UTF-16, with its line feed) through the four tests,
-    // then applied as a raw line's verdict is; its totals rows are written at once.
+    // then applied as a raw line's verdict is: a batch of one line, outside
+    // any batch of raw lines, whose totals rows are written at once.
     void ProcessLogLine(std::u16string_view line);
     // Raw lines, as a reader hands over the bytes it read: one poll's lines
     // form a batch. BeginRawLines reads the party fields once for the whole
@@ -89,6 +90,8 @@ public:
 private:
     // Reads the party fields for the lines that follow; no totals row changed yet.
     void ReadBatchFields();
+    // The fields as read, an empty one given as the grammar's stand-in name.
+    const grammar::PartyNames& BatchPartyNames();
     // The one place where a classified line takes effect, on the tally and
     // on the fights alike, whichever path classified it: the line passed at
     // least one test, `shown` is its text for the event log and `stamp` its

@@ -31,6 +31,23 @@ std::size_t CLogLineSplitter::SplitCompleteLines(std::string_view bytes,
 
 void CLogLineSplitter::Feed(std::string_view bytes, const RawLineHandler& onLine) {
     while (!bytes.empty()) {
+        const std::size_t zero = FirstZeroByte(bytes);
+        FeedText(bytes.substr(0, zero), onLine);
+        if (zero == std::string_view::npos)
+            return;
+        // A run of zero bytes (a hole left by a writer that kept its offset
+        // over a truncation, padding after a crash) is no text and ends the
+        // line it cuts, which never gets its line feed: the next line starts
+        // after the run, at its own first byte.
+        bytes.remove_prefix(zero);
+        bytes.remove_prefix(LeadingZeroBytes(bytes));
+        m_unfinished.clear();
+        m_bSkipping = false; // an over-long line cut here is counted already
+    }
+}
+
+void CLogLineSplitter::FeedText(std::string_view bytes, const RawLineHandler& onLine) {
+    while (!bytes.empty()) {
         const std::size_t end = LineEnd(bytes);
         if (end == std::string_view::npos) {
             // No line feed yet: keep the piece unless the line is too long already.
@@ -86,5 +103,24 @@ std::u16string_view CLogLineSplitter::DecodeLine(std::string_view bytes) {
 }
 
 bool IsBlankLine(std::string_view bytes) { return bytes == "\n" || bytes == "\r\n"; }
+
+std::size_t FirstZeroByte(std::string_view bytes) {
+    const void* zero = std::memchr(bytes.data(), '\0', bytes.size());
+    return zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - bytes.data())
+                : std::string_view::npos;
+}
+
+std::size_t LeadingZeroBytes(std::string_view bytes) {
+    // Eight bytes at a time: a hole can be gigabytes long.
+    std::size_t n = 0;
+    for (std::uint64_t word = 0; n + sizeof word <= bytes.size(); n += sizeof word) {
+        std::memcpy(&word, bytes.data() + n, sizeof word);
+        if (word != 0)
+            break;
+    }
+    while (n < bytes.size() && bytes[n] == '\0')
+        ++n;
+    return n;
+}
 
 } // namespace tallowick

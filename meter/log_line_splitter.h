@@ -17,8 +17,13 @@ namespace tallowick {
 //
 // Fed a stream piece by piece (Feed), it keeps the unfinished line between
 // pieces, but never more than kMaxLineBytes of it: no chat line comes near
-// that size, so a longer one (NUL padding after a crash, a file that is not a
-// chat log) is skipped whole up to its line feed, never cut and never kept.
+// that size, so a longer one (a file that is not a chat log) is skipped whole
+// up to its line feed, never cut and never kept.
+//
+// A zero byte never occurs in code page 949 text. A run of them (a hole that
+// a writer left when it kept its offset over a truncation, padding after a
+// crash) ends the unfinished line before it, which is dropped, and the next
+// line starts after the run: the zeros are no line, however many there are.
 class CLogLineSplitter {
 public:
     using LineHandler = std::function<void(std::u16string_view line)>;
@@ -41,7 +46,8 @@ public:
 
     // Takes the next bytes of a stream: hands each line completed by them to
     // `onLine` as raw bytes, in order, blank ones too, unless it is longer
-    // than MaxLineBytes(); such a line is counted in SkippedLines().
+    // than MaxLineBytes(); such a line is counted in SkippedLines(). Zero
+    // bytes are never part of a line.
     void Feed(std::string_view bytes, const RawLineHandler& onLine);
     // The unfinished line fed so far; empty while an over-long one is skipped.
     std::string_view Unfinished() const { return m_unfinished; }
@@ -59,6 +65,8 @@ public:
     std::u16string_view DecodeLine(std::string_view bytes);
 
 private:
+    // Feed for bytes that hold no zero byte.
+    void FeedText(std::string_view bytes, const RawLineHandler& onLine);
     void StartSkipping();
 
     CTextDecoder m_decoder;
@@ -69,17 +77,35 @@ private:
     std::int64_t m_nSkipped = 0;
 };
 
+// The position of the first zero byte of `bytes`, or npos.
+std::size_t FirstZeroByte(std::string_view bytes);
+// How many zero bytes `bytes` starts with.
+std::size_t LeadingZeroBytes(std::string_view bytes);
+
 // Calls `onLine` with each line of `lines` (bytes cut at line feeds), its
-// line feed included; a last piece without one is a line of its own.
+// line feed included; a last piece without one is a line of its own. As in
+// CLogLineSplitter::Feed, a run of zero bytes ends the text before it, which
+// is dropped, and the line goes on after the run.
 template <typename OnLine>
 void ForEachLineIn(std::string_view lines, OnLine&& onLine) {
+    std::size_t zero = FirstZeroByte(lines);
     while (!lines.empty()) {
         const void* lf = std::memchr(lines.data(), '\n', lines.size());
         const std::size_t size =
             lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data()) + 1
                : lines.size();
-        onLine(lines.substr(0, size));
+        std::string_view line = lines.substr(0, size);
         lines.remove_prefix(size);
+        if (zero != std::string_view::npos && zero < size) {
+            // The line starts after the last zero byte in it.
+            line.remove_prefix(line.find_last_of('\0') + 1);
+            zero = FirstZeroByte(lines);
+            if (line.empty())
+                continue;
+        } else if (zero != std::string_view::npos) {
+            zero -= size;
+        }
+        onLine(line);
     }
 }
 

@@ -104,14 +104,33 @@ void CLogTailReader::PollFirst(const ILogFile& file, std::int64_t size,
         const std::string_view region = m_region;
         for (std::size_t stop = region.size(); stop > 0;) {
             const std::size_t lf = stop >= 2 ? region.rfind('\n', stop - 2) : std::string_view::npos;
-            if (lf != std::string_view::npos) {
-                const std::string_view line = region.substr(lf + 1, stop - lf - 1);
+            const std::size_t afterLf = lf == std::string_view::npos ? 0 : lf + 1;
+            // A run of zero bytes ends the text before it (as in the
+            // splitter): the line starts after the run.
+            const std::size_t zero = region.substr(afterLf, stop - afterLf).find_last_of('\0');
+            if (lf != std::string_view::npos || zero != std::string_view::npos) {
+                const std::size_t start = zero == std::string_view::npos ? afterLf : afterLf + zero + 1;
+                const std::string_view line = region.substr(start, stop - start);
                 if (!IsBlankLine(line)) {
                     HandOn(line, lines);
                     break;
                 }
-                stop = lf + 1;
-                continue;
+                if (lf != std::string_view::npos) {
+                    stop = lf + 1;
+                    continue;
+                }
+                // Blank after a run of zeros, and the text before the run is
+                // dropped: the line before ends at the last line feed before
+                // the region, if any comes after where this poll starts.
+                std::int64_t before = -1;
+                if (regionStart > from && !FindLastLineFeed(file, from, regionStart, budget, before))
+                    return;
+                if (before >= 0) {
+                    budget -= regionStart - (before + 1);
+                    lineEnd = before + 1;
+                    more = true;
+                }
+                break;
             }
             if (regionStart == from) {
                 // The line starts where the previous poll stopped, after the

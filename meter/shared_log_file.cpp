@@ -5,6 +5,7 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,17 +15,46 @@ namespace tallowick {
 
 #ifdef _WIN32
 
+namespace {
+
+// The system's text for a Win32 error, in English where the system has it.
+std::string SystemMessage(DWORD error) {
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+        reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = length > 0 ? std::string(text, length) : "error " + std::to_string(error);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == '.' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
+} // namespace
+
 CSharedLogFile::CSharedLogFile(const std::filesystem::path& path) {
     // The game appends to the log, and may rotate or delete it, while we
     // read: share every kind of access with it.
     m_handle = CreateFileW(path.c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS; a console,
-    // a pipe or a device does, and is no log.
-    if (m_handle != INVALID_HANDLE_VALUE && GetFileType(m_handle) != FILE_TYPE_DISK) {
+    if (m_handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS.
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        m_failureReason = attributes != INVALID_FILE_ATTRIBUTES &&
+                                  (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                              ? "not a regular file"
+                              : SystemMessage(error);
+        return;
+    }
+    // A console, a pipe or a device opens, and is no log.
+    if (GetFileType(m_handle) != FILE_TYPE_DISK) {
         CloseHandle(m_handle);
         m_handle = INVALID_HANDLE_VALUE;
+        m_failureReason = "not a regular file";
     }
 }
 
@@ -89,10 +119,16 @@ CSharedLogFile::CSharedLogFile(const std::filesystem::path& path)
     // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for
     // one. It changes nothing for the regular files that are kept.
     : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+    if (m_fd < 0) {
+        m_failureReason = std::strerror(errno);
+        return;
+    }
     struct stat info {};
-    if (m_fd >= 0 && fstat(m_fd, &info) == 0)
-        m_stamp = StampOf(info);
-    if (m_fd >= 0 && !m_stamp) {
+    if (fstat(m_fd, &info) != 0)
+        m_failureReason = std::strerror(errno);
+    else if (!(m_stamp = StampOf(info)))
+        m_failureReason = "not a regular file";
+    if (!m_stamp) {
         close(m_fd);
         m_fd = -1;
     }

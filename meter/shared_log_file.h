@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace tallowick {
 
@@ -44,6 +45,10 @@ public:
     CSharedLogFile& operator=(const CSharedLogFile&) = delete;
 
     bool IsOpen() const;
+    // Why the open failed, in a few words for a message: "not a regular
+    // file", or the system's own text ("No such file or directory"). Empty
+    // when the file is open.
+    const std::string& FailureReason() const { return m_failureReason; }
     std::int64_t Size() const override;
     std::int64_t ReadAt(std::int64_t offset, std::span<char> buffer) const override;
 
@@ -62,6 +67,7 @@ private:
     int m_fd;       // -1 when the open failed
 #endif
     std::optional<FileStamp> m_stamp;
+    std::string m_failureReason;
 };
 
 } // namespace tallowick

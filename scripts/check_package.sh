@@ -56,11 +56,18 @@ fi
 man=$(zcat "$root/usr/share/man/man1/tallowick-cli.1.gz" | sed 's/\\-/-/g')
 mapfile -t commands < <(echo "$usage" | sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z-]*\) .*/\1/p')
 [ ${#commands[@]} -gt 0 ] || fail "tallowick-cli --help lists no commands"
+helps=""
 for command in "${commands[@]}"; do
   grep -q "^\.SS $command\$" <<<"$man" || fail "the manual page has no section on $command"
-  for option in $("$cli" "$command" --help | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u); do
+  help=$("$cli" "$command" --help) || fail "tallowick-cli $command --help failed"
+  helps+="$help"$'\n'
+  for option in $(grep -oE -- '--[a-z][a-z0-9-]*' <<<"$help" | sort -u); do
     grep -qe "$option\\b" <<<"$man" || fail "the manual page does not name $command's $option"
   done
+done
+# ... and names no option that no --help names.
+for option in $(grep -oE -- '--[a-z][a-z0-9-]*' <<<"$man" | sort -u); do
+  grep -qe "$option\\b" <<<"$helps" || fail "the manual page names $option, which no --help does"
 done
 
 # Dependencies computed from the shared libraries.

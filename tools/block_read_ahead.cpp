@@ -2,7 +2,7 @@
 
 namespace tallowick::cli {
 
-CBlockReadAhead::CBlockReadAhead(std::FILE* file, std::size_t blockSize)
+CBlockReadAhead::CBlockReadAhead(const ILogFile& file, std::size_t blockSize)
     : m_file(file), m_blocks{std::vector<char>(blockSize), std::vector<char>(blockSize)},
       m_reader(&CBlockReadAhead::ReadBlocks, this) {}
 
@@ -16,6 +16,7 @@ CBlockReadAhead::~CBlockReadAhead() {
 }
 
 void CBlockReadAhead::ReadBlocks() {
+    std::int64_t offset = 0;
     for (std::uint64_t n = 0;; ++n) {
         {
             std::unique_lock lock(m_mutex);
@@ -25,20 +26,21 @@ void CBlockReadAhead::ReadBlocks() {
         }
         // The caller is not using this block now: it gave it back.
         std::vector<char>& block = m_blocks[n % 2];
-        const std::size_t got = std::fread(block.data(), 1, block.size(), m_file);
+        const std::int64_t got = ReadFully(m_file, offset, block);
         {
             const std::lock_guard lock(m_mutex);
-            if (got == 0) {
+            if (got <= 0) {
                 m_ended = true;
-                m_failed = std::ferror(m_file) != 0;
+                m_failed = got < 0;
             } else {
-                m_sizes[n % 2] = got;
+                m_sizes[n % 2] = static_cast<std::size_t>(got);
                 m_read = n + 1;
             }
         }
         m_changed.notify_all();
-        if (got == 0)
+        if (got <= 0)
             return;
+        offset += got;
     }
 }
 

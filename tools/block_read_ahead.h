@@ -1,10 +1,11 @@
 #pragma once
 
+#include "log_file.h"
+
 #include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -12,14 +13,14 @@
 
 namespace tallowick::cli {
 
-// Reads an open file from its current position to its end, block by block,
+// Reads an open file from its start to its end, block by block,
 // on a thread of its own that stays one block ahead of the caller: the copy
 // of the next block out of the system's file cache overlaps the caller's
 // work on this one. Two blocks in memory, whatever the file's size.
 class CBlockReadAhead {
 public:
-    // `file` must stay open, and be used by nobody else, until this is gone.
-    CBlockReadAhead(std::FILE* file, std::size_t blockSize);
+    // `file` must stay open until this is gone; it is read from its start.
+    CBlockReadAhead(const ILogFile& file, std::size_t blockSize);
     ~CBlockReadAhead();
     CBlockReadAhead(const CBlockReadAhead&) = delete;
     CBlockReadAhead& operator=(const CBlockReadAhead&) = delete;
@@ -34,7 +35,7 @@ public:
 private:
     void ReadBlocks();
 
-    std::FILE* m_file;
+    const ILogFile& m_file;
     std::array<std::vector<char>, 2> m_blocks;
     std::array<std::size_t, 2> m_sizes{};
 

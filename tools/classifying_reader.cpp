@@ -6,16 +6,8 @@
 
 namespace tallowick::cli {
 
-bool ClassifyRawLine(CRawLineClassifier& classifier, std::string_view line, ClassifiedLine& found) {
-    const grammar::LineVerdict verdict = classifier.Classify(line);
-    if (verdict == grammar::LineVerdict{})
-        return false;
-    found = {line, verdict, classifier.AmountFor(verdict)};
-    return true;
-}
-
-CClassifyingReader::CClassifyingReader(std::FILE* file, std::size_t blockSize, const SetUp& setUp,
-                                       unsigned threads)
+CClassifyingReader::CClassifyingReader(const ILogFile& file, std::size_t blockSize,
+                                       const SetUp& setUp, unsigned threads)
     : m_file(file), m_blockSize(blockSize) {
     threads = std::max(threads, 1u);
     // Two blocks per thread: one it works on, one waiting for the caller.
@@ -82,12 +74,14 @@ void CClassifyingReader::Work(CRawLineClassifier& classifier) {
             slot = &m_slots[block % m_slots.size()];
             slot->state = SlotState::Busy;
         }
-        const std::size_t got = std::fread(slot->buffer.data(), 1, m_blockSize, m_file);
+        const std::int64_t read = ReadFully(m_file, m_offset, slot->buffer);
+        const std::size_t got = read > 0 ? static_cast<std::size_t>(read) : 0;
+        m_offset += static_cast<std::int64_t>(got);
         if (got < m_blockSize) {
             const std::lock_guard lock(m_mutex);
             m_ended = true;
-            m_failed = std::ferror(m_file) != 0;
-            m_blocks = got > 0 && !m_failed ? block + 1 : block;
+            m_failed = read < 0;
+            m_blocks = got > 0 ? block + 1 : block;
             if (block == m_blocks) { // nothing in this one to hand over
                 slot->state = SlotState::Free;
                 m_blockReady.notify_all();

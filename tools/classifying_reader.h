@@ -1,12 +1,12 @@
 #pragma once
 
-#include "chat_grammar.h"
+#include "classified_line.h"
+#include "log_file.h"
 #include "raw_line_classifier.h"
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,16 +15,6 @@
 #include <vector>
 
 namespace tallowick::cli {
-
-// A raw line and what its classifier found.
-struct ClassifiedLine {
-    std::string_view bytes; // with its line feed
-    grammar::LineVerdict verdict;
-    std::int64_t amount = 0; // the damage amount, 0 when no damage test passed
-};
-
-// Classifies one line; true, with `found` filled in, when it passes any test.
-bool ClassifyRawLine(CRawLineClassifier& classifier, std::string_view line, ClassifiedLine& found);
 
 // Reads an open file block by block on several threads at once. Each thread
 // takes the next block, reads it and classifies the whole lines that lie in
@@ -46,9 +36,9 @@ public:
         std::vector<ClassifiedLine> found;   // those of them with any verdict, in order
     };
 
-    // `file` must stay open, and be used by nobody else, until this is gone.
+    // `file` must stay open until this is gone; it is read from its start.
     // Every thread's classifier is set up by `setUp`; `threads` 0 is taken as 1.
-    CClassifyingReader(std::FILE* file, std::size_t blockSize, const SetUp& setUp,
+    CClassifyingReader(const ILogFile& file, std::size_t blockSize, const SetUp& setUp,
                        unsigned threads);
     ~CClassifyingReader();
     CClassifyingReader(const CClassifyingReader&) = delete;
@@ -71,7 +61,7 @@ private:
     void Work(CRawLineClassifier& classifier);
     static void Classify(CRawLineClassifier& classifier, Block& block);
 
-    std::FILE* m_file;
+    const ILogFile& m_file;
     std::size_t m_blockSize;
     std::vector<std::unique_ptr<CRawLineClassifier>> m_classifiers; // one per thread
     std::vector<Slot> m_slots; // block n lies in m_slots[n % size]
@@ -80,6 +70,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_slotFreed, m_blockReady;
     std::uint64_t m_taken = 0;  // blocks taken by a thread to read (in file order)
+    std::int64_t m_offset = 0;  // where the next block taken starts (under m_reading)
     std::uint64_t m_handed = 0; // blocks handed to the caller
     bool m_holding = false;     // the caller still has the last block handed
     std::uint64_t m_blocks = 0; // blocks in the file, once m_ended

@@ -2,103 +2,196 @@
 
 #include "commands.h"
 #include "file_paths.h"
+#include "utf_conversion.h"
 
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace tallowick::cli {
 
-std::optional<std::string> ParseMeterOptions(int argc, char** argv, MeterOptions& options,
-                                              const ExtraOption& extra) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--party") {
-            if (!value)
-                return "--party needs a name (\"\" for an empty field)";
-            if (options.partyGiven == static_cast<int>(options.party.size()))
-                return "--party can be given at most five times";
-            options.party[static_cast<std::size_t>(options.partyGiven++)] = FromUtf8(value);
-            ++i;
-        } else if (arg == "--encoding") {
-            if (!value)
-                return "--encoding needs cp949 or utf-8";
-            const std::string_view name = value;
-            if (name == "cp949")
-                options.encoding = TextEncoding::Cp949;
-            else if (name == "utf-8" || name == "utf8")
-                options.encoding = TextEncoding::Utf8;
-            else
-                return "unknown encoding '" + std::string(name) + "' (cp949 or utf-8)";
-            ++i;
-        } else if (arg.size() > 1 && arg.front() == '-') {
-            const int used = extra ? extra(arg, value) : 0;
-            if (used == 0)
-                return "unknown option or missing value: " + std::string(arg);
-            i += used - 1;
-        } else if (options.file.empty()) {
-            options.file = PathFromUtf8(arg);
-        } else {
-            return "more than one FILE given";
+namespace {
+
+// The value as the user gave it, for a message: bytes that are not UTF-8
+// are shown as \xNN, so that the message itself stays UTF-8.
+std::string Shown(std::string_view value) {
+    if (IsValidUtf8(value))
+        return "'" + std::string(value) + "'";
+    std::string shown = "'";
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            shown += c;
+            continue;
         }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+        shown += escaped;
     }
-    if (!options.help && options.file.empty())
-        return "no FILE given";
-    return std::nullopt;
+    return shown + "'";
 }
 
-std::string ToUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD; // a lone surrogate
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+[[noreturn]] void Refuse(const std::string& option, std::string_view value,
+                         const std::string& why) {
+    throw CLI::ValidationError(option + " " + Shown(value) + ": " + why);
+}
+
+// Whether `text` is a minus sign and digits alone.
+bool IsNegativeWholeNumber(std::string_view text) {
+    return text.size() > 1 && text.front() == '-' &&
+           text.find_first_not_of("0123456789", 1) == std::string_view::npos;
+}
+
+// The number that the whole of `text` spells in decimal, within least..most.
+template <typename Whole>
+Whole ParseWholeNumber(const std::string& option, const std::string& text, Whole least,
+                       Whole most) {
+    const auto outOfRange = [&] {
+        Refuse(option, text, "must be " + std::to_string(least) + " to " + std::to_string(most));
+    };
+    Whole value = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error == std::errc::invalid_argument || stop != end) {
+        // from_chars reads no sign into an unsigned number.
+        if (std::is_unsigned_v<Whole> && IsNegativeWholeNumber(text))
+            outOfRange();
+        Refuse(option, text, "not a whole number");
     }
-    return out;
+    if (error == std::errc::result_out_of_range || value < least || value > most)
+        outOfRange();
+    return value;
 }
 
-std::u16string FromUtf8(std::string_view text) {
-    std::u16string out;
-    CTextDecoder(TextEncoding::Utf8).Decode(text, out);
-    return out;
+// A bound as a user writes it: 604800, 0.5.
+std::string Decimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, value == std::floor(value) ? "%.0f" : "%g", value);
+    return text;
 }
 
-std::optional<int> ParseCommandLine(std::string_view command, std::string_view usage, int argc,
-                                    char** argv, MeterOptions& options, const ExtraOption& extra) {
-    if (auto error = ParseMeterOptions(argc, argv, options, extra))
-        return UsageError(command, *error, usage);
-    if (options.help) {
-        std::fwrite(usage.data(), 1, usage.size(), stdout);
-        return kExitOk;
+double ParseNumber(const std::string& option, const std::string& text, NumberRange range) {
+    double value = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (stop != end || error == std::errc::invalid_argument || std::isnan(value))
+        Refuse(option, text, "not a number");
+    const bool aboveLeast = range.leastExcluded ? value > range.least : value >= range.least;
+    if (error == std::errc::result_out_of_range || !aboveLeast || value > range.most) {
+        Refuse(option, text,
+               range.leastExcluded
+                   ? "must be more than " + Decimal(range.least) + " and at most " +
+                         Decimal(range.most)
+                   : "must be " + Decimal(range.least) + " to " + Decimal(range.most));
     }
-    return std::nullopt;
+    return value;
 }
 
-int UsageError(std::string_view command, std::string_view message, std::string_view usage) {
-    std::fprintf(stderr, "tallowick-cli %.*s: %.*s\n\n%.*s", static_cast<int>(command.size()),
-                 command.data(), static_cast<int>(message.size()), message.data(),
-                 static_cast<int>(usage.size()), usage.data());
+template <typename Whole>
+CLI::Option* AddWhole(CLI::App& app, const std::string& name, Whole& value, Whole least, Whole most,
+                      const std::string& valueName, const std::string& description) {
+    return app
+        .add_option_function<std::string>(
+            name,
+            [&value, name, least, most](const std::string& text) {
+                value = ParseWholeNumber(name, text, least, most);
+            },
+            description)
+        ->type_name(valueName)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+} // namespace
+
+CLI::Option* AddPartyOption(CLI::App& app, std::array<std::u16string, 5>& party,
+                            const std::string& description) {
+    return app
+        .add_option_function<std::vector<std::string>>(
+            "--party",
+            [&party](const std::vector<std::string>& names) {
+                if (names.size() > party.size())
+                    throw CLI::ValidationError("--party can be given at most five times");
+                for (std::size_t m = 0; m < names.size(); ++m) {
+                    // The log's decoding gives U+FFFD for every byte that is
+                    // no character: a name holding it would match those bytes.
+                    // A name that is not UTF-8 would become U+FFFD, and on
+                    // Windows the command line already has.
+                    if (!IsValidUtf8(names[m]))
+                        Refuse("--party", names[m], "not valid UTF-8");
+                    party[m] = FromUtf8(names[m]);
+                    if (party[m].find(u'\uFFFD') != std::u16string::npos)
+                        Refuse("--party", names[m],
+                               "U+FFFD stands for undecodable bytes, not a name");
+                }
+            },
+            description)
+        ->type_name("NAME")
+        // One name per --party: the next argument is the next option or FILE.
+        ->allow_extra_args(false);
+}
+
+CLI::Option* AddEncodingOption(CLI::App& app, TextEncoding& encoding,
+                               const std::string& description, bool cp949Only) {
+    return app
+        .add_option_function<std::string>(
+            "--encoding",
+            [&encoding, cp949Only](const std::string& name) {
+                if (name == "cp949")
+                    encoding = TextEncoding::Cp949;
+                else if (cp949Only && (name == "utf-8" || name == "utf8"))
+                    Refuse("--encoding", name, "this command reads code page 949 only");
+                else if (name == "utf-8" || name == "utf8")
+                    encoding = TextEncoding::Utf8;
+                else
+                    Refuse("--encoding", name, "unknown encoding (cp949 or utf-8)");
+            },
+            description)
+        ->type_name("ENC")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+CLI::Option* AddFileArgument(CLI::App& app, std::filesystem::path& file,
+                             const std::string& description) {
+    return app
+        .add_option_function<std::string>(
+            "FILE", [&file](const std::string& utf8) { file = PathFromUtf8(utf8); }, description)
+        ->required();
+}
+
+CLI::Option* AddWholeNumberOption(CLI::App& app, const std::string& name, std::int64_t& value,
+                                  std::int64_t least, std::int64_t most,
+                                  const std::string& valueName, const std::string& description) {
+    return AddWhole(app, name, value, least, most, valueName, description);
+}
+
+CLI::Option* AddWholeNumberOption(CLI::App& app, const std::string& name, std::uint64_t& value,
+                                  std::uint64_t least, std::uint64_t most,
+                                  const std::string& valueName, const std::string& description) {
+    return AddWhole(app, name, value, least, most, valueName, description);
+}
+
+CLI::Option* AddNumberOption(CLI::App& app, const std::string& name, double& value,
+                             NumberRange range, const std::string& valueName,
+                             const std::string& description) {
+    return app
+        .add_option_function<std::string>(
+            name,
+            [&value, name, range](const std::string& text) {
+                value = ParseNumber(name, text, range);
+            },
+            description)
+        ->type_name(valueName)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+int UsageError(const CLI::App& command, std::string_view message) {
+    const std::string name =
+        command.get_parent() ? "tallowick-cli " + command.get_name() : command.get_name();
+    std::fprintf(stderr, "%s: %.*s\n\n%s", name.c_str(), static_cast<int>(message.size()),
+                 message.data(), command.help().c_str());
     return kExitUsage;
 }
 

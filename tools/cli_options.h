@@ -3,11 +3,15 @@
 #include "text_decoder.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
+
+namespace CLI {
+class App;
+class Option;
+} // namespace CLI
 
 namespace tallowick::cli {
 
@@ -15,33 +19,54 @@ namespace tallowick::cli {
 // the log file itself.
 struct MeterOptions {
     std::array<std::u16string, 5> party; // fields 1 to 5; those not given stay empty
-    int partyGiven = 0;
     TextEncoding encoding = TextEncoding::Cp949;
     std::filesystem::path file; // from the UTF-8 argument
-    bool help = false;
 };
 
-// Called for an option the common parser does not know, with the next
-// argument (or nullptr). Returns how many arguments it used: 1 for a flag,
-// 2 for an option with a value, 0 when the option is unknown or lacks its value.
-using ExtraOption = std::function<int(std::string_view option, const char* value)>;
+// The options that several commands share, each added to a command's
+// CLI::App. A value that does not fit ends the parse with a CLI::ParseError
+// that names the option, the value and the reason.
 
-// Parses argv[1..], UTF-8 on every platform; returns an error message for bad usage.
-std::optional<std::string> ParseMeterOptions(int argc, char** argv, MeterOptions& options,
-                                              const ExtraOption& extra = {});
+inline constexpr const char* kPartyDescription =
+    "fills party fields 1 to 5 in order (up to five times; \"\" leaves a field empty)";
+inline constexpr const char* kEncodingDescription = "the log's encoding: cp949 (default) or utf-8";
 
-// UTF-8 for the terminal, from the meter's UTF-16 texts.
-std::string ToUtf8(std::u16string_view text);
-std::u16string FromUtf8(std::string_view text);
+// The longest run that --seconds asks for: a week. A longer one is surely a
+// slip, and would never end.
+inline constexpr double kMaxSeconds = 7 * 24 * 3600;
 
-// Parses the command line of `command`. Gives the exit status when the
-// command is already done: bad usage (the message and `usage` on stderr) or
-// --help (`usage` on stdout).
-std::optional<int> ParseCommandLine(std::string_view command, std::string_view usage, int argc,
-                                    char** argv, MeterOptions& options,
-                                    const ExtraOption& extra = {});
+// --party NAME, up to five times, filling `party` in order; "" leaves a field
+// empty. A name must be valid UTF-8.
+CLI::Option* AddPartyOption(CLI::App& app, std::array<std::u16string, 5>& party,
+                            const std::string& description = kPartyDescription);
+// --encoding cp949|utf-8 (utf8 too). With `cp949Only`, utf-8 is refused.
+CLI::Option* AddEncodingOption(CLI::App& app, TextEncoding& encoding,
+                               const std::string& description = kEncodingDescription,
+                               bool cp949Only = false);
+// The FILE argument, required, in UTF-8 on every platform.
+CLI::Option* AddFileArgument(CLI::App& app, std::filesystem::path& file,
+                             const std::string& description);
 
-// Prints "tallowick-cli COMMAND: MESSAGE" and the usage to stderr; returns kExitUsage.
-int UsageError(std::string_view command, std::string_view message, std::string_view usage);
+// An option with a whole decimal number from `least` to `most`.
+CLI::Option* AddWholeNumberOption(CLI::App& app, const std::string& name, std::int64_t& value,
+                                  std::int64_t least, std::int64_t most,
+                                  const std::string& valueName, const std::string& description);
+CLI::Option* AddWholeNumberOption(CLI::App& app, const std::string& name, std::uint64_t& value,
+                                  std::uint64_t least, std::uint64_t most,
+                                  const std::string& valueName, const std::string& description);
+// An option with a decimal number (a fraction or an exponent allowed) within
+// `least` to `most`; with `leastExcluded`, above `least`.
+struct NumberRange {
+    double least = 0;
+    double most = 0;
+    bool leastExcluded = false;
+};
+CLI::Option* AddNumberOption(CLI::App& app, const std::string& name, double& value,
+                             NumberRange range, const std::string& valueName,
+                             const std::string& description);
+
+// Prints "tallowick-cli COMMAND: MESSAGE" and the command's help to stderr;
+// returns kExitUsage.
+int UsageError(const CLI::App& command, std::string_view message);
 
 } // namespace tallowick::cli

@@ -1,7 +1,9 @@
 #include "cli_window.h"
 
-#include "cli_options.h"
+#include "file_paths.h"
 #include "readout_rows.h"
+#include "shared_log_file.h"
+#include "utf_conversion.h"
 
 #include <cstdio>
 
@@ -34,8 +36,13 @@ std::filesystem::path CCliWindow::ReadLogPath() const { return m_logPath; }
 
 void CCliWindow::ShowError(std::u16string_view text, std::u16string_view caption) {
     ++m_errors;
-    std::fprintf(stderr, "tallowick-cli: %s: %s (%s)\n", m_logPath.string().c_str(),
-                 ToUtf8(text).c_str(), ToUtf8(caption).c_str());
+    // The window's message says only that the log cannot be read (the one
+    // failure the meter shows); the terminal also says why, as an open of
+    // the path tells it now.
+    const CSharedLogFile file(m_logPath);
+    const std::string reason = file.IsOpen() ? "" : ": " + file.FailureReason();
+    std::fprintf(stderr, "tallowick-cli: %s: %s (%s)%s\n", PathToUtf8(m_logPath).c_str(),
+                 ToUtf8(text).c_str(), ToUtf8(caption).c_str(), reason.c_str());
 }
 
 } // namespace tallowick::cli

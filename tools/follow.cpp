@@ -6,9 +6,12 @@
 #include "meter_report.h"
 #include "stop_signal.h"
 
+#include <CLI/CLI.hpp>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -23,29 +26,6 @@
 namespace tallowick::cli {
 
 namespace {
-
-constexpr const char* kFollowUsage =
-    "Usage: tallowick-cli follow [--party NAME]... [--seconds S] [--fights] FILE\n"
-    "\n"
-    "Follows FILE, a chat log in code page 949, as the meter window does after\n"
-    "Start: polls it every 100 ms, hands each new line to the meter and runs the\n"
-    "combatants' clocks. On a terminal the readout rows are shown live. After S\n"
-    "seconds (0 or absent: until stopped by Ctrl-C or SIGTERM, or on Windows by\n"
-    "Ctrl-Break or closing the console) prints the final state as one line of JSON:\n"
-    "  {\"totals\":[...],\"elapsed_ms\":[...],\"log_lines\":N,\"lines\":M}\n"
-    "If FILE cannot be opened at the first poll (missing, unreadable, or not a\n"
-    "regular file), follow says so and exits at once with status 2. If it cannot\n"
-    "be opened later (deleted while followed), follow reports it once and goes on\n"
-    "as the window does when stalled: the clocks keep running, FILE is not polled\n"
-    "again, and it ends as usual with the JSON line and status 2.\n"
-    "Lines longer than 1 MiB are skipped; their number goes to standard error.\n"
-    "\n"
-    "  --party NAME      fills party fields 1 to 5 in order (up to five times; \"\" leaves a field empty)\n"
-    "  --seconds S       how long to follow, in seconds\n"
-    "  --fights          print each fight as one line of JSON when it ends (as the\n"
-    "                    fights command does), and the fight still going, as \"open\",\n"
-    "                    before the final line\n"
-    "  -h, --help        show this help\n";
 
 // The readout rows, redrawn in place whenever one of them changed.
 class CLiveRows {
@@ -75,32 +55,20 @@ void Tick(CCombatMeter& meter, const CCliWindow& window) {
             meter.OnTimer(id);
 }
 
-} // namespace
+struct FollowOptions {
+    MeterOptions meter;
+    double seconds = 0; // 0: until stopped
+    bool printFights = false; // each fight as it ends
+};
 
-int RunFollow(int argc, char** argv) {
-    MeterOptions options;
-    double seconds = 0;
-    bool printFights = false;
-    auto extra = [&](std::string_view option, const char* value) {
-        if (option == "--fights") {
-            printFights = true;
-            return 1;
-        }
-        if (option != "--seconds" || !value)
-            return 0;
-        char* end = nullptr;
-        seconds = std::strtod(value, &end);
-        return end != value && *end == '\0' && seconds >= 0 ? 2 : 0;
-    };
-    if (const auto done = ParseCommandLine("follow", kFollowUsage, argc, argv, options, extra))
-        return *done;
-    if (options.encoding != TextEncoding::Cp949)
-        return UsageError("follow", "follows the game's code page 949 log only", kFollowUsage);
+int RunFollow(const FollowOptions& follow) {
+    const MeterOptions& options = follow.meter;
+    const double seconds = follow.seconds;
 
     CCliWindow window(options.party, options.file);
     CCombatMeter meter(window);
     CFightReport fights(FightFormat::Json);
-    if (printFights)
+    if (follow.printFights)
         meter.Fights().OnFightEnded([&](const FightRecord& fight) {
             fights.Print(fight);
             std::fflush(stdout);
@@ -132,7 +100,7 @@ int RunFollow(int argc, char** argv) {
             nextTick = Clock::now() + kPeriod;
     }
 
-    if (printFights) {
+    if (follow.printFights) {
         meter.Fights().FlushUntimedFights();
         if (const auto open = meter.Fights().RunningFight())
             fights.Print(*open);
@@ -141,6 +109,38 @@ int RunFollow(int argc, char** argv) {
     std::fflush(stdout);
     ReportSkippedLines("follow", meter.Reader().SkippedLines());
     return window.ErrorCount() > 0 ? kExitUsage : kExitOk;
+}
+
+} // namespace
+
+Command AddFollowCommand(CLI::App& main) {
+    auto options = std::make_shared<FollowOptions>();
+    CLI::App* command = main.add_subcommand(
+        "follow", "follow a log that the game is writing, as the meter window does");
+    command->footer(
+        "Follows FILE, a chat log in code page 949, as the meter window does after\n"
+        "Start: polls it every 100 ms, hands each new line to the meter and runs the\n"
+        "combatants' clocks. On a terminal the readout rows are shown live. After S\n"
+        "seconds (0 or absent: until stopped by Ctrl-C or SIGTERM, or on Windows by\n"
+        "Ctrl-Break or closing the console) prints the final state as one line of JSON:\n"
+        "  {\"totals\":[...],\"elapsed_ms\":[...],\"log_lines\":N,\"lines\":M}\n"
+        "If FILE cannot be opened at the first poll (missing, unreadable, or not a\n"
+        "regular file), follow says why and exits at once with status 2. If it cannot\n"
+        "be opened later (deleted while followed), follow reports it once and goes on\n"
+        "as the window does when stalled: the clocks keep running, FILE is not polled\n"
+        "again, and it ends as usual with the JSON line and status 2.\n"
+        "Lines longer than 1 MiB are skipped; their number goes to standard error.");
+    AddPartyOption(*command, options->meter.party);
+    AddEncodingOption(*command, options->meter.encoding,
+                      "the log's encoding: cp949 only (the game's own)", true);
+    AddNumberOption(*command, "--seconds", options->seconds, {0, kMaxSeconds}, "S",
+                    "how long to follow, in seconds, up to 604800 (a week)");
+    command->add_flag("--fights", options->printFights,
+                      "print each fight as one line of JSON when it ends (as the\n"
+                      "fights command does), and the fight still going, as \"open\",\n"
+                      "before the final line");
+    AddFileArgument(*command, options->meter.file, "the chat log");
+    return {command, [options] { return RunFollow(*options); }};
 }
 
 } // namespace tallowick::cli

@@ -3,12 +3,16 @@
 #include "file_paths.h"
 #include "log_generator.h"
 #include "stop_signal.h"
+#include "utf_conversion.h"
+
+#include <CLI/CLI.hpp>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -16,65 +20,19 @@ namespace tallowick::cli {
 
 namespace {
 
-constexpr const char* kGenerateUsage =
-    "Usage: tallowick-cli generate [--seed N] [--lines N] [--rate L] [--seconds S]\n"
-    "                              [--party NAME]... [--append] [--totals] FILE\n"
-    "\n"
-    "Writes a made-up game chat log to FILE ('-' for standard output) in code page 949\n"
-    "with CR LF line ends: the player's and party members' damage, damage taken,\n"
-    "experience, deaths and chat. The same seed and party always give the same log.\n"
-    "\n"
-    "  --seed N          seed of the made-up log (default 1)\n"
-    "  --lines N         number of lines (default 1000, or rate x seconds)\n"
-    "  --rate L          write L lines per second, as a running game does, instead of at once;\n"
-    "                    without --lines or --seconds it goes on until interrupted\n"
-    "  --seconds S       with --rate: write for S seconds\n"
-    "  --party NAME      names party members 1 to 5 in order (up to five times)\n"
-    "  --encoding ENC    cp949 (default) or utf-8\n"
-    "  --append          add to FILE instead of replacing it\n"
-    "  --totals          at the end print the damage the meter must count, as JSON:\n"
-    "                    {\"totals\":[6 integers],\"lines\":N} (to standard error with FILE '-')\n"
-    "  -h, --help        show this help\n";
+// The fastest --rate: far more lines a second than any game writes, and
+// small enough that rate x seconds stays a count of lines.
+constexpr double kMaxRate = 1'000'000;
 
 struct GenerateOptions {
+    MeterOptions meter;
     std::uint64_t seed = 1;
-    long long lines = -1; // -1: not given
-    double rate = 0;      // lines per second; 0: all at once
+    std::int64_t lines = -1; // -1: not given
+    double rate = 0;         // lines per second; 0: all at once
     double seconds = 0;
     bool append = false;
     bool totals = false;
 };
-
-bool ParseNumber(const char* text, double& value) {
-    char* end = nullptr;
-    value = std::strtod(text, &end);
-    return end != text && *end == '\0' && value >= 0;
-}
-
-int ParseGenerateOption(std::string_view option, const char* value, GenerateOptions& options) {
-    if (option == "--append") {
-        options.append = true;
-        return 1;
-    }
-    if (option == "--totals") {
-        options.totals = true;
-        return 1;
-    }
-    double number = 0;
-    if (!value || !ParseNumber(value, number))
-        return 0;
-    if (option == "--seed")
-        options.seed = std::strtoull(value, nullptr, 10);
-    else if (option == "--lines")
-        options.lines = static_cast<long long>(number);
-    else if (option == "--rate")
-        options.rate = number;
-    else if (option == "--seconds")
-        options.seconds = number;
-    else
-        return 0;
-    return 2;
-}
 
 void PrintTotals(std::FILE* to, const CLogGenerator& generator) {
     const auto& totals = generator.ExpectedTotals();
@@ -108,22 +66,10 @@ bool WriteAtRate(std::FILE* out, CLogGenerator& generator, long long count, doub
     return true;
 }
 
-} // namespace
-
-int RunGenerate(int argc, char** argv) {
-    MeterOptions meterOptions;
-    GenerateOptions options;
-    auto extra = [&](std::string_view option, const char* value) {
-        return ParseGenerateOption(option, value, options);
-    };
-    if (auto error = ParseMeterOptions(argc, argv, meterOptions, extra))
-        return UsageError("generate", *error, kGenerateUsage);
-    if (meterOptions.help) {
-        std::fputs(kGenerateUsage, stdout);
-        return kExitOk;
-    }
+int RunGenerate(const CLI::App& command, const GenerateOptions& options) {
+    const MeterOptions& meterOptions = options.meter;
     if (options.seconds > 0 && options.rate <= 0)
-        return UsageError("generate", "--seconds needs --rate", kGenerateUsage);
+        return UsageError(command, "--seconds needs --rate");
 
     long long count = options.lines;
     if (count < 0 && options.rate > 0)
@@ -135,8 +81,8 @@ int RunGenerate(int argc, char** argv) {
     for (std::size_t i = 0; i < party.size(); ++i) {
         party[i] = ToUtf8(meterOptions.party[i]);
         if (!CLogGenerator::CanModel(party[i]))
-            return UsageError("generate", "a party name with a line end or \"에게\" would break its lines",
-                              kGenerateUsage);
+            return UsageError(command,
+                              "a party name with a line end or \"에게\" would break its lines");
     }
     CLogGenerator generator(options.seed, party, meterOptions.encoding);
 
@@ -170,6 +116,39 @@ int RunGenerate(int argc, char** argv) {
     if (options.totals)
         PrintTotals(toStdout ? stderr : stdout, generator);
     return kExitOk;
+}
+
+} // namespace
+
+Command AddGenerateCommand(CLI::App& main) {
+    auto options = std::make_shared<GenerateOptions>();
+    CLI::App* command =
+        main.add_subcommand("generate", "write a realistic chat log, at once or at a chosen rate");
+    command->footer(
+        "Writes a made-up game chat log to FILE ('-' for standard output) in code page 949\n"
+        "with CR LF line ends: the player's and party members' damage, damage taken,\n"
+        "experience, deaths and chat. The same seed and party always give the same log.");
+    AddWholeNumberOption(*command, "--seed", options->seed, 0,
+                         std::numeric_limits<std::uint64_t>::max(), "N",
+                         "seed of the made-up log (default 1)");
+    AddWholeNumberOption(*command, "--lines", options->lines, 0,
+                         std::numeric_limits<std::int64_t>::max(), "N",
+                         "number of lines (default 1000, or rate x seconds)");
+    AddNumberOption(*command, "--rate", options->rate, {0, kMaxRate, true}, "L",
+                    "write L lines per second, as a running game does, instead of at once;\n"
+                    "without --lines or --seconds it goes on until interrupted; L up to\n"
+                    "1000000");
+    AddNumberOption(*command, "--seconds", options->seconds, {0, kMaxSeconds}, "S",
+                    "with --rate: write for S seconds, up to 604800 (a week)");
+    AddPartyOption(*command, options->meter.party,
+                   "names party members 1 to 5 in order (up to five times)");
+    AddEncodingOption(*command, options->meter.encoding, "cp949 (default) or utf-8");
+    command->add_flag("--append", options->append, "add to FILE instead of replacing it");
+    command->add_flag("--totals", options->totals,
+                      "at the end print the damage the meter must count, as JSON:\n"
+                      "{\"totals\":[6 integers],\"lines\":N} (to standard error with FILE '-')");
+    AddFileArgument(*command, options->meter.file, "the log to write, '-' for standard output");
+    return {command, [options, command] { return RunGenerate(*command, *options); }};
 }
 
 } // namespace tallowick::cli

@@ -2,55 +2,23 @@
 
 #include "block_read_ahead.h"
 #include "classifying_reader.h"
-#include "file_paths.h"
 #include "log_line_splitter.h"
+#include "shared_log_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <memory>
-#include <vector>
-
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <io.h>
-#include <windows.h>
-#endif
 
 namespace tallowick::cli {
 
 namespace {
 
-// Whether an open file is a file on disk. Devices (NUL, CON, a serial port;
-// under Wine also the host's character devices) open like files, but one may
-// block and another never end.
-bool IsDiskFile([[maybe_unused]] std::FILE* file) {
-#ifdef _WIN32
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-    return GetFileType(handle) == FILE_TYPE_DISK;
-#else
-    return true; // what is not a regular file was refused before the open
-#endif
-}
+constexpr const char* kReadFailed = "a read failed";
 
-using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-// Opens a log file to read it whole; null, with errno telling why, when it
-// is not a regular file or cannot be opened.
-FilePtr OpenLogFile(const std::filesystem::path& path) {
-    // Only a regular file is a log: a pipe would block the open and a device
-    // such as /dev/zero would never end.
-    std::error_code status;
-    if (std::filesystem::exists(path, status) && !std::filesystem::is_regular_file(path, status)) {
-        errno = std::filesystem::is_directory(path, status) ? EISDIR : EINVAL;
-        return {nullptr, &std::fclose};
-    }
-    FilePtr file(OpenFile(path, "rb"), &std::fclose);
-    if (file && !IsDiskFile(file.get())) {
-        file.reset();
-        errno = EINVAL;
-    }
-    return file;
+// Opens a log file to read it whole, as the meter opens it; false, with
+// the reason in `reading`, when that fails.
+bool Open(const CSharedLogFile& file, LogFileReading* reading) {
+    if (!file.IsOpen() && reading)
+        reading->failure = file.FailureReason();
+    return file.IsOpen();
 }
 
 } // namespace
@@ -58,18 +26,18 @@ FilePtr OpenLogFile(const std::filesystem::path& path) {
 bool ForEachLogFileLine(const std::filesystem::path& path, TextEncoding encoding,
                         bool includeUnfinished,
                         const std::function<void(std::u16string_view line)>& onLine,
-                        std::int64_t* skippedLines) {
+                        LogFileReading* reading) {
     CLogLineSplitter decoder(encoding);
     return ForEachRawLogFileLine(
         path, includeUnfinished, [&](std::string_view line) { onLine(decoder.DecodeLine(line)); },
-        skippedLines);
+        reading);
 }
 
 bool ForEachRawLogFileLine(const std::filesystem::path& path, bool includeUnfinished,
                            const std::function<void(std::string_view line)>& onLine,
-                           std::int64_t* skippedLines) {
-    const FilePtr file = OpenLogFile(path);
-    if (!file)
+                           LogFileReading* reading) {
+    const CSharedLogFile file(path);
+    if (!Open(file, reading))
         return false;
     // Blocks are cut into lines where they lie; only a line that runs past
     // the end of a block is carried over into the next, and only up to the
@@ -77,26 +45,29 @@ bool ForEachRawLogFileLine(const std::filesystem::path& path, bool includeUnfini
     CLogLineSplitter splitter;
     bool failed = false;
     {
-        CBlockReadAhead blocks(file.get(), kLogFileBlockSize);
+        CBlockReadAhead blocks(file, kLogFileBlockSize);
         for (std::string_view block; !(block = blocks.Next()).empty();)
             splitter.Feed(block, onLine);
         failed = blocks.Failed();
     }
     if (!failed && includeUnfinished && !splitter.Unfinished().empty())
         onLine(splitter.Unfinished());
-    if (skippedLines)
-        *skippedLines = splitter.SkippedLines();
+    if (reading) {
+        reading->skippedLines = splitter.SkippedLines();
+        if (failed)
+            reading->failure = kReadFailed;
+    }
     return !failed;
 }
 
 bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
                                   const CClassifyingReader::SetUp& setUp, unsigned threads,
                                   const std::function<void(const ClassifiedLine& line)>& onLine,
-                                  long long& lines, std::int64_t* skippedLines,
+                                  long long& lines, LogFileReading* reading,
                                   std::size_t blockSize) {
     lines = 0;
-    const FilePtr file = OpenLogFile(path);
-    if (!file)
+    const CSharedLogFile file(path);
+    if (!Open(file, reading))
         return false;
     // A whole line within a block is never too long: only the lines that
     // block boundaries cut go through the splitter, and are classified here.
@@ -114,7 +85,7 @@ bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
     auto noLine = [](std::string_view) {};
     bool failed = false;
     {
-        CClassifyingReader blocks(file.get(), blockSize, setUp, threads);
+        CClassifyingReader blocks(file, blockSize, setUp, threads);
         while (const CClassifyingReader::Block* block = blocks.Next()) {
             if (block->firstLineEnd == std::string_view::npos) {
                 splitter.Feed(block->bytes, noLine); // the carried line goes on (or is too long)
@@ -128,8 +99,11 @@ bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
         }
         failed = blocks.Failed();
     }
-    if (skippedLines)
-        *skippedLines = splitter.SkippedLines();
+    if (reading) {
+        reading->skippedLines = splitter.SkippedLines();
+        if (failed)
+            reading->failure = kReadFailed;
+    }
     return !failed;
 }
 

@@ -7,28 +7,41 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace tallowick::cli {
+
+// What reading a whole log file tells besides its lines.
+struct LogFileReading {
+    // Lines longer than CLogLineSplitter::kMaxLineBytes, skipped whole.
+    std::int64_t skippedLines = 0;
+    // Why the file could not be opened or read to its end ("not a regular
+    // file", "No such file or directory", ...); empty when it was.
+    std::string failure;
+};
+
+// The log files are opened through the core (CSharedLogFile), as the meter
+// opens them: regular files only, never waiting, shared with the writing game.
 
 // Reads a whole log file and calls `onLine` for each line in file order,
 // decoded to UTF-16 and ending in its line feed; a carriage return right
 // before the line feed is dropped. A last line without a line feed is passed
 // (without one) only when `includeUnfinished` is set. A line longer than
-// CLogLineSplitter::kMaxLineBytes is skipped whole and counted in
-// `skippedLines` (when given), so memory stays bounded whatever the file
-// holds. Returns false, with errno telling why, when the file cannot be
-// opened or read.
+// CLogLineSplitter::kMaxLineBytes is skipped whole and counted, so memory
+// stays bounded whatever the file holds; a run of zero bytes ends a line
+// (see CLogLineSplitter). Returns false when the file cannot be opened or
+// read; `reading` (when given) tells why, and how many lines were skipped.
 bool ForEachLogFileLine(const std::filesystem::path& path, TextEncoding encoding,
                         bool includeUnfinished,
                         const std::function<void(std::u16string_view line)>& onLine,
-                        std::int64_t* skippedLines = nullptr);
+                        LogFileReading* reading = nullptr);
 
 // The same lines as they stand in the file, undecoded: each with its line
 // feed and the carriage return before it, if any.
 bool ForEachRawLogFileLine(const std::filesystem::path& path, bool includeUnfinished,
                            const std::function<void(std::string_view line)>& onLine,
-                           std::int64_t* skippedLines = nullptr);
+                           LogFileReading* reading = nullptr);
 
 // The same raw lines, each classified: by classifiers that `setUp` sets up
 // alike, on `threads` threads at once. Calls `onLine`, in file order, with
@@ -40,7 +53,7 @@ inline constexpr std::size_t kLogFileBlockSize = 1 << 20;
 bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
                                   const CClassifyingReader::SetUp& setUp, unsigned threads,
                                   const std::function<void(const ClassifiedLine& line)>& onLine,
-                                  long long& lines, std::int64_t* skippedLines = nullptr,
+                                  long long& lines, LogFileReading* reading = nullptr,
                                   std::size_t blockSize = kLogFileBlockSize);
 
 } // namespace tallowick::cli

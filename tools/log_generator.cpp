@@ -1,6 +1,6 @@
 #include "log_generator.h"
 
-#include "cli_options.h"
+#include "utf_conversion.h"
 
 #include <chrono>
 #include <cstdio>

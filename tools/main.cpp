@@ -1,6 +1,11 @@
 #include "cli_options.h"
 #include "commands.h"
+#include "usage_formatter.h"
+#include "utf_conversion.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,45 +24,48 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: tallowick-cli COMMAND [OPTIONS] FILE\n"
-    "\n"
-    "Companion of the Tallowick damage meter: checks and replays a game chat log.\n"
-    "\n"
-    "Commands:\n"
-    "  classify   print what the meter makes of each line of a log\n"
-    "  replay     tally a whole log and print the final totals as JSON\n"
-    "  follow     follow a log that the game is writing, as the meter window does\n"
-    "  fights     cut a whole log into fights and print each fight's figures\n"
-    "  generate   write a realistic chat log, at once or at a chosen rate\n"
-    "\n"
-    "Run 'tallowick-cli COMMAND --help' for a command's options.\n";
-
 // Runs the command line, given in UTF-8 on every platform.
 int Run(int argc, char** argv) {
     using namespace tallowick::cli;
+    CLI::App app("Companion of the Tallowick damage meter: checks and replays a game chat log.",
+                 "tallowick-cli");
+    // The subcommands take the help flag and the layout from here.
+    app.formatter(std::make_shared<CUsageFormatter>());
+    app.set_help_flag("-h,--help", "show this help");
+    app.footer("Run 'tallowick-cli COMMAND --help' for a command's options.");
+    app.require_subcommand(1);
+    const Command commands[] = {AddClassifyCommand(app), AddReplayCommand(app),
+                                AddFollowCommand(app), AddFightsCommand(app),
+                                AddGenerateCommand(app)};
+
     if (argc < 2) {
-        std::fputs(kUsage, stderr);
+        std::fputs(app.help().c_str(), stderr);
         return kExitUsage;
     }
-    const std::string_view command = argv[1];
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::fputs(kUsage, stdout);
+    const std::string_view name = argv[1];
+    if (name == "help") {
+        std::fputs(app.help().c_str(), stdout);
         return kExitOk;
     }
-    // Each command sees its own name as argv[0].
-    if (command == "classify")
-        return RunClassify(argc - 1, argv + 1);
-    if (command == "replay")
-        return RunReplay(argc - 1, argv + 1);
-    if (command == "follow")
-        return RunFollow(argc - 1, argv + 1);
-    if (command == "fights")
-        return RunFights(argc - 1, argv + 1);
-    if (command == "generate")
-        return RunGenerate(argc - 1, argv + 1);
-    std::fprintf(stderr, "tallowick-cli: unknown command '%s'\n\n%s", argv[1], kUsage);
-    return kExitUsage;
+    const bool known = std::any_of(std::begin(commands), std::end(commands),
+                                   [&](const Command& c) { return c.app->get_name() == name; });
+    if (!known && !name.starts_with('-'))
+        return UsageError(app, "unknown command '" + std::string(name) + "'");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        // The help of the command given, or the main one.
+        std::fputs(app.help().c_str(), stdout);
+        return kExitOk;
+    } catch (const CLI::ParseError& error) {
+        const std::vector<CLI::App*> given = app.get_subcommands();
+        return UsageError(given.empty() ? app : *given.front(), error.what());
+    }
+    for (const Command& command : commands)
+        if (command.app->parsed())
+            return command.run();
+    return kExitUsage; // not reached: the parse requires one command
 }
 
 } // namespace
@@ -104,7 +112,7 @@ int wmain(int argc, wchar_t** wideArgv) {
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) {
         const std::wstring_view arg = wideArgv[i];
-        args.push_back(tallowick::cli::ToUtf8(std::u16string(arg.begin(), arg.end())));
+        args.push_back(tallowick::ToUtf8(std::u16string(arg.begin(), arg.end())));
     }
     std::vector<char*> argv;
     for (std::string& arg : args)

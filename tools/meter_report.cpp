@@ -1,7 +1,7 @@
 #include "meter_report.h"
 
-#include "cli_options.h"
 #include "log_line_splitter.h"
+#include "utf_conversion.h"
 
 #include <cstdio>
 #include <string>

@@ -6,61 +6,30 @@
 #include "log_file_lines.h"
 #include "meter_report.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <thread>
 
 namespace tallowick::cli {
 
 namespace {
 
-constexpr const char* kReplayUsage =
-    "Usage: tallowick-cli replay [--party NAME]... [--encoding cp949|utf-8] [--rows]\n"
-    "                            [--threads N] FILE\n"
-    "\n"
-    "Hands every complete line of FILE to the meter once, in order, without clock\n"
-    "ticks, then prints the final state as one line of JSON:\n"
-    "  {\"totals\":[...],\"elapsed_ms\":[...],\"log_lines\":N,\"lines\":M}\n"
-    "\n"
-    "  --party NAME      fills party fields 1 to 5 in order (up to five times; \"\" leaves a field empty)\n"
-    "  --encoding ENC    the log's encoding: cp949 (default) or utf-8\n"
-    "  --rows            also print the readout rows as the window would show them\n"
-    "  --threads N       classify the lines on N threads, 1 to 64 (default: one per\n"
-    "                    processor, up to 4); the result is the same for any N\n"
-    "  -h, --help        show this help\n";
-
-constexpr unsigned kMaxThreads = 64;
+constexpr std::uint64_t kMaxThreads = 64;
 // The file is read by one thread at a time and the verdicts applied by one:
 // a few classifying threads keep up with both.
 constexpr unsigned kMaxDefaultThreads = 4;
 
-} // namespace
-
-int RunReplay(int argc, char** argv) {
-    MeterOptions options;
+struct ReplayOptions {
+    MeterOptions meter;
     bool printRows = false;
-    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxDefaultThreads);
-    auto extra = [&](std::string_view option, const char* value) {
-        if (option == "--rows") {
-            printRows = true;
-            return 1;
-        }
-        if (option != "--threads" || !value)
-            return 0;
-        const char* const end = value + std::strlen(value);
-        unsigned n = 0;
-        const auto parsed = std::from_chars(value, end, n);
-        if (parsed.ec != std::errc() || parsed.ptr != end || n < 1 || n > kMaxThreads)
-            return 0;
-        threads = n;
-        return 2;
-    };
-    if (const auto done = ParseCommandLine("replay", kReplayUsage, argc, argv, options, extra))
-        return *done;
+    std::uint64_t threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxDefaultThreads);
+};
 
+int RunReplay(const ReplayOptions& replay) {
+    const MeterOptions& options = replay.meter;
     CCliWindow window(options.party, options.file);
     CCombatMeter meter(window);
     long long lines = 0;
@@ -68,26 +37,46 @@ int RunReplay(int argc, char** argv) {
     // The lines are classified on all threads at once, then applied here in
     // file order.
     meter.BeginRawLines(options.encoding);
-    std::int64_t skipped = 0;
+    LogFileReading reading;
     const bool read = ForEachClassifiedLogFileLine(
-        options.file,
-        [&](CRawLineClassifier& classifier) { meter.SetUpLikeBatch(classifier); }, threads,
+        options.file, [&](CRawLineClassifier& classifier) { meter.SetUpLikeBatch(classifier); },
+        static_cast<unsigned>(replay.threads),
         [&](const ClassifiedLine& line) {
             meter.ApplyRawLineVerdict(line.bytes, line.verdict, line.amount);
         },
-        lines, &skipped);
+        lines, &reading);
     meter.EndRawLines();
     if (!read) {
         std::fprintf(stderr, "tallowick-cli replay: cannot read %s: %s\n",
-                     PathToUtf8(options.file).c_str(), std::strerror(errno));
+                     PathToUtf8(options.file).c_str(), reading.failure.c_str());
         return kExitUsage;
     }
     PrintFinalState(meter, window, lines);
-    if (printRows)
+    if (replay.printRows)
         PrintRows(window);
     std::fflush(stdout);
-    ReportSkippedLines("replay", skipped);
+    ReportSkippedLines("replay", reading.skippedLines);
     return kExitOk;
+}
+
+} // namespace
+
+Command AddReplayCommand(CLI::App& main) {
+    auto options = std::make_shared<ReplayOptions>();
+    CLI::App* command =
+        main.add_subcommand("replay", "tally a whole log and print the final totals as JSON");
+    command->footer("Hands every complete line of FILE to the meter once, in order, without clock\n"
+                    "ticks, then prints the final state as one line of JSON:\n"
+                    "  {\"totals\":[...],\"elapsed_ms\":[...],\"log_lines\":N,\"lines\":M}");
+    AddPartyOption(*command, options->meter.party);
+    AddEncodingOption(*command, options->meter.encoding);
+    command->add_flag("--rows", options->printRows,
+                      "also print the readout rows as the window would show them");
+    AddWholeNumberOption(*command, "--threads", options->threads, 1, kMaxThreads, "N",
+                         "classify the lines on N threads, 1 to 64 (default: one per\n"
+                         "processor, up to 4); the result is the same for any N");
+    AddFileArgument(*command, options->meter.file, "the chat log");
+    return {command, [options] { return RunReplay(*options); }};
 }
 
 } // namespace tallowick::cli

@@ -144,18 +144,26 @@ TEST_P(CliBadInput, EndsAndSaysWhatHappened) {
     }
 }
 
-constexpr const char* kCannotOpen = "파일을 읽을 수 없습니다. (파일 읽기 에러)";
+// The window's message, and after it the reason.
+constexpr const char* kCannotOpenMissing =
+    "파일을 읽을 수 없습니다. (파일 읽기 에러): No such file or directory";
+constexpr const char* kCannotOpenNotRegular =
+    "파일을 읽을 수 없습니다. (파일 읽기 에러): not a regular file";
+constexpr const char* kNotRegular = ": not a regular file";
 constexpr const char* kSkippedOne = "skipped 1 line longer than 1048576 bytes";
 
 INSTANTIATE_TEST_SUITE_P(
     Logs, CliBadInput,
     testing::Values(
-        BadInput{"MissingReplay", Log::Missing, "CLI replay LOG", 2, "", "cannot read"},
-        BadInput{"MissingFollowWithoutSeconds", Log::Missing, "CLI follow LOG", 2, "", kCannotOpen},
-        BadInput{"FolderClassify", Log::Folder, "CLI classify LOG", 2, "", "Is a directory"},
-        BadInput{"FolderFollow", Log::Folder, "CLI follow LOG", 2, "", kCannotOpen},
+        BadInput{"MissingReplay", Log::Missing, "CLI replay LOG", 2, "",
+                 "chat.log: No such file or directory"},
+        BadInput{"MissingFollowWithoutSeconds", Log::Missing, "CLI follow LOG", 2, "",
+                 kCannotOpenMissing},
+        BadInput{"FolderClassify", Log::Folder, "CLI classify LOG", 2, "", kNotRegular},
+        BadInput{"FolderFollow", Log::Folder, "CLI follow LOG", 2, "", kCannotOpenNotRegular},
         BadInput{"UnreadableReplay", Log::Unreadable, "CLI replay LOG", 2, "", "Permission denied"},
-        BadInput{"UnreadableFollow", Log::Unreadable, "CLI follow LOG", 2, "", kCannotOpen},
+        BadInput{"UnreadableFollow", Log::Unreadable, "CLI follow LOG", 2, "",
+                 "파일을 읽을 수 없습니다. (파일 읽기 에러): Permission denied"},
         BadInput{"EmptyReplay", Log::Empty, "CLI replay LOG", 0, kZeroJson, ""},
         BadInput{"EmptyClassify", Log::Empty, "CLI classify LOG", 0, "", ""},
         BadInput{"EmptyFollow", Log::Empty, "CLI follow --seconds 0.3 LOG", 0, kZeroJson, ""},
@@ -176,18 +184,20 @@ INSTANTIATE_TEST_SUITE_P(
                  kSkippedOne},
         // replay and classify read all 2 GiB, which takes seconds: the
         // benchmark runs them; follow reads a bounded amount per poll.
+        // Zeros are no line: nothing is skipped, nothing is said.
         BadInput{"SparseTwoGbFollow", Log::SparseTwoGb, "CLI follow --seconds 0.5 LOG", 0, kZeroJson,
-                 kSkippedOne},
-        BadInput{"FifoFollow", Log::Fifo, "CLI follow LOG", 2, "", kCannotOpen},
-        BadInput{"FifoReplay", Log::Fifo, "CLI replay LOG", 2, "", "cannot read"},
-        BadInput{"CharDeviceFollow", Log::CharDevice, "CLI follow LOG", 2, "", kCannotOpen},
-        BadInput{"CharDeviceClassify", Log::CharDevice, "CLI classify LOG", 2, "", "cannot read"},
+                 ""},
+        BadInput{"FifoFollow", Log::Fifo, "CLI follow LOG", 2, "", kCannotOpenNotRegular},
+        BadInput{"FifoReplay", Log::Fifo, "CLI replay LOG", 2, "", kNotRegular},
+        BadInput{"CharDeviceFollow", Log::CharDevice, "CLI follow LOG", 2, "", kCannotOpenNotRegular},
+        BadInput{"CharDeviceClassify", Log::CharDevice, "CLI classify LOG", 2, "", kNotRegular},
+        BadInput{"CharDeviceReplay", Log::CharDevice, "CLI replay LOG", 2, "", kNotRegular},
         // Deleted after the first poll: reported once, the clocks kept, and
         // the run still ends with its JSON line and status 2.
         BadInput{"DeletedWhileFollowed", Log::DeletedWhileFollowed,
                  "(sleep 1; rm LOG) & CLI follow --seconds 2 LOG; status=\\$?; wait; exit \\$status",
                  2, "{\"totals\":[0,0,0,0,0,0],\"elapsed_ms\":[0,0,0,0,0,0],\"log_lines\":0,\"lines\":1}\n",
-                 kCannotOpen},
+                 kCannotOpenMissing},
         // generate cannot promise totals for a name that breaks its lines.
         BadInput{"GenerateNameWithTargetMarker", Log::Empty, "CLI generate --party 가에게 --totals LOG", 2,
                  "", "would break its lines"},

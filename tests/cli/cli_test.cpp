@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,7 +27,7 @@ using tallowick::test::ProcessResult;
 
 std::string Cp949(const std::string& utf8) {
     std::string bytes;
-    tallowick::cli::CTextEncoder().Encode(utf8, bytes);
+    tallowick::CTextEncoder().Encode(utf8, bytes);
     return bytes;
 }
 
@@ -169,11 +170,64 @@ INSTANTIATE_TEST_SUITE_P(
                   "0\t0\t0\t0\t-\n"
                   "0\t0\t0\t0\t-\n"
                   "1\t0\t0\t0\t1000\n"},
+        // A writer that kept its offset over a truncation leaves a hole of
+        // zeros longer than the longest line: the line after it still counts.
+        SameBytes{"LineAfterAHoleOfZerosInReplay",
+                  Cp949(kDamage + "\r\n") + std::string(2'200'000, '\0') + Cp949(kDamage + "\r\n"),
+                  {"replay", "--threads", "2", "LOG"},
+                  "{\"totals\":[2000,0,0,0,0,0],\"elapsed_ms\":[0,0,0,0,0,0],"
+                  "\"log_lines\":2,\"lines\":2}\n"},
+        SameBytes{"LineAfterAHoleOfZerosInClassify",
+                  Cp949(kDamage + "\r\n") + "half" + std::string(2'200'000, '\0') +
+                      Cp949(kDamage + "\r\n"),
+                  {"classify", "LOG"},
+                  "1\t0\t0\t0\t1000\n"
+                  "1\t0\t0\t0\t1000\n"},
         SameBytes{"UnfinishedLastLineIsNotTallied",
                   Cp949(kDamage + "\r\n" + kDamage),
                   {"replay", "LOG"},
                   "{\"totals\":[1000,0,0,0,0,0],\"elapsed_ms\":[0,0,0,0,0,0],"
-                  "\"log_lines\":1,\"lines\":1}\n"}),
+                  "\"log_lines\":1,\"lines\":1}\n"},
+        // The experience line ends fight 1; the player's death after it
+        // belongs to no fight; the last line opens fight 2, still going.
+        SameBytes{"FightsAsJsonLines",
+                  Cp949(kLog + " 줬습니다.\r\n"),
+                  {"fights", "--party", "전사킴", "--party", "", "--party", "궁수", "LOG"},
+                  "{\"fight\":1,\"start\":\"2026.12.15 20:13:05\",\"end\":\"2026.12.15 20:13:09\","
+                  "\"seconds\":4,\"ended_by\":\"experience\","
+                  "\"names\":[\"나\",\"전사킴\",\"\",\"궁수\",\"\",\"\"],"
+                  "\"damage\":[1234567,2345,0,0,0,0],\"active_ms\":[4000,3000,0,0,0,0],"
+                  "\"deaths\":[0,0,0,1,0,0]}\n"
+                  "{\"fight\":2,\"start\":\"2026.12.15 20:13:11\",\"end\":\"2026.12.15 20:13:11\","
+                  "\"seconds\":0,\"ended_by\":\"open\","
+                  "\"names\":[\"나\",\"전사킴\",\"\",\"궁수\",\"\",\"\"],"
+                  "\"damage\":[999,0,0,0,0,0],\"active_ms\":[0,0,0,0,0,0],"
+                  "\"deaths\":[0,0,0,0,0,0]}\n"},
+        SameBytes{"FightsAsCsv",
+                  Cp949(kDamage + "\r\n" + kPartyDamage + "\r\n"),
+                  {"fights", "--format", "csv", "--party", "전사킴", "--party", "a,\"b\"", "LOG"},
+                  "fight,start,end,seconds,ended_by,slot,name,damage,active_ms,deaths,"
+                  "share_percent,dps\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,0,나,1000,1000,0,98.0,1000.0\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,1,전사킴,20,0,0,2.0,0.0\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,2,\"a,\"\"b\"\"\",0,0,0,0.0,0.0\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,3,,0,0,0,0.0,0.0\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,4,,0,0,0,0.0,0.0\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,5,,0,0,0,0.0,0.0\n"},
+        // Hangul takes two columns of a terminal: the names are padded by width.
+        SameBytes{"FightsAsTable",
+                  Cp949(kDamage + "\r\n" + kPartyDamage + "\r\n"),
+                  {"fights", "--format", "table", "--party", "전사킴", "LOG"},
+                  "fight   start                end                  seconds  ended_by    name     "
+                  "              damage   share  active_s          dps  deaths\n"
+                  "1       2026.12.15 20:13:05  2026.12.15 20:13:06        1  open        나       "
+                  "               1,000   98.0%         1       1000.0       0\n"
+                  "                                                                       전사킴   "
+                  "                  20    2.0%         0          0.0       0\n"},
+        SameBytes{"FightsAsPartyChatLines",
+                  Cp949(kDamage + "\r\n" + kPartyDamage + "\r\n"),
+                  {"fights", "--summary", "--idle-gap", "0", "--party", "전사킴", "LOG"},
+                  "전투 #1 0:01 | 나 1,000 98% DPS 1,000 | 전사킴 20 2% DPS 0\n"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Cli, GenerateWritesIntoAKoreanFolderWhatReplayTallies) {
@@ -196,16 +250,59 @@ TEST_F(Cli, GenerateWritesIntoAKoreanFolderWhatReplayTallies) {
     }
 }
 
+// The fights' damage adds up to replay's totals, for any number of threads.
+TEST_F(Cli, FightsAddUpToReplaysTotals) {
+    const std::string log = PathToUtf8(dir / "Chat.log");
+    ASSERT_EQ(Run({"generate", "--seed", "9", "--lines", "3000", "--party", "전사킴", "--party",
+                   "궁수", log})
+                  .status,
+              0);
+    const ProcessResult replayed = Run({"replay", "--party", "전사킴", "--party", "궁수", log});
+    const ProcessResult fights = Run({"fights", "--party", "전사킴", "--party", "궁수", log});
+    ASSERT_EQ(fights.status, 0) << fights.err;
+    std::array<long long, 6> sums{};
+    int count = 0;
+    for (std::size_t at = 0; (at = fights.out.find("\"damage\":[", at)) != std::string::npos;
+         ++count) {
+        at += 10;
+        for (long long& sum : sums) {
+            std::size_t used = 0;
+            sum += std::stoll(fights.out.substr(at), &used);
+            at += used + 1;
+        }
+    }
+    EXPECT_GT(count, 10);
+    std::string totals = "{\"totals\":[";
+    for (std::size_t s = 0; s < sums.size(); ++s)
+        totals.append(s ? "," : "").append(std::to_string(sums[s]));
+    EXPECT_EQ(replayed.out.substr(0, totals.size() + 1), totals + ']');
+    for (const char* threads : {"1", "3"}) {
+        const ProcessResult r =
+            Run({"fights", "--threads", threads, "--party", "전사킴", "--party", "궁수", log});
+        EXPECT_EQ(r.out, fights.out) << threads;
+    }
+}
+
 struct BadUse {
     const char* name;
     std::vector<std::string> args;
     const char* message; // expected in stderr
+    bool runsHere = true; // false for a case that this platform's command line cannot carry
 };
+
+// Whether the companion takes its command line as bytes (UTF-8), as on Linux.
+#ifdef _WIN32
+constexpr bool kUtf8CommandLine = false;
+#else
+constexpr bool kUtf8CommandLine = true;
+#endif
 
 class CliBadUse : public Cli, public ::testing::WithParamInterface<BadUse> {};
 
 TEST_P(CliBadUse, ExitsWithStatusTwoAndSaysWhy) {
     const BadUse& c = GetParam();
+    if (!c.runsHere)
+        GTEST_SKIP() << "a case of the UTF-8 command line";
     std::vector<std::string> args = c.args;
     for (std::string& arg : args) {
         if (arg == "LOG")
@@ -220,30 +317,91 @@ TEST_P(CliBadUse, ExitsWithStatusTwoAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliBadUse,
     ::testing::Values(
-        BadUse{"MissingFile", {"replay", "/nonexistent/chat.log"}, "cannot read /nonexistent/chat.log"},
+        BadUse{"MissingFile",
+               {"replay", "/nonexistent/chat.log"},
+               "cannot read /nonexistent/chat.log"},
         BadUse{"MissingFileClassify", {"classify", "/nonexistent/chat.log"}, "cannot read"},
         BadUse{"Directory", {"replay", "/"}, "cannot read /"},
-        BadUse{"NoFile", {"replay"}, "no FILE given"},
-        BadUse{"UnknownOption", {"classify", "--fast", "LOG"}, "unknown option"},
-        BadUse{"RowsIsNotForClassify", {"classify", "--rows", "LOG"}, "unknown option"},
+        BadUse{"NoFile", {"replay"}, "FILE is required"},
+        BadUse{"TwoFiles", {"replay", "LOG", "LOG"}, "not expected"},
+        BadUse{"UnknownOption", {"classify", "--fast", "LOG"}, "not expected: --fast"},
+        BadUse{"RowsIsNotForClassify", {"classify", "--rows", "LOG"}, "not expected: --rows"},
         BadUse{"SixPartyNames",
-               {"replay", "--party", "a", "--party", "b", "--party", "c", "--party", "d",
-                "--party", "e", "--party", "f", "LOG"},
+               {"replay", "--party", "a", "--party", "b", "--party", "c", "--party", "d", "--party",
+                "e", "--party", "f", "LOG"},
                "at most five"},
-        BadUse{"PartyWithoutName", {"replay", "LOG", "--party"}, "--party needs a name"},
-        BadUse{"UnknownEncoding", {"replay", "--encoding", "latin1", "LOG"}, "unknown encoding"},
-        BadUse{"NoThreads", {"replay", "--threads", "0", "LOG"}, "missing value: --threads"},
-        BadUse{"ThreadsNotANumber", {"replay", "--threads", "2x", "LOG"}, "missing value: --threads"},
-        BadUse{"ThreadsWithoutNumber", {"replay", "LOG", "--threads"}, "missing value: --threads"},
-        BadUse{"UnknownCommand", {"tally", "LOG"}, "unknown command"},
+        BadUse{"PartyWithoutName", {"replay", "LOG", "--party"}, "--party: "},
+        // U+FFFD stands for every byte that the log's decoding cannot read.
+        BadUse{"PartyWithReplacementCharacter",
+               {"replay", "--party", "전사\uFFFD", "LOG"},
+               "U+FFFD stands for undecodable bytes"},
+        // On Windows the command line comes in UTF-16, where such a name
+        // arrives as U+FFFD (the case above).
+        BadUse{"PartyNotUtf8",
+               {"replay", "--party", "\xFF", "LOG"},
+               "--party '\\xFF': not valid UTF-8",
+               kUtf8CommandLine},
+        BadUse{"UnknownEncoding",
+               {"replay", "--encoding", "latin1", "LOG"},
+               "--encoding 'latin1': unknown encoding"},
+        BadUse{"FollowReadsCp949Only",
+               {"follow", "--encoding", "utf-8", "LOG"},
+               "--encoding 'utf-8': this command reads code page 949 only"},
+        // Typed values are read whole, and a value out of range is named
+        // with the range.
+        BadUse{"NoThreads", {"replay", "--threads", "0", "LOG"}, "--threads '0': must be 1 to 64"},
+        BadUse{"TooManyThreads",
+               {"replay", "--threads", "65", "LOG"},
+               "--threads '65': must be 1 to 64"},
+        BadUse{"ThreadsNotANumber",
+               {"replay", "--threads", "2x", "LOG"},
+               "--threads '2x': not a whole number"},
+        BadUse{"ThreadsWithoutNumber", {"replay", "LOG", "--threads"}, "--threads: "},
+        BadUse{"SeedWithExponent",
+               {"generate", "--seed", "1e3", "LOG"},
+               "--seed '1e3': not a whole number"},
+        BadUse{"SeedBeyond64Bits",
+               {"generate", "--seed", "18446744073709551616", "LOG"},
+               "--seed '18446744073709551616': must be 0 to 18446744073709551615"},
+        BadUse{"NegativeSeed", {"generate", "--seed", "-1", "LOG"}, "--seed '-1': must be 0 to"},
+        BadUse{"FractionOfLines",
+               {"generate", "--lines", "2.5", "LOG"},
+               "--lines '2.5': not a whole number"},
+        BadUse{"NegativeLines", {"generate", "--lines", "-1", "LOG"}, "--lines '-1': must be 0 to"},
+        BadUse{"NegativeSeconds",
+               {"follow", "--seconds", "-1", "LOG"},
+               "--seconds '-1': must be 0 to 604800"},
+        BadUse{"SecondsBeyondAWeek",
+               {"follow", "--seconds", "1e18", "LOG"},
+               "--seconds '1e18': must be 0 to 604800"},
+        BadUse{"SecondsNotANumber",
+               {"follow", "--seconds", "nan", "LOG"},
+               "--seconds 'nan': not a number"},
+        BadUse{"ZeroRate",
+               {"generate", "--rate", "0", "--seconds", "1", "LOG"},
+               "--rate '0': must be more than 0 and at most 1000000"},
+        BadUse{
+            "SecondsWithoutRate", {"generate", "--seconds", "1", "LOG"}, "--seconds needs --rate"},
+        BadUse{"UnknownFightsFormat",
+               {"fights", "--format", "xml", "LOG"},
+               "--format 'xml': must be json, csv or table"},
+        BadUse{"NegativeIdleGap", {"fights", "--idle-gap", "-1", "LOG"}, "--idle-gap '-1': must be 0 to"},
+        BadUse{"FractionalIdleGap",
+               {"fights", "--idle-gap", "2.5", "LOG"},
+               "--idle-gap '2.5': not a whole number"},
+        BadUse{"FightsIsNotForReplay", {"replay", "--fights", "LOG"}, "not expected: --fights"},
+        BadUse{"UnknownCommand", {"tally", "LOG"}, "unknown command 'tally'"},
         BadUse{"NoCommand", {}, "Usage: tallowick-cli COMMAND"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Cli, HelpGoesToStandardOutput) {
-    for (const char* command : {"classify", "replay"}) {
-        const ProcessResult r = Run({command, "--help"});
-        EXPECT_EQ(r.status, 0);
-        EXPECT_NE(r.out.find(std::string("Usage: tallowick-cli ") + command), std::string::npos);
+    for (const char* command : {"classify", "replay", "follow", "fights", "generate"}) {
+        for (const char* help : {"--help", "-h"}) {
+            const ProcessResult r = Run({command, help});
+            EXPECT_EQ(r.status, 0) << command << r.err;
+            EXPECT_EQ(r.out.rfind(std::string("Usage: tallowick-cli ") + command, 0), 0u) << r.out;
+            EXPECT_EQ(r.err, "");
+        }
     }
     EXPECT_NE(Run({"--help"}).out.find("Commands:"), std::string::npos);
 }

@@ -19,8 +19,10 @@ using namespace std::chrono_literals;
 
 // The follow command in a process of its own, its output in files in `folder`.
 CChildProcess StartFollow(const std::filesystem::path& log, const std::filesystem::path& folder,
-                          const std::vector<std::string>& party) {
+                          const std::vector<std::string>& party,
+                          const std::vector<std::string>& options = {}) {
     std::vector<std::string> args = {"follow"};
+    args.insert(args.end(), options.begin(), options.end());
     for (const std::string& name : party) {
         args.push_back("--party");
         args.push_back(name);
@@ -118,6 +120,43 @@ TEST(FollowEndToEnd, TotalsEqualTheDamageWrittenThroughCutsAndATruncation) {
     json << std::ifstream(folder / "follow.json").rdbuf();
     EXPECT_EQ(Field(json.str(), "totals"), JsonArray(generator.ExpectedTotals())) << json.str();
     EXPECT_EQ(Field(json.str(), "lines"), std::to_string(generator.LineCount() + 1)) << json.str();
+    RemoveFolder(folder);
+}
+
+// follow --fights prints, as they end, the fights that the fights command
+// finds in the finished log, then the open one, then the final line.
+TEST(FollowEndToEnd, FightsAsTheyEndAreThoseOfTheWholeLog) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("tallowick-e2e-fights-" + std::to_string(std::random_device()()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path log = folder / "Chat.log";
+
+    const std::array<std::string, 5> party = {"카이렌", "뮤타", "", "", ""};
+    cli::CLogGenerator generator(77, party);
+    std::ofstream(log, std::ios::binary) << "2024.06.01 11:59:59 : [일반] 시작합니다\r\n";
+    CChildProcess follow = StartFollow(log, folder, {party[0], party[1]}, {"--fights"});
+    ASSERT_TRUE(follow.Started());
+    std::this_thread::sleep_for(1s);
+    std::mt19937 random(3);
+    WriteInRandomPieces(log, Lines(generator, 1500), random);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(follow.StopAndWait(), 0);
+
+    std::stringstream followed;
+    followed << std::ifstream(folder / "follow.json").rdbuf();
+    const ProcessResult whole =
+        RunProcess(cli::PathFromUtf8(TALLOWICK_CLI),
+                   {"fights", "--party", party[0], "--party", party[1], cli::PathToUtf8(log)},
+                   folder);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const std::string out = followed.str();
+    const std::size_t finalLine = out.rfind("{\"totals\"");
+    ASSERT_NE(finalLine, std::string::npos) << out;
+    EXPECT_EQ(out.substr(0, finalLine), whole.out);
+    EXPECT_NE(whole.out.find("\"ended_by\":\"experience\""), std::string::npos);
+    EXPECT_EQ(Field(out.substr(finalLine), "totals"), JsonArray(generator.ExpectedTotals()));
     RemoveFolder(folder);
 }
 

@@ -2,7 +2,8 @@
 // anywhere, reads that return less than asked or fail, a file truncated or
 // replaced by one that has already grown, unfinished and over-long lines.
 // Every complete line of at most the longest length comes out exactly once,
-// whole and in order; nothing else does.
+// whole and in order; nothing else does. A run of zero bytes is no text: the
+// line after it starts after the run.
 #include "log_file.h"
 #include "log_line_splitter.h"
 #include "log_tail_reader.h"
@@ -47,29 +48,44 @@ private:
     bool Fail() const { return callsBeforeFailure >= 0 && callsBeforeFailure-- == 0; }
 };
 
+// The lines of `text`, each with where it ends: a line ends with its line
+// feed; a run of zero bytes is no text and ends the text before it, which
+// is dropped, so the next line starts after the run.
+struct ModelLine {
+    std::string_view bytes;
+    std::size_t end;
+};
+std::vector<ModelLine> Lines(std::string_view text) {
+    std::vector<ModelLine> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\0') {
+            start = i + 1;
+        } else if (text[i] == '\n') {
+            lines.push_back({text.substr(start, i + 1 - start), i + 1});
+            start = i + 1;
+        }
+    }
+    return lines;
+}
+
 // The complete lines of `stream` that the reader must hand on, as written.
 void ExpectedLines(const std::string& stream, std::vector<std::string>& out) {
-    std::size_t start = 0;
-    for (std::size_t lf; (lf = stream.find('\n', start)) != std::string::npos; start = lf + 1) {
-        const std::string_view line(stream.data() + start, lf + 1 - start);
-        if (line.size() <= kMax && !IsBlankLine(line))
-            out.emplace_back(line);
-    }
+    for (const ModelLine& line : Lines(stream))
+        if (line.bytes.size() <= kMax && !IsBlankLine(line.bytes))
+            out.emplace_back(line.bytes);
 }
 
 // What a first poll hands on: the last line of `text` (which ends in a line
 // feed) that is not blank and ends after `floor`, unless it is too long.
 std::vector<std::string> FirstPollLines(std::string_view text, std::size_t floor) {
-    for (std::size_t end = text.size(); end > floor;) {
-        const std::size_t lf = end >= 2 ? text.rfind('\n', end - 2) : std::string_view::npos;
-        const std::size_t start = lf == std::string_view::npos ? 0 : lf + 1;
-        const std::string_view line = text.substr(start, end - start);
-        if (!IsBlankLine(line)) {
-            if (line.size() > kMax)
+    const std::vector<ModelLine> lines = Lines(text);
+    for (auto line = lines.rbegin(); line != lines.rend() && line->end > floor; ++line) {
+        if (!IsBlankLine(line->bytes)) {
+            if (line->bytes.size() > kMax)
                 return {};
-            return {std::string(line)};
+            return {std::string(line->bytes)};
         }
-        end = start;
     }
     return {};
 }

@@ -2,10 +2,10 @@
 // grammar, line by line: a table of edge cases, seeded adversarial lines,
 // and the meter's batch entry against ProcessLogLine.
 #include "byte_path_check.h"
-#include "cli_options.h"
 #include "combat_meter.h"
 #include "fake_meter_window.h"
 #include "text_encoder.h"
+#include "utf_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace tallowick::test {
 namespace {
 
 std::string Cp949(std::string_view utf8) {
-    static cli::CTextEncoder encoder(TextEncoding::Cp949);
+    static CTextEncoder encoder(TextEncoding::Cp949);
     std::string out;
     encoder.Encode(utf8, out);
     return out;
@@ -27,7 +27,7 @@ grammar::PartyNames Names(std::initializer_list<std::string_view> utf8) {
     grammar::PartyNames names;
     std::size_t m = 0;
     for (const std::string_view name : utf8)
-        names[m++] = cli::FromUtf8(name);
+        names[m++] = FromUtf8(name);
     return names;
 }
 
@@ -235,7 +235,7 @@ TEST(BytePath, Utf8LogGoesThroughDecoding) {
     meter.ProcessRawLogLines(views, TextEncoding::Utf8);
     EXPECT_EQ(meter.TotalDamage(1), 1500);
     ASSERT_EQ(window.log.size(), 1u);
-    EXPECT_EQ(window.log[0], cli::FromUtf8(line));
+    EXPECT_EQ(window.log[0], FromUtf8(line));
 }
 
 } // namespace

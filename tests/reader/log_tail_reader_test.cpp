@@ -145,6 +145,31 @@ std::vector<Scenario> Scenarios() {
         {"NewShorterFileIsReadFromItsStart",
          {{Action::Append, "a long first line\nanother long line\n", {u"another long line\n"}},
           {Action::NewFile, "q\n", {u"q\n"}}}},
+        // A run of zero bytes ends the text before it, which is dropped; the
+        // line after it starts at its own first byte, time stamp and all.
+        {"WriterThatKeptItsOffsetOverATruncationLeavesAHole",
+         {{Action::Append, "first\nsecond\n", {u"second\n"}},
+          {Action::Rewrite, Repeat('\0', kMax + 100) + hit + "\r\n", {hit16}},
+          {Action::Append, "c\n", {u"c\n"}}}},
+        {"RunOfZerosEndsTheLineBeforeIt",
+         {{Action::Append, "a\n", {u"a\n"}},
+          {Action::Append, "half" + Repeat('\0', 10) + "b\n", {u"b\n"}}}},
+        {"ZerosArrivingBetweenPollsEndTheUnfinishedLine",
+         {{Action::Append, "a\n", {u"a\n"}},
+          {Action::Append, "half", {}},
+          {Action::Append, Repeat('\0', 4), {}},
+          {Action::Append, "b\n", {u"b\n"}}}},
+        {"ZerosEndAnOverLongLineThatIsBeingSkipped",
+         {{Action::Append, "a\n", {u"a\n"}},
+          {Action::Append, Repeat('x', kMax + 10), {}},
+          {Action::Append, Repeat('\0', 3) + "b\n", {u"b\n"}}}},
+        {"FirstPollTakesTheLineAfterZeros",
+         {{Action::Append, "a\n" + Repeat('\0', 5) + "b\n", {u"b\n"}}}},
+        {"FirstPollLooksPastZerosAndABlankLine",
+         {{Action::Append, "a\nhalf" + Repeat('\0', 3) + "\r\n", {u"a\n"}}}},
+        {"FirstPollLooksPastZerosAfterAnOverLongLine",
+         {{Action::Append, "a\n" + Repeat('x', kMax + 10) + Repeat('\0', 3) + "\r\n", {u"a\n"}},
+          {Action::Append, "b\n", {u"b\n"}}}},
     };
 }
 
@@ -331,7 +356,8 @@ namespace {
 
 // Zeros without a line feed (a file padded after a crash): no poll reads
 // more than its share, none keeps the zeros, and the line written after
-// them comes out once the reader has caught up.
+// them comes out once the reader has caught up. The zeros are no line, so
+// nothing is counted as skipped.
 TEST(LogTailReaderZeros, EachPollReadsABoundedPartAndTheNextLineComesOut) {
     constexpr std::int64_t kZeros = 5 * CLogTailReader::kMaxScanPerPoll / 2;
     for (const bool firstPollSeesZeros : {false, true}) {
@@ -361,7 +387,7 @@ TEST(LogTailReaderZeros, EachPollReadsABoundedPartAndTheNextLineComesOut) {
             before = reader.ReadPos();
         }
         EXPECT_EQ(Decoded(handedOn), Lines{u"b\n"});
-        EXPECT_EQ(reader.SkippedLines(), 1);
+        EXPECT_EQ(reader.SkippedLines(), 0);
     }
 }
 

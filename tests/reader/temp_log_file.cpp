@@ -58,7 +58,7 @@ void CTempLogFile::Rewrite(std::string_view bytes) const { Write(m_path, bytes, 
 
 std::string Cp949(std::string_view utf8) {
     std::string out;
-    cli::CTextEncoder().Encode(utf8, out);
+    CTextEncoder().Encode(utf8, out);
     return out;
 }
 

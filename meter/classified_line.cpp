@@ -1,0 +1,13 @@
+#include "classified_line.h"
+
+namespace tallowick {
+
+bool ClassifyRawLine(CRawLineClassifier& classifier, std::string_view line, ClassifiedLine& found) {
+    const grammar::LineVerdict verdict = classifier.Classify(line);
+    if (verdict == grammar::LineVerdict{})
+        return false;
+    found = {line, verdict, classifier.AmountFor(verdict)};
+    return true;
+}
+
+} // namespace tallowick
