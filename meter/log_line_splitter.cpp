@@ -111,13 +111,13 @@ std::size_t FirstZeroByte(std::string_view bytes) {
 }
 
 std::size_t LeadingZeroBytes(std::string_view bytes) {
-    // Eight bytes at a time: a hole can be gigabytes long.
+    // A page at a time through the library's memcmp: a hole can be
+    // gigabytes long.
+    static constexpr char kZeros[4096] = {};
     std::size_t n = 0;
-    for (std::uint64_t word = 0; n + sizeof word <= bytes.size(); n += sizeof word) {
-        std::memcpy(&word, bytes.data() + n, sizeof word);
-        if (word != 0)
-            break;
-    }
+    while (bytes.size() - n >= sizeof kZeros &&
+           std::memcmp(bytes.data() + n, kZeros, sizeof kZeros) == 0)
+        n += sizeof kZeros;
     while (n < bytes.size() && bytes[n] == '\0')
         ++n;
     return n;

@@ -34,6 +34,9 @@ int Run(int argc, char** argv) {
     app.set_help_flag("-h,--help", "show this help");
     app.footer("Run 'tallowick-cli COMMAND --help' for a command's options.");
     app.require_subcommand(1);
+    // On Windows CLI11 would take "/name" for an option; options are "--name"
+    // everywhere, and a FILE may well start with a slash.
+    app.allow_windows_style_options(false);
     const Command commands[] = {AddClassifyCommand(app), AddReplayCommand(app),
                                 AddFollowCommand(app), AddFightsCommand(app),
                                 AddGenerateCommand(app)};
