@@ -6,9 +6,13 @@
 #   tallowick-cli replay, five names  (reading, the grammar on bytes, the tally)
 #   tallowick-cli replay, no names
 #   tallowick-cli replay, five names, --threads 1  (the same on one thread)
+#   tallowick-cli fights, five names               (the same, cut into fights)
+#   tallowick-cli fights, five names, --threads 1
 # and prints each one's median, MB/s, lines/s and its median time as a
-# fraction of iconv's (below 1: replay is faster). Then bench_reader --split
-# (reading, decoding and splitting alone). The log is removed at the end.
+# fraction of iconv's (below 1: replay is faster). Then the processor time
+# (user + system) of the one-thread replay and of both fights runs, and each
+# fights run's as a fraction of the one-thread replay's. Then bench_reader
+# --split (reading, decoding and splitting alone). The log is removed at the end.
 # Usage: bench/bench_replay.sh [BUILD_DIR] [LINES] [ROUNDS]
 set -euo pipefail
 build=${1:-build}
@@ -34,11 +38,22 @@ time_one() {
   awk -v ns="$(( end - start ))" 'BEGIN { printf "%.4f\n", ns / 1e9 }' >> "$out"
 }
 
+# Wall seconds as time_one, and the processor seconds (user + system) of the
+# same run appended to the file named by the first argument with ".cpu".
+time_cpu() {
+  local out=$1 times
+  shift
+  times=$( { TIMEFORMAT='%U %S'; time time_one "$out" "$@" 2> /dev/null; } 2>&1 )
+  awk -v t="$times" 'BEGIN { split(t, f, " "); printf "%.4f\n", f[1] + f[2] }' >> "$out.cpu"
+}
+
 for _ in $(seq "$rounds"); do
   time_one "$work/iconv" iconv -f CP949 -t UTF-16LE "$log"
   time_one "$work/five" "$cli" replay "${party[@]}" "$log"
   time_one "$work/none" "$cli" replay "$log"
-  time_one "$work/one" "$cli" replay --threads 1 "${party[@]}" "$log"
+  time_cpu "$work/one" "$cli" replay --threads 1 "${party[@]}" "$log"
+  time_cpu "$work/fights" "$cli" fights "${party[@]}" "$log"
+  time_cpu "$work/fights1" "$cli" fights --threads 1 "${party[@]}" "$log"
 done
 
 median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -54,4 +69,14 @@ report "iconv -f CP949 -t UTF-16LE" "$iconv_s"
 report "tallowick-cli replay, five names" "$(median "$work/five")"
 report "tallowick-cli replay, no names" "$(median "$work/none")"
 report "tallowick-cli replay, five names, 1 thread" "$(median "$work/one")"
+report "tallowick-cli fights, five names" "$(median "$work/fights")"
+report "tallowick-cli fights, five names, 1 thread" "$(median "$work/fights1")"
+one_cpu=$(median "$work/one.cpu")
+cpu() { # name seconds
+  awk -v name="$1" -v s="$2" -v o="$one_cpu" \
+    'BEGIN { printf "%-44s %7.3f s CPU  %5.2f x replay, 1 thread\n", name, s, s / o }'
+}
+cpu "tallowick-cli replay, five names, 1 thread" "$one_cpu"
+cpu "tallowick-cli fights, five names" "$(median "$work/fights.cpu")"
+cpu "tallowick-cli fights, five names, 1 thread" "$(median "$work/fights1.cpu")"
 "$build/bench/bench_reader" --split "$log"

@@ -1,7 +1,6 @@
 #include "log_stamp.h"
 
 #include <array>
-#include <cstdio>
 
 namespace tallowick {
 
@@ -88,11 +87,19 @@ std::string FormatLogStamp(std::int64_t seconds) {
         return {};
     int year = 0, month = 0, day = 0;
     CivilFromDays(seconds / kSecondsPerDay, year, month, day);
-    const std::int64_t inDay = seconds % kSecondsPerDay;
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d.%02d.%02d %02d:%02d:%02d", year, month, day,
-                  static_cast<int>(inDay / 3600), static_cast<int>(inDay / 60 % 60),
-                  static_cast<int>(inDay % 60));
+    const auto inDay = static_cast<int>(seconds % kSecondsPerDay);
+    // "YYYY.MM.DD HH:MM:SS", digit by digit: one is written per fight printed.
+    std::string text = "0000.00.00 00:00:00";
+    auto put = [&](std::size_t at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+    };
+    put(0, year, 4);
+    put(5, month, 2);
+    put(8, day, 2);
+    put(11, inDay / 3600, 2);
+    put(14, inDay / 60 % 60, 2);
+    put(17, inDay % 60, 2);
     return text;
 }
 

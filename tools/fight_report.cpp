@@ -3,6 +3,7 @@
 #include "cli_options.h"
 #include "fight_summary.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace tallowick::cli {
@@ -26,17 +27,6 @@ std::string JsonString(std::string_view utf8) {
         }
     }
     return out + '"';
-}
-
-template <typename Value>
-std::string JsonArray(const std::array<Value, kSlotCount>& values) {
-    std::string out = "[";
-    for (std::size_t s = 0; s < values.size(); ++s) {
-        if (s)
-            out += ',';
-        out += std::to_string(values[s]);
-    }
-    return out + ']';
 }
 
 // Slot 0 is the player; members are named by their field as typed.
@@ -112,32 +102,63 @@ std::string PadLeft(const std::string& text, std::size_t width) {
 } // namespace
 
 std::string CFightReport::Json(const FightRecord& fight) {
-    std::string names = "[" + JsonString("나");
-    for (const std::u16string& name : fight.memberNames) {
-        names += ',';
-        names += JsonString(ToUtf8(name));
-    }
-    names += ']';
-    std::string out = "{\"fight\":";
-    out += std::to_string(fight.number);
-    out += ",\"start\":" + JsonString(FormatLogStamp(fight.start));
-    out += ",\"end\":" + JsonString(FormatLogStamp(fight.end));
-    out += ",\"seconds\":" + std::to_string(fight.Seconds());
-    out += ",\"ended_by\":\"";
-    out += FightEndName(fight.endedBy);
-    out += "\",\"names\":" + names;
-    out += ",\"damage\":" + JsonArray(fight.damage);
-    out += ",\"active_ms\":" + JsonArray(fight.activeMs);
-    out += ",\"deaths\":" + JsonArray(fight.deaths);
-    out += "}\n";
+    std::string out;
+    CFightReport(FightFormat::Json).AppendJson(fight, out);
     return out;
 }
 
+void CFightReport::AppendJson(const FightRecord& fight, std::string& out) {
+    if (!m_jsonNamesMade || fight.memberNames != m_jsonNamesOf) {
+        m_jsonNames = "[";
+        m_jsonNames += JsonString("나");
+        for (const std::u16string& name : fight.memberNames) {
+            m_jsonNames += ',';
+            m_jsonNames += JsonString(ToUtf8(name));
+        }
+        m_jsonNames += ']';
+        m_jsonNamesOf = fight.memberNames;
+        m_jsonNamesMade = true;
+    }
+    auto number = [&](auto value) {
+        char digits[24];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    };
+    auto array = [&](const std::array<std::int64_t, kSlotCount>& values) {
+        out += '[';
+        for (std::size_t s = 0; s < values.size(); ++s) {
+            if (s)
+                out += ',';
+            number(values[s]);
+        }
+        out += ']';
+    };
+    out += "{\"fight\":";
+    number(fight.number);
+    out += ",\"start\":\"";
+    out += FormatLogStamp(fight.start); // digits and separators: nothing to escape
+    out += "\",\"end\":\"";
+    out += FormatLogStamp(fight.end);
+    out += "\",\"seconds\":";
+    number(fight.Seconds());
+    out += ",\"ended_by\":\"";
+    out += FightEndName(fight.endedBy);
+    out += "\",\"names\":";
+    out += m_jsonNames;
+    out += ",\"damage\":";
+    array(fight.damage);
+    out += ",\"active_ms\":";
+    array(fight.activeMs);
+    out += ",\"deaths\":";
+    array(fight.deaths);
+    out += "}\n";
+}
+
 void CFightReport::Print(const FightRecord& fight) {
-    std::string out;
+    std::string& out = m_out;
+    out.clear();
     switch (m_format) {
     case FightFormat::Json:
-        out = Json(fight);
+        AppendJson(fight, out);
         break;
     case FightFormat::Csv:
         PrintCsv(fight);

@@ -25,11 +25,17 @@ public:
     static std::string Json(const FightRecord& fight);
 
 private:
+    void AppendJson(const FightRecord& fight, std::string& out);
     void PrintCsv(const FightRecord& fight);
     void PrintTable(const FightRecord& fight);
 
     FightFormat m_format;
     bool m_headerDone = false;
+    // The names part of the JSON line, made again only when the names change.
+    std::array<std::u16string, kPartySize> m_jsonNamesOf;
+    std::string m_jsonNames;
+    bool m_jsonNamesMade = false;
+    std::string m_out;
 };
 
 } // namespace tallowick::cli

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -173,7 +174,47 @@ INSTANTIATE_TEST_SUITE_P(
                   Cp949(kDamage + "\r\n" + kDamage),
                   {"replay", "LOG"},
                   "{\"totals\":[1000,0,0,0,0,0],\"elapsed_ms\":[0,0,0,0,0,0],"
-                  "\"log_lines\":1,\"lines\":1}\n"}),
+                  "\"log_lines\":1,\"lines\":1}\n"},
+        // The experience line ends fight 1; the player's death after it
+        // belongs to no fight; the last line opens fight 2, still going.
+        SameBytes{"FightsAsJsonLines",
+                  Cp949(kLog + " 줬습니다.\r\n"),
+                  {"fights", "--party", "전사킴", "--party", "", "--party", "궁수", "LOG"},
+                  "{\"fight\":1,\"start\":\"2026.12.15 20:13:05\",\"end\":\"2026.12.15 20:13:09\","
+                  "\"seconds\":4,\"ended_by\":\"experience\","
+                  "\"names\":[\"나\",\"전사킴\",\"\",\"궁수\",\"\",\"\"],"
+                  "\"damage\":[1234567,2345,0,0,0,0],\"active_ms\":[4000,3000,0,0,0,0],"
+                  "\"deaths\":[0,0,0,1,0,0]}\n"
+                  "{\"fight\":2,\"start\":\"2026.12.15 20:13:11\",\"end\":\"2026.12.15 20:13:11\","
+                  "\"seconds\":0,\"ended_by\":\"open\","
+                  "\"names\":[\"나\",\"전사킴\",\"\",\"궁수\",\"\",\"\"],"
+                  "\"damage\":[999,0,0,0,0,0],\"active_ms\":[0,0,0,0,0,0],"
+                  "\"deaths\":[0,0,0,0,0,0]}\n"},
+        SameBytes{"FightsAsCsv",
+                  Cp949(kDamage + "\r\n" + kPartyDamage + "\r\n"),
+                  {"fights", "--format", "csv", "--party", "전사킴", "--party", "a,\"b\"", "LOG"},
+                  "fight,start,end,seconds,ended_by,slot,name,damage,active_ms,deaths,"
+                  "share_percent,dps\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,0,나,1000,1000,0,98.0,1000.0\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,1,전사킴,20,0,0,2.0,0.0\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,2,\"a,\"\"b\"\"\",0,0,0,0.0,0.0\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,3,,0,0,0,0.0,0.0\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,4,,0,0,0,0.0,0.0\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,5,,0,0,0,0.0,0.0\n"},
+        // Hangul takes two columns of a terminal: the names are padded by width.
+        SameBytes{"FightsAsTable",
+                  Cp949(kDamage + "\r\n" + kPartyDamage + "\r\n"),
+                  {"fights", "--format", "table", "--party", "전사킴", "LOG"},
+                  "fight   start                end                  seconds  ended_by    name     "
+                  "              damage   share  active_s          dps  deaths\n"
+                  "1       2026.12.15 20:13:05  2026.12.15 20:13:06        1  open        나       "
+                  "               1,000   98.0%         1       1000.0       0\n"
+                  "                                                                       전사킴   "
+                  "                  20    2.0%         0          0.0       0\n"},
+        SameBytes{"FightsAsPartyChatLines",
+                  Cp949(kDamage + "\r\n" + kPartyDamage + "\r\n"),
+                  {"fights", "--summary", "--idle-gap", "0", "--party", "전사킴", "LOG"},
+                  "전투 #1 0:01 | 나 1,000 98% DPS 1,000 | 전사킴 20 2% DPS 0\n"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Cli, GenerateWritesIntoAKoreanFolderWhatReplayTallies) {
@@ -193,6 +234,39 @@ TEST_F(Cli, GenerateWritesIntoAKoreanFolderWhatReplayTallies) {
         const ProcessResult r = Run({"replay", "--threads", threads, "--party", "전사킴", log});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, replayed.out) << threads;
+    }
+}
+
+// The fights' damage adds up to replay's totals, for any number of threads.
+TEST_F(Cli, FightsAddUpToReplaysTotals) {
+    const std::string log = PathToUtf8(dir / "Chat.log");
+    ASSERT_EQ(Run({"generate", "--seed", "9", "--lines", "3000", "--party", "전사킴", "--party",
+                   "궁수", log})
+                  .status,
+              0);
+    const ProcessResult replayed = Run({"replay", "--party", "전사킴", "--party", "궁수", log});
+    const ProcessResult fights = Run({"fights", "--party", "전사킴", "--party", "궁수", log});
+    ASSERT_EQ(fights.status, 0) << fights.err;
+    std::array<long long, 6> sums{};
+    int count = 0;
+    for (std::size_t at = 0; (at = fights.out.find("\"damage\":[", at)) != std::string::npos;
+         ++count) {
+        at += 10;
+        for (long long& sum : sums) {
+            std::size_t used = 0;
+            sum += std::stoll(fights.out.substr(at), &used);
+            at += used + 1;
+        }
+    }
+    EXPECT_GT(count, 10);
+    std::string totals = "{\"totals\":[";
+    for (std::size_t s = 0; s < sums.size(); ++s)
+        totals.append(s ? "," : "").append(std::to_string(sums[s]));
+    EXPECT_EQ(replayed.out.substr(0, totals.size() + 1), totals + ']');
+    for (const char* threads : {"1", "3"}) {
+        const ProcessResult r =
+            Run({"fights", "--threads", threads, "--party", "전사킴", "--party", "궁수", log});
+        EXPECT_EQ(r.out, fights.out) << threads;
     }
 }
 
@@ -235,12 +309,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadUse{"NoThreads", {"replay", "--threads", "0", "LOG"}, "missing value: --threads"},
         BadUse{"ThreadsNotANumber", {"replay", "--threads", "2x", "LOG"}, "missing value: --threads"},
         BadUse{"ThreadsWithoutNumber", {"replay", "LOG", "--threads"}, "missing value: --threads"},
+        BadUse{"UnknownFightsFormat", {"fights", "--format", "xml", "LOG"}, "--format"},
+        BadUse{"NegativeIdleGap", {"fights", "--idle-gap", "-1", "LOG"}, "--idle-gap"},
+        BadUse{"FractionalIdleGap", {"fights", "--idle-gap", "2.5", "LOG"}, "--idle-gap"},
+        BadUse{"FightsIsNotForReplay", {"replay", "--fights", "LOG"}, "unknown option"},
         BadUse{"UnknownCommand", {"tally", "LOG"}, "unknown command"},
         BadUse{"NoCommand", {}, "Usage: tallowick-cli COMMAND"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Cli, HelpGoesToStandardOutput) {
-    for (const char* command : {"classify", "replay"}) {
+    for (const char* command : {"classify", "replay", "fights"}) {
         const ProcessResult r = Run({command, "--help"});
         EXPECT_EQ(r.status, 0);
         EXPECT_NE(r.out.find(std::string("Usage: tallowick-cli ") + command), std::string::npos);
