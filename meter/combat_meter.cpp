@@ -2,8 +2,7 @@
 
 #include "log_stamp.h"
 #include "readout_rows.h"
-
-#include <limits>
+#include "saturating_add.h"
 
 namespace tallowick {
 
@@ -16,16 +15,6 @@ std::size_t Index(int slot) { return static_cast<std::size_t>(slot); }
 bool IsCounted(const grammar::LineVerdict& verdict) {
     return verdict.ownDamage || verdict.partyMember != 0 || verdict.experience ||
            verdict.death != 0;
-}
-
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-    if (b > 0 && a > kMax - b)
-        return kMax;
-    if (b < 0 && a < kMin - b)
-        return kMin;
-    return a + b;
 }
 
 } // namespace

@@ -1,23 +1,14 @@
 #include "fight_recorder.h"
 
+#include "saturating_add.h"
+
 #include <algorithm>
-#include <limits>
 
 namespace tallowick {
 
 namespace {
 
 std::size_t Index(int slot) { return static_cast<std::size_t>(slot); }
-
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-    if (b > 0 && a > kMax - b)
-        return kMax;
-    if (b < 0 && a < kMin - b)
-        return kMin;
-    return a + b;
-}
 
 bool IsKnown(std::int64_t time) { return time != kUnknownTime; }
 

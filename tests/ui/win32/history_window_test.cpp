@@ -5,6 +5,7 @@
 // its own Ctrl+C), the same driven from another process, and a live run in
 // which the history shows the fight that an experience line ended.
 #include "brindlecast_dlg.h"
+#include "cp949_log_writer.h"
 #include "clipboard.h"
 #include "dialog_probe.h"
 #include "resource_ids.h"
@@ -293,20 +294,6 @@ TEST_F(HistoryWindowTest, DrivenFromAnotherProcess) {
 
 namespace {
 
-// Appends lines in code page 949 with CR LF ends, in one write.
-void AppendLines(const fs::path& path, const std::vector<std::wstring>& lines) {
-    std::string bytes;
-    for (const std::wstring& line : lines) {
-        const int size = WideCharToMultiByte(949, 0, line.c_str(), static_cast<int>(line.size()),
-                                             nullptr, 0, nullptr, nullptr);
-        std::string encoded(static_cast<std::size_t>(size), '\0');
-        WideCharToMultiByte(949, 0, line.c_str(), static_cast<int>(line.size()), encoded.data(),
-                            size, nullptr, nullptr);
-        bytes += encoded + "\r\n";
-    }
-    std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
-}
-
 } // namespace
 
 // The game writes a fight that an experience line ends, after Start; the
@@ -318,7 +305,7 @@ TEST_F(HistoryWindowTest, LiveRunShowsTheFightAnExperienceLineEnded) {
     fs::create_directories(folder);
     const fs::path log = folder / L"Chat.log";
     // The line already there at Start is counted and belongs to no fight.
-    AppendLines(log, {L"2026.12.15 20:12:00 : 300만큼의 경험치를 얻었습니다."});
+    AppendCp949Lines(log, {L"2026.12.15 20:12:00 : 300만큼의 경험치를 얻었습니다."});
     m_dlg.SetLogFileDialog([&](HWND) { return std::optional<std::wstring>(log.wstring()); });
     SetDlgItemTextW(m_hWnd, IDC_PARTY1, L"키라");
     Click(m_hWnd, IDC_FIND_FILE);
@@ -331,12 +318,12 @@ TEST_F(HistoryWindowTest, LiveRunShowsTheFightAnExperienceLineEnded) {
         [&] { return SendMessageW(GetDlgItem(m_hWnd, IDC_LOG_LIST), LB_GETCOUNT, 0, 0) == 1; }));
     EXPECT_EQ(SendMessageW(fights, LB_GETCOUNT, 0, 0), 0);
 
-    AppendLines(log,
+    AppendCp949Lines(log,
                 {L"2026.12.15 20:13:05 : 고블린에게 1,500의 대미지를 줬습니다.",
                  L"2026.12.15 20:13:07 : 키라가 고블린에게 500의 대미지를 주고 기절시켰습니다."});
     ASSERT_TRUE(waitFor([&] { return SendMessageW(fights, LB_GETCOUNT, 0, 0) == 1; }));
     EXPECT_NE(ListRows(fights)[0].find(L"진행 중"), std::wstring::npos);
-    AppendLines(log, {L"2026.12.15 20:13:15 : 1,200만큼의 경험치를 얻었습니다."});
+    AppendCp949Lines(log, {L"2026.12.15 20:13:15 : 1,200만큼의 경험치를 얻었습니다."});
     ASSERT_TRUE(
         waitFor([&] { return ListRows(fights)[0].find(L"진행 중") == std::wstring::npos; }));
     EXPECT_EQ(ListRows(fights),

@@ -2,6 +2,7 @@
 // page 949, as the game does, with the window's own timers; and the
 // open-file dialog it shows.
 #include "brindlecast_dlg.h"
+#include "cp949_log_writer.h"
 #include "dialog_probe.h"
 #include "log_file_dialog.h"
 #include "readout_rows.h"
@@ -28,20 +29,6 @@ std::wstring PartyDamage(const std::wstring& name, const std::wstring& amount) {
     return kStamp + name + L"가 고블린에게 " + amount + L"의 대미지를 주고 기절시켰습니다.";
 }
 const std::wstring kExperience = kStamp + L"1,200만큼의 경험치를 얻었습니다.";
-
-// Appends lines in code page 949 with CR LF ends, in one write.
-void AppendLines(const fs::path& path, const std::vector<std::wstring>& lines) {
-    std::string bytes;
-    for (const std::wstring& line : lines) {
-        const int size = WideCharToMultiByte(949, 0, line.c_str(), static_cast<int>(line.size()),
-                                             nullptr, 0, nullptr, nullptr);
-        std::string encoded(static_cast<std::size_t>(size), '\0');
-        WideCharToMultiByte(949, 0, line.c_str(), static_cast<int>(line.size()), encoded.data(),
-                            size, nullptr, nullptr);
-        bytes += encoded + "\r\n";
-    }
-    std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
-}
 
 std::wstring Totals(int slot, std::u16string_view name, std::int64_t total) {
     std::u16string row;
@@ -90,7 +77,7 @@ class LiveRunTest : public ::testing::Test {
 
 TEST_F(LiveRunTest, FollowsTheLogAsItGrows) {
     const fs::path log = m_folder / L"Chat.log";
-    AppendLines(log, {Damage(L"1,000"), Damage(L"250")});
+    AppendCp949Lines(log, {Damage(L"1,000"), Damage(L"250")});
     m_choice = log;
     SetDlgItemTextW(m_hWnd, IDC_PARTY1, L"키라");
 
@@ -104,7 +91,7 @@ TEST_F(LiveRunTest, FollowsTheLogAsItGrows) {
     EXPECT_EQ(LogSelection(), 0);
     EXPECT_TRUE(WaitFor([&] { return Seconds(Row(IDC_DPS_LIST, 0)) >= 0.1; }));
 
-    AppendLines(log, {PartyDamage(L"키라", L"1,234")});
+    AppendCp949Lines(log, {PartyDamage(L"키라", L"1,234")});
     ASSERT_TRUE(WaitFor([&] { return Row(IDC_TOTAL_LIST, 1) == Totals(1, u"키라", 1234); }));
     EXPECT_EQ(LogCount(), 2);
     EXPECT_EQ(LogSelection(), 1);
@@ -113,7 +100,7 @@ TEST_F(LiveRunTest, FollowsTheLogAsItGrows) {
     // Locked names are still read.
     Click(m_hWnd, IDC_PARTY_LOCK);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(m_hWnd, IDC_PARTY1)));
-    AppendLines(log, {PartyDamage(L"키라", L"766"), kExperience});
+    AppendCp949Lines(log, {PartyDamage(L"키라", L"766"), kExperience});
     ASSERT_TRUE(WaitFor(
         [&] { return Row(IDC_TOTAL_LIST, 1) == Totals(1, u"키라", 2000) && LogCount() == 4; }));
     EXPECT_EQ(Row(IDC_LOG_LIST, 3), kExperience);
@@ -130,7 +117,7 @@ TEST_F(LiveRunTest, FollowsTheLogAsItGrows) {
     EXPECT_EQ(ListRows(GetDlgItem(m_hWnd, IDC_TOTAL_LIST)), totalsAtStop);
     EXPECT_EQ(ListRows(GetDlgItem(m_hWnd, IDC_DPS_LIST)), dpsAtStop);
     EXPECT_EQ(LogCount(), 4);
-    AppendLines(log, {Damage(L"5")});
+    AppendCp949Lines(log, {Damage(L"5")});
     Click(m_hWnd, IDC_START);
     ASSERT_TRUE(WaitFor([&] { return Row(IDC_TOTAL_LIST, 0) == Totals(0, {}, 5); }));
     EXPECT_EQ(Row(IDC_LOG_LIST, LogCount() - 1), Damage(L"5"));
@@ -139,8 +126,8 @@ TEST_F(LiveRunTest, FollowsTheLogAsItGrows) {
 TEST_F(LiveRunTest, FileChosenWhileRunningKeepsTheTallies) {
     const fs::path first = m_folder / L"Chat.log";
     const fs::path second = m_folder / L"Chat2.log";
-    AppendLines(first, {Damage(L"250")});
-    AppendLines(second, {Damage(L"7"), Damage(L"40")});
+    AppendCp949Lines(first, {Damage(L"250")});
+    AppendCp949Lines(second, {Damage(L"7"), Damage(L"40")});
     m_choice = first;
     Click(m_hWnd, IDC_FIND_FILE);
     Click(m_hWnd, IDC_START);

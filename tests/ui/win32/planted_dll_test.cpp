@@ -6,6 +6,7 @@
 // meter, close) and the companion replays a log; no copy may be loaded. The
 // window's event log and icons are read from here, another process, as a
 // screen reader or an automation tool would.
+#include "cp949_log_writer.h"
 #include "resource_ids.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+using namespace tallowick::test;
 using namespace tallowick::ui;
 namespace fs = std::filesystem;
 
@@ -41,20 +43,6 @@ const wchar_t* const kPlantedNames[] = {
 const std::wstring kStamp = L"2026.12.15 20:13:05 : ";
 std::wstring Damage(const std::wstring& amount) {
     return kStamp + L"고블린에게 " + amount + L"의 대미지를 줬습니다.";
-}
-
-// Appends lines in code page 949 with CR LF ends, as the game writes them.
-void AppendLines(const fs::path& path, const std::vector<std::wstring>& lines) {
-    std::string bytes;
-    for (const std::wstring& line : lines) {
-        const int size = WideCharToMultiByte(949, 0, line.c_str(), static_cast<int>(line.size()),
-                                             nullptr, 0, nullptr, nullptr);
-        std::string encoded(static_cast<std::size_t>(size), '\0');
-        WideCharToMultiByte(949, 0, line.c_str(), static_cast<int>(line.size()), encoded.data(),
-                            size, nullptr, nullptr);
-        bytes += encoded + "\r\n";
-    }
-    std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
 }
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
@@ -117,20 +105,6 @@ HWND FindProcessWindow(DWORD pid, const std::function<bool(HWND)>& accept) {
     return search.found;
 }
 
-// The file name field of an open-file dialog, old style or Explorer style.
-HWND FileNameField(HWND dialog) {
-    for (HWND combo = FindWindowExW(dialog, nullptr, L"ComboBoxEx32", nullptr); combo != nullptr;
-         combo = FindWindowExW(dialog, combo, L"ComboBoxEx32", nullptr)) {
-        if (HWND edit = FindWindowExW(FindWindowExW(combo, nullptr, L"ComboBox", nullptr), nullptr,
-                                      L"Edit", nullptr))
-            return edit;
-    }
-    if (HWND edit = FindWindowExW(FindWindowExW(dialog, nullptr, L"ComboBox", nullptr), nullptr,
-                                  L"Edit", nullptr))
-        return edit;
-    return FindWindowExW(dialog, nullptr, L"Edit", nullptr);
-}
-
 // A program started in `folder` (its current folder too); ended if still running.
 class CChildProcess {
   public:
@@ -189,7 +163,7 @@ class PlantedDllTest : public ::testing::Test {
         for (const wchar_t* name : kPlantedNames)
             fs::copy_file(PLANTED_DLL, m_folder / (std::wstring(name) + L".dll"));
         m_log = m_folder / L"Chat.log";
-        AppendLines(m_log, {Damage(L"1,000"), Damage(L"250")});
+        AppendCp949Lines(m_log, {Damage(L"1,000"), Damage(L"250")});
     }
     void TearDown() override {
         std::error_code ignored;
@@ -257,7 +231,7 @@ TEST_F(PlantedDllTest, WindowLoadsNoneAndItsLogReadsFromAnotherProcess) {
     // The first poll takes the last line; later lines follow.
     const HWND log = GetDlgItem(meter, IDC_LOG_LIST);
     ASSERT_TRUE(WaitUntil([&] { return Send(log, LB_GETCOUNT) == 1; }, 10000));
-    AppendLines(m_log, {Damage(L"7"), kStamp + L"1,200만큼의 경험치를 얻었습니다."});
+    AppendCp949Lines(m_log, {Damage(L"7"), kStamp + L"1,200만큼의 경험치를 얻었습니다."});
     ASSERT_TRUE(WaitUntil([&] { return Send(log, LB_GETCOUNT) == 3; }, 10000));
     EXPECT_EQ(RemoteListRows(log),
               (std::vector<std::wstring>{Damage(L"250"), Damage(L"7"),

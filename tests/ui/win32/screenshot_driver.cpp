@@ -6,6 +6,7 @@
 // newest fight that has ended.
 // Usage: win32_screenshot_driver LOG_PATH [PARTY_NAME...]
 //        win32_screenshot_driver --history
+#include "cp949_log_writer.h"
 #include "resource_ids.h"
 
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+using namespace tallowick::test;
 using namespace tallowick::ui;
 
 namespace {
@@ -43,19 +45,6 @@ HWND FindOwnedDialog(HWND owner) {
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
-}
-
-HWND FileNameField(HWND dialog) {
-    for (HWND combo = FindWindowExW(dialog, nullptr, L"ComboBoxEx32", nullptr); combo != nullptr;
-         combo = FindWindowExW(dialog, combo, L"ComboBoxEx32", nullptr)) {
-        if (HWND edit = FindWindowExW(FindWindowExW(combo, nullptr, L"ComboBox", nullptr), nullptr,
-                                      L"Edit", nullptr))
-            return edit;
-    }
-    if (HWND edit = FindWindowExW(FindWindowExW(dialog, nullptr, L"ComboBox", nullptr), nullptr,
-                                  L"Edit", nullptr))
-        return edit;
-    return FindWindowExW(dialog, nullptr, L"Edit", nullptr);
 }
 
 int Fail(const char* what) {
