@@ -76,11 +76,10 @@ std::string JsonArray(const std::array<std::int64_t, 6>& values) {
 
 // Removes the test's folder. On Windows a file stays in use for a while
 // after its process exits, until the child's console host has gone too:
-// under Wine on a display, with other tests running, that took more than
-// five seconds.
+// under Wine on a display that took ten to twenty seconds.
 void RemoveFolder(const std::filesystem::path& folder) {
     std::error_code error;
-    for (int attempt = 0; attempt < 300; ++attempt) {
+    for (int attempt = 0; attempt < 600; ++attempt) {
         std::filesystem::remove_all(folder, error);
         if (!error)
             return;
