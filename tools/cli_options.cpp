@@ -6,9 +6,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace tallowick::cli {
@@ -171,6 +173,20 @@ CLI::Option* AddWholeNumberOption(CLI::App& app, const std::string& name, std::u
                                   std::uint64_t least, std::uint64_t most,
                                   const std::string& valueName, const std::string& description) {
     return AddWhole(app, name, value, least, most, valueName, description);
+}
+
+// The file is read by one thread at a time and the verdicts applied by one:
+// a few classifying threads keep up with both.
+std::uint64_t DefaultClassifyingThreads() {
+    constexpr unsigned kMaxDefaultThreads = 4;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxDefaultThreads);
+}
+
+CLI::Option* AddThreadsOption(CLI::App& app, std::uint64_t& threads) {
+    constexpr std::uint64_t kMaxThreads = 64;
+    return AddWholeNumberOption(app, "--threads", threads, 1, kMaxThreads, "N",
+                                "classify the lines on N threads, 1 to 64 (default: one per\n"
+                                "processor, up to 4); the result is the same for any N");
 }
 
 CLI::Option* AddNumberOption(CLI::App& app, const std::string& name, double& value,

@@ -54,6 +54,10 @@ CLI::Option* AddWholeNumberOption(CLI::App& app, const std::string& name, std::i
 CLI::Option* AddWholeNumberOption(CLI::App& app, const std::string& name, std::uint64_t& value,
                                   std::uint64_t least, std::uint64_t most,
                                   const std::string& valueName, const std::string& description);
+// --threads N for the commands that classify a whole log on several
+// threads (1 to 64); `threads` starts at one per processor, up to four.
+std::uint64_t DefaultClassifyingThreads();
+CLI::Option* AddThreadsOption(CLI::App& app, std::uint64_t& threads);
 // An option with a decimal number (a fraction or an exponent allowed) within
 // `least` to `most`; with `leastExcluded`, above `least`.
 struct NumberRange {

@@ -9,28 +9,21 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <memory>
-#include <thread>
 
 namespace tallowick::cli {
 
 namespace {
-
-constexpr std::uint64_t kMaxThreads = 64;
-// As for replay: a few classifying threads keep up with the reading and the
-// applying thread.
-constexpr unsigned kMaxDefaultThreads = 4;
 
 struct FightsOptions {
     MeterOptions meter;
     FightFormat format = FightFormat::Json;
     bool summary = false;
     std::int64_t idleGap = CFightRecorder::kDefaultIdleGapSeconds;
-    std::uint64_t threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxDefaultThreads);
+    std::uint64_t threads = DefaultClassifyingThreads();
 };
 
 int RunFights(const FightsOptions& fights) {
@@ -40,19 +33,11 @@ int RunFights(const FightsOptions& fights) {
     CFightReport report(fights.summary ? FightFormat::Summary : fights.format);
     meter.Fights().SetIdleGap(fights.idleGap);
     meter.Fights().OnFightEnded([&](const FightRecord& fight) { report.Print(fight); });
-    // As replay: one batch for the whole file, classified on all threads and
-    // applied here in file order; each fight is printed as it ends.
-    meter.BeginRawLines(options.encoding);
+    // As replay; each fight is printed as it ends.
     long long lines = 0;
     LogFileReading reading;
-    const bool read = ForEachClassifiedLogFileLine(
-        options.file, [&](CRawLineClassifier& classifier) { meter.SetUpLikeBatch(classifier); },
-        static_cast<unsigned>(fights.threads),
-        [&](const ClassifiedLine& line) {
-            meter.ApplyRawLineVerdict(line.bytes, line.verdict, line.amount);
-        },
-        lines, &reading);
-    meter.EndRawLines();
+    const bool read = ApplyWholeLogFile(meter, options.file, options.encoding,
+                                        static_cast<unsigned>(fights.threads), lines, &reading);
     if (!read) {
         std::fflush(stdout);
         std::fprintf(stderr, "tallowick-cli fights: cannot read %s: %s\n",
@@ -109,9 +94,7 @@ Command AddFightsCommand(CLI::App& main) {
     AddWholeNumberOption(*command, "--idle-gap", options->idleGap, 0,
                          std::numeric_limits<std::int64_t>::max(), "SECONDS",
                          "the idle gap in whole seconds (default 20; 0: no idle end)");
-    AddWholeNumberOption(*command, "--threads", options->threads, 1, kMaxThreads, "N",
-                         "classify the lines on N threads, 1 to 64 (default: one per\n"
-                         "processor, up to 4); the result is the same for any N");
+    AddThreadsOption(*command, options->threads);
     AddFileArgument(*command, options->meter.file, "the chat log");
     return {command, [options] { return RunFights(*options); }};
 }

@@ -107,4 +107,18 @@ bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
     return !failed;
 }
 
+bool ApplyWholeLogFile(CCombatMeter& meter, const std::filesystem::path& path,
+                       TextEncoding encoding, unsigned threads, long long& lines,
+                       LogFileReading* reading) {
+    meter.BeginRawLines(encoding);
+    const bool read = ForEachClassifiedLogFileLine(
+        path, [&](CRawLineClassifier& classifier) { meter.SetUpLikeBatch(classifier); }, threads,
+        [&](const ClassifiedLine& line) {
+            meter.ApplyRawLineVerdict(line.bytes, line.verdict, line.amount);
+        },
+        lines, reading);
+    meter.EndRawLines();
+    return read;
+}
+
 } // namespace tallowick::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classifying_reader.h"
+#include "combat_meter.h"
 #include "text_decoder.h"
 
 #include <cstddef>
@@ -55,5 +56,12 @@ bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
                                   const std::function<void(const ClassifiedLine& line)>& onLine,
                                   long long& lines, LogFileReading* reading = nullptr,
                                   std::size_t blockSize = kLogFileBlockSize);
+
+// Hands every complete line of a whole log to `meter` as one batch (the
+// party fields are fixed for the run): classified on `threads` threads by
+// classifiers set up like the batch's own, applied in file order on this one.
+bool ApplyWholeLogFile(CCombatMeter& meter, const std::filesystem::path& path,
+                       TextEncoding encoding, unsigned threads, long long& lines,
+                       LogFileReading* reading = nullptr);
 
 } // namespace tallowick::cli

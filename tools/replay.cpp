@@ -8,24 +8,17 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 namespace tallowick::cli {
 
 namespace {
 
-constexpr std::uint64_t kMaxThreads = 64;
-// The file is read by one thread at a time and the verdicts applied by one:
-// a few classifying threads keep up with both.
-constexpr unsigned kMaxDefaultThreads = 4;
-
 struct ReplayOptions {
     MeterOptions meter;
     bool printRows = false;
-    std::uint64_t threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxDefaultThreads);
+    std::uint64_t threads = DefaultClassifyingThreads();
 };
 
 int RunReplay(const ReplayOptions& replay) {
@@ -33,19 +26,9 @@ int RunReplay(const ReplayOptions& replay) {
     CCliWindow window(options.party, options.file);
     CCombatMeter meter(window);
     long long lines = 0;
-    // The whole file is one batch: the party fields are fixed for the run.
-    // The lines are classified on all threads at once, then applied here in
-    // file order.
-    meter.BeginRawLines(options.encoding);
     LogFileReading reading;
-    const bool read = ForEachClassifiedLogFileLine(
-        options.file, [&](CRawLineClassifier& classifier) { meter.SetUpLikeBatch(classifier); },
-        static_cast<unsigned>(replay.threads),
-        [&](const ClassifiedLine& line) {
-            meter.ApplyRawLineVerdict(line.bytes, line.verdict, line.amount);
-        },
-        lines, &reading);
-    meter.EndRawLines();
+    const bool read = ApplyWholeLogFile(meter, options.file, options.encoding,
+                                        static_cast<unsigned>(replay.threads), lines, &reading);
     if (!read) {
         std::fprintf(stderr, "tallowick-cli replay: cannot read %s: %s\n",
                      PathToUtf8(options.file).c_str(), reading.failure.c_str());
@@ -72,9 +55,7 @@ Command AddReplayCommand(CLI::App& main) {
     AddEncodingOption(*command, options->meter.encoding);
     command->add_flag("--rows", options->printRows,
                       "also print the readout rows as the window would show them");
-    AddWholeNumberOption(*command, "--threads", options->threads, 1, kMaxThreads, "N",
-                         "classify the lines on N threads, 1 to 64 (default: one per\n"
-                         "processor, up to 4); the result is the same for any N");
+    AddThreadsOption(*command, options->threads);
     AddFileArgument(*command, options->meter.file, "the chat log");
     return {command, [options] { return RunReplay(*options); }};
 }
