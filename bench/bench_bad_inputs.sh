@@ -4,6 +4,7 @@
 # classify and replay read the whole file; follow runs for 2 seconds. The
 # logs are made in a temporary folder and removed at the end.
 set -euo pipefail
+"$(dirname "$0")/../scripts/deps.sh" bench
 build=${1:-build}
 cli="$build/tools/tallowick-cli"
 dir=$(mktemp -d)

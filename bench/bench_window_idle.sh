@@ -7,6 +7,7 @@
 # not counted), else on the offscreen platform.
 # Usage: bench/bench_window_idle.sh BUILD_FOLDER [SECONDS]
 set -euo pipefail
+"$(dirname "$0")/../scripts/deps.sh" bench
 build=${1:?usage: bench/bench_window_idle.sh BUILD_FOLDER [SECONDS]}
 seconds=${2:-30}
 bench="$build/bench/bench_window_idle"

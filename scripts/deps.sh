@@ -1,32 +1,72 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building and running need, when any of
-# them is missing; `scripts/deps.sh test` adds what the whole test run needs
-# (the Windows cross-compiler and Wine, clang for the fuzz targets, lintian);
-# `scripts/deps.sh windows` only what the Windows cross-build and its tests
-# under Wine need; `scripts/deps.sh package` what building the Debian package
-# needs. Uses sudo when not run as root.
+# The one list of the Debian 12 packages that this project's commands need.
+# Installs those of a mode that are missing (with sudo when not run as root):
+#
+#   scripts/deps.sh              building by hand with the defaults (the meter,
+#                                the companion, the tests and the benchmarks),
+#                                scripts/run.sh and scripts/screenshot.sh
+#   scripts/deps.sh test         everything scripts/test.sh runs: the above, the
+#                                fuzz targets, the Windows cross-build and its
+#                                tests under Wine, the Debian package
+#   scripts/deps.sh windows      scripts/build-windows.sh and test-windows.sh only
+#   scripts/deps.sh package      scripts/package.sh and scripts/check_package.sh
+#   scripts/deps.sh bench        the benchmark scripts in bench/
+#   scripts/deps.sh screenshots  scripts/screenshot-windows.sh
+#
+# `scripts/deps.sh --list MODE` prints a mode's packages, one a line, and
+# installs nothing (scripts/check-deps.sh reads the lists that way).
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config
+# Configuring, compiling and linking on Linux; build-essential brings the
+# compiler, make and the C library's headers.
+build=(build-essential cmake ninja-build)
+# The meter window, the companion's options, and the tests and benchmarks
+# that a default build compiles. The window shows Korean with the CJK fonts;
+# Xvfb gives the screenshot script a display.
+meter=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-noto-cjk
+  fonts-noto-cjk xvfb xauth
 )
-if [ "${1:-}" = test ]; then
-  packages+=(
-    g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64
-    clang libclang-rt-14-dev
-    dpkg-dev lintian zip file
-  )
-fi
-if [ "${1:-}" = package ]; then
-  packages+=(dpkg-dev lintian)
-fi
+# The Windows programs and their tests: the cross-compiler, CLI11 and
+# GoogleTest's sources (built for Windows here), Wine on Xvfb to run them,
+# Korean fonts for the windows, zip for the download.
+windows=(
+  cmake ninja-build g++-mingw-w64-x86-64-posix libcli11-dev libgtest-dev
+  wine wine64 xvfb xauth fonts-noto-cjk zip
+)
+# CPack's Debian package: dpkg-shlibdeps computes its dependencies (and calls
+# file), lintian checks it.
+package=(dpkg-dev file lintian)
+# The fuzz targets: clang with its sanitizer and libFuzzer runtimes.
+fuzz=(clang libclang-rt-14-dev)
 
-# What scripts/build-windows.sh and scripts/test-windows.sh need, and no more.
-if [ "${1:-}" = windows ]; then
-  packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth fonts-noto-cjk zip)
+mode=${1:-}
+list_only=false
+if [ "$mode" = --list ]; then
+  list_only=true
+  mode=${2:-}
+fi
+case "$mode" in
+  "") packages=("${build[@]}" "${meter[@]}") ;;
+  test) packages=("${build[@]}" "${meter[@]}" "${fuzz[@]}" "${windows[@]}" "${package[@]}") ;;
+  windows) packages=("${windows[@]}") ;;
+  package) packages=("${build[@]}" "${meter[@]}" "${package[@]}") ;;
+  # /usr/bin/time measures peak memory; Xvfb gives the idle benchmark a display.
+  bench) packages=("${build[@]}" "${meter[@]}" time) ;;
+  # The Windows build, and the X tools that find and photograph its windows.
+  screenshots) packages=("${build[@]}" "${meter[@]}" "${windows[@]}" imagemagick xdotool) ;;
+  *)
+    echo "usage: $0 [--list] [test|windows|package|bench|screenshots]" >&2
+    exit 2
+    ;;
+esac
+mapfile -t packages < <(printf '%s\n' "${packages[@]}" | sort -u)
+
+if $list_only; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
 fi
 
 missing=()

@@ -10,9 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 windows=${1:-build-windows}
 linux=${2:-build-screenshot}
-scripts/deps.sh windows
-sudo_apt() { if [ "$(id -u)" = 0 ]; then apt-get "$@"; else sudo apt-get "$@"; fi; }
-command -v import >/dev/null && command -v xdotool >/dev/null || sudo_apt install -y imagemagick xdotool
+scripts/deps.sh screenshots
 
 cmake -S . -B "$windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DTALLOWICK_BUILD_BENCHMARKS=OFF >/dev/null
