@@ -17,8 +17,6 @@
 
 #ifdef _WIN32
 #include <io.h>
-#define isatty _isatty
-#define fileno _fileno
 #else
 #include <unistd.h>
 #endif
@@ -44,6 +42,14 @@ private:
     std::vector<std::u16string> m_dps;
     std::vector<std::u16string> m_totals;
 };
+
+bool StdoutIsTerminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stdout)) != 0;
+#else
+    return isatty(fileno(stdout)) != 0;
+#endif
+}
 
 // One 100 ms tick of the window's timers: the poll first, then every clock
 // that was running when the tick began and still runs. A clock that the
@@ -74,7 +80,7 @@ int RunFollow(const FollowOptions& follow) {
             std::fflush(stdout);
         });
     InstallStopHandlers();
-    const bool live = isatty(fileno(stdout)) != 0;
+    const bool live = StdoutIsTerminal();
     CLiveRows rows;
 
     using Clock = std::chrono::steady_clock;

@@ -1,17 +1,4 @@
-#include "cli_options.h"
-#include "commands.h"
-#include "usage_formatter.h"
-#include "utf_conversion.h"
-
-#include <CLI/CLI.hpp>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "command_line.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -20,60 +7,12 @@
 #include <windows.h>
 
 #include "system_dlls.h"
-#endif
+#include "utf_conversion.h"
 
-namespace {
-
-// Runs the command line, given in UTF-8 on every platform.
-int Run(int argc, char** argv) {
-    using namespace tallowick::cli;
-    CLI::App app("Companion of the Tallowick damage meter: checks and replays a game chat log.",
-                 "tallowick-cli");
-    // The subcommands take the help flag and the layout from here.
-    app.formatter(std::make_shared<CUsageFormatter>());
-    app.set_help_flag("-h,--help", "show this help");
-    app.footer("Run 'tallowick-cli COMMAND --help' for a command's options.");
-    app.require_subcommand(1);
-    // On Windows CLI11 would take "/name" for an option; options are "--name"
-    // everywhere, and a FILE may well start with a slash.
-    app.allow_windows_style_options(false);
-    const Command commands[] = {AddClassifyCommand(app), AddReplayCommand(app),
-                                AddFollowCommand(app), AddFightsCommand(app),
-                                AddGenerateCommand(app)};
-
-    if (argc < 2) {
-        std::fputs(app.help().c_str(), stderr);
-        return kExitUsage;
-    }
-    const std::string_view name = argv[1];
-    if (name == "help") {
-        std::fputs(app.help().c_str(), stdout);
-        return kExitOk;
-    }
-    const bool known = std::any_of(std::begin(commands), std::end(commands),
-                                   [&](const Command& c) { return c.app->get_name() == name; });
-    if (!known && !name.starts_with('-'))
-        return UsageError(app, "unknown command '" + std::string(name) + "'");
-
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        // The help of the command given, or the main one.
-        std::fputs(app.help().c_str(), stdout);
-        return kExitOk;
-    } catch (const CLI::ParseError& error) {
-        const std::vector<CLI::App*> given = app.get_subcommands();
-        return UsageError(given.empty() ? app : *given.front(), error.what());
-    }
-    for (const Command& command : commands)
-        if (command.app->parsed())
-            return command.run();
-    return kExitUsage; // not reached: the parse requires one command
-}
-
-} // namespace
-
-#ifdef _WIN32
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -121,11 +60,11 @@ int wmain(int argc, wchar_t** wideArgv) {
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    return Run(argc, argv.data());
+    return tallowick::cli::RunCommandLine(argc, argv.data());
 }
 
 #else
 
-int main(int argc, char** argv) { return Run(argc, argv); }
+int main(int argc, char** argv) { return tallowick::cli::RunCommandLine(argc, argv); }
 
 #endif
