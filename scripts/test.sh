@@ -2,8 +2,9 @@
 # Installs what is missing, then builds and runs every test twice: once as
 # shipped (optimised) and once with AddressSanitizer and UndefinedBehaviorSanitizer,
 # where any finding fails the run. Then runs each fuzz target briefly, builds
-# the Windows programs and runs their tests under Wine, and builds and checks
-# the Debian package.
+# the Windows programs and runs their tests under Wine, builds and checks the
+# Debian package, and checks that scripts/deps.sh lists every package that
+# these builds used. Prints the time of each phase at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -13,24 +14,52 @@ export ASAN_OPTIONS=abort_on_error=0:halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 
-run() {
+phases=()
+phase() { # NAME COMMAND...: runs the command and notes its time
+  local name=$1 start=$SECONDS
+  shift
+  "$@"
+  phases+=("$(printf '%-28s %4d s' "$name" $((SECONDS - start)))")
+}
+build() {
   local dir=$1; shift
   echo "== build $dir ($*)"
   cmake -S . -B "$dir" -G Ninja "$@"
   cmake --build "$dir" -j2
-  echo "== test $dir"
-  ctest --test-dir "$dir" --output-on-failure -j2 --timeout 300
+}
+run_tests() {
+  echo "== test $1"
+  ctest --test-dir "$1" --output-on-failure -j2 --timeout 300
 }
 
-run build -DCMAKE_BUILD_TYPE=Release -DTALLOWICK_SANITIZE=OFF
-run build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTALLOWICK_SANITIZE=ON -DTALLOWICK_BUILD_BENCHMARKS=OFF
+# The benchmarks are built and run by hand (bench/); the test builds skip them.
+phase "build (optimised)" build build -DCMAKE_BUILD_TYPE=Release -DTALLOWICK_SANITIZE=OFF \
+  -DTALLOWICK_BUILD_BENCHMARKS=OFF
+phase "test (optimised)" run_tests build
+phase "build (sanitizers)" build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTALLOWICK_SANITIZE=ON \
+  -DTALLOWICK_BUILD_BENCHMARKS=OFF
+phase "test (sanitizers)" run_tests build-sanitize
 
 # A short run of every fuzz target (clang, ASan and UBSan); any finding fails.
-scripts/fuzz.sh 30
+phase "fuzz" scripts/fuzz.sh 30
 
 # Windows: one Release cross-build with its tests, run under Wine.
-scripts/test-windows.sh
+phase "Windows (build and Wine)" scripts/test-windows.sh
 
 # The Debian package, from the optimised build above.
-bash scripts/package.sh build
-bash scripts/check_package.sh build
+phase "package" bash -c 'bash scripts/package.sh build && bash scripts/check_package.sh build'
+
+# Every package that these builds used is one that deps.sh installs for the
+# command that needs it; and the check would notice one that it does not.
+check_deps() {
+  scripts/check-deps.sh plain build build-sanitize
+  scripts/check-deps.sh test build-fuzz
+  scripts/check-deps.sh windows build-windows
+  scripts/check-deps.sh package build
+  tests/deps/check_deps_test.sh build
+}
+phase "dependency lists" check_deps
+
+echo "== time of each phase"
+printf '%s\n' "${phases[@]}"
+echo "all phases: $SECONDS s"
