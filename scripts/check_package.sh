@@ -77,9 +77,12 @@ for library in libc6 libqt6widgets6; do
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 
-# Errors fail the check; warnings are shown.
-if command -v lintian >/dev/null; then
-  lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
+# Errors fail the check; warnings are shown. A machine without lintian fails
+# too: scripts/deps.sh package installs it, and a skipped check is no check.
+if ! command -v lintian >/dev/null; then
+  fail "lintian is not installed (scripts/deps.sh package installs it)"
+elif ! lintian --fail-on error --tag-display-limit 0 "$deb"; then
+  fail "lintian reports errors"
 fi
 
 [ $failed -eq 0 ] || exit 1
