@@ -48,7 +48,11 @@ programs_windows=(cmake ctest ninja x86_64-w64-mingw32-g++-posix x86_64-w64-ming
   x86_64-w64-mingw32-strip x86_64-w64-mingw32-objdump wine wineserver Xvfb zip
   /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc)
 programs_package=(cmake cpack dpkg-shlibdeps dpkg-deb file lintian)
+# The fuzz targets link libFuzzer's runtime, which no depfile names.
 programs_fuzz=(clang clang++)
+if command -v clang++ >/dev/null; then
+  programs_fuzz+=("$(clang++ -print-runtime-dir)/libclang_rt.fuzzer-x86_64.a")
+fi
 case "$mode" in
   plain) list_args=(--list) programs=("${programs_plain[@]}") ;;
   windows) list_args=(--list windows) programs=("${programs_windows[@]}") ;;
