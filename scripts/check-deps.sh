@@ -21,6 +21,8 @@
 # Pre-Depends, is Essential, or is in build-essential's closure. It reads
 # only the local package database: no network.
 set -euo pipefail
+# Nothing ends this check without saying where.
+trap 'echo "check-deps: command failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 source_root=$PWD
 
@@ -82,7 +84,7 @@ for folder in "${folders[@]}"; do
   sed -n 's/^[A-Za-z0-9_]*_DIR:[A-Z]*=\(\/.*\)$/\1/p' "$folder/CMakeCache.txt" | sort -u |
     while read -r dir; do
       [ -d "$dir" ] || continue
-      find "$dir" -maxdepth 1 -type f -name '*.cmake' | head -n 1
+      find "$dir" -maxdepth 1 -type f -name '*.cmake' -print -quit
     done | sed "s|\$|\t$folder: a CMake package file|" >>"$used"
   # The compilers and tools that CMake found.
   sed -n 's/^CMAKE_\(CXX_COMPILER\|C_COMPILER\|AR\|LINKER\|RC_COMPILER\|MAKE_PROGRAM\):[A-Z]*=\(\/.*\)$/\2/p' \
@@ -90,8 +92,9 @@ for folder in "${folders[@]}"; do
   # Shared libraries that the built Linux programs load.
   find "$folder" -path '*/CMakeFiles' -prune -o -type f -perm -u+x -print |
     while read -r program; do
-      head -c 4 "$program" | grep -q 'ELF' || continue
-      ldd "$program" 2>/dev/null | sed -n 's/.*=> \(\/[^ ]*\) .*/\1/p'
+      [ "$(head -c 4 "$program" | tail -c 3)" = ELF ] || continue
+      # A static program has no libraries to list: ldd says so and fails.
+      { ldd "$program" 2>/dev/null || true; } | sed -n 's/.*=> \(\/[^ ]*\) .*/\1/p'
     done | sort -u | sed "s|\$|\t$folder: a library its programs load|" >>"$used"
 done
 for program in "${programs[@]}"; do

@@ -15,9 +15,12 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 
 phases=()
+current=""
+trap 'echo "== FAILED in phase: ${current:-set-up} (status $?)" >&2' ERR
 phase() { # NAME COMMAND...: runs the command and notes its time
   local name=$1 start=$SECONDS
   shift
+  current=$name
   "$@"
   phases+=("$(printf '%-28s %4d s' "$name" $((SECONDS - start)))")
 }

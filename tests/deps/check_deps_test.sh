@@ -11,7 +11,7 @@ build=${1:?usage: tests/deps/check_deps_test.sh BUILD_FOLDER}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 sed -e 's/\(^\|[ (]\)libcli11-dev\([ )]\|$\)/\1\2/g' scripts/deps.sh >"$work/deps.sh"
-if bash "$work/deps.sh" --list | grep -qx libcli11-dev; then
+if bash "$work/deps.sh" --list | grep -x libcli11-dev >/dev/null; then
   echo "check_deps_test: FAILED: the copy still lists libcli11-dev" >&2
   exit 1
 fi
