@@ -72,4 +72,23 @@ std::int64_t CRawLineClassifier::ParseDamageAmount() {
     return m_grammar->ParseDamageAmount(*m_line);
 }
 
+grammar::DamageTargets CRawLineClassifier::TargetsFor(const grammar::LineVerdict& verdict) {
+    if (!m_bytePath)
+        return grammar::FindDamageTargets(DecodedLine(), verdict, m_names);
+    // A range starts and ends where characters begin: decoded on its own it
+    // gives the units that the whole line's decoding holds there.
+    auto decode = [&](CRawLineGrammar::ByteRange range, grammar::TargetText& target) {
+        m_target.clear();
+        Decoder(TextEncoding::Cp949).Decode(m_line->Bytes().substr(range.from, range.to - range.from),
+                                            m_target);
+        target.Assign(m_target);
+    };
+    grammar::DamageTargets targets;
+    if (verdict.ownDamage)
+        decode(m_grammar->OwnDamageTarget(*m_line), targets.own);
+    if (verdict.partyMember != 0)
+        decode(m_grammar->MemberDamageTarget(*m_line), targets.member);
+    return targets;
+}
+
 } // namespace tallowick

@@ -48,6 +48,10 @@ public:
         return verdict.ownDamage || verdict.partyMember != 0 ? ParseDamageAmount() : 0;
     }
 
+    // The targets of the line of the last Classify, given its verdict
+    // (grammar::FindDamageTargets on the decoded line).
+    grammar::DamageTargets TargetsFor(const grammar::LineVerdict& verdict);
+
     // True while the lines go through the grammar on bytes.
     bool UsesBytePath() const { return m_bytePath; }
 
@@ -68,6 +72,7 @@ private:
     std::string_view m_bytes;
     bool m_decoded = false;
     std::u16string m_text;
+    std::u16string m_target; // a target decoded on its own, on the byte path
 };
 
 } // namespace tallowick

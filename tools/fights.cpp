@@ -48,7 +48,7 @@ int RunFights(const FightsOptions& fights) {
     if (const auto open = meter.Fights().RunningFight())
         report.Print(*open);
     std::fflush(stdout);
-    ReportSkippedLines("fights", reading.skippedLines);
+    ReportSkippedLines("fights", reading.skippedLines, reading.unfinishedTooLong);
     return kExitOk;
 }
 
@@ -63,12 +63,15 @@ Command AddFightsCommand(CLI::App& main) {
         "log's own time (its lines' stamps). A fight begins at a damage line and ends\n"
         "at the next experience line (\"experience\"), or when a counted line comes more\n"
         "than the idle gap after its last damage line (\"idle\", at that damage line);\n"
-        "one still going at the end of FILE is printed last as \"open\". The default\n"
-        "form is one line of JSON per fight:\n"
+        "one still going at the end of FILE is printed last as \"open\". A stamp more\n"
+        "than 60 s earlier than the time so far starts a new clock (the fight going on\n"
+        "ends first, \"idle\"); a smaller step back counts as the time so far. Fights\n"
+        "and runs last at least 1 s. The default form is one line of JSON per fight:\n"
         "  {\"fight\":1,\"start\":\"2026.12.15 12:00:00\",\"end\":\"2026.12.15 12:01:10\",\n"
         "   \"seconds\":70,\"ended_by\":\"experience\",\"names\":[6 names],\n"
-        "   \"damage\":[...],\"active_ms\":[...],\"deaths\":[...]}\n"
-        "Times are \"\" when FILE has no readable stamp.");
+        "   \"damage\":[...],\"active_ms\":[...],\"deaths\":[...],\"target\":\"고블린\"}\n"
+        "Times are \"\" when FILE has no readable stamp; the target is whom the fight\n"
+        "dealt the most damage, \"\" when none.");
     AddPartyOption(*command, options->meter.party);
     AddEncodingOption(*command, options->meter.encoding);
     command
@@ -86,7 +89,8 @@ Command AddFightsCommand(CLI::App& main) {
                                                "': must be json, csv or table");
             },
             "json (default); csv: a header, then a row per fight and slot with the\n"
-            "share in percent and the DPS added; table: aligned columns for a terminal")
+            "share in percent, the DPS and the target added; table: columns for a\n"
+            "terminal, aligned by display width, the target (대상) last")
         ->type_name("FORM")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     command->add_flag("--summary", options->summary,
