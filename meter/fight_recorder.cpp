@@ -130,6 +130,8 @@ void CFightRecorder::CountDamage(int slot, std::int64_t amount, std::u16string_v
     }
     std::int64_t& damage = m_running.damage[Index(slot)];
     damage = SaturatingAdd(damage, amount);
+    std::int64_t& bucket = ReachTimeline(m_running, m_now)[Index(slot)];
+    bucket = SaturatingAdd(bucket, amount);
     TallyTarget(target, amount);
     if (!m_runOn[Index(slot)]) {
         m_runOn[Index(slot)] = true;
@@ -137,6 +139,36 @@ void CFightRecorder::CountDamage(int slot, std::int64_t amount, std::u16string_v
     }
     m_lastDamage = m_now;
     ++m_changes;
+}
+
+std::array<std::int64_t, kSlotCount>& CFightRecorder::ReachTimeline(FightRecord& fight,
+                                                                   std::int64_t at) {
+    auto& buckets = fight.timeline;
+    // With unknown times everything happened at the start.
+    const std::int64_t offset =
+        IsKnown(fight.start) && IsKnown(at) ? std::max<std::int64_t>(at - fight.start, 0) : 0;
+    while (static_cast<std::uint64_t>(offset / fight.bucketSeconds) >= kMaxTimelineBuckets) {
+        for (std::size_t k = 0; k < buckets.size(); ++k) {
+            auto& merged = buckets[k / 2];
+            if (k % 2 == 0) {
+                merged = buckets[k];
+            } else {
+                for (std::size_t s = 0; s < merged.size(); ++s)
+                    merged[s] = SaturatingAdd(merged[s], buckets[k][s]);
+            }
+        }
+        buckets.resize((buckets.size() + 1) / 2);
+        fight.bucketSeconds *= 2;
+    }
+    const auto index = static_cast<std::size_t>(offset / fight.bucketSeconds);
+    if (index >= buckets.size()) {
+        // Grown within the limit, so that no timeline holds room for more.
+        if (index >= buckets.capacity())
+            buckets.reserve(std::min(std::max(index + 1, 2 * buckets.capacity()),
+                                     kMaxTimelineBuckets));
+        buckets.resize(index + 1);
+    }
+    return buckets[index];
 }
 
 void CFightRecorder::TallyTarget(std::u16string_view target, std::int64_t amount) {
@@ -191,6 +223,8 @@ void CFightRecorder::EndFight(FightEnd reason, std::int64_t at) {
         EndRun(slot, at, m_running, &m_untimedRuns);
     m_runOn.fill(false);
     m_running.end = at;
+    ReachTimeline(m_running, at);
+    m_running.timeline.shrink_to_fit(); // kept as long as the fight
     m_running.endedBy = reason;
     m_running.memberNames = m_memberNames;
     m_running.target = LeadingTarget();
@@ -247,6 +281,7 @@ std::optional<FightRecord> CFightRecorder::RunningFight() const {
     for (int slot = 0; slot < kSlotCount; ++slot)
         EndRun(slot, m_now, fight, nullptr);
     fight.end = m_now;
+    ReachTimeline(fight, m_now);
     fight.endedBy = FightEnd::Open;
     fight.memberNames = m_memberNames;
     fight.target = LeadingTarget();

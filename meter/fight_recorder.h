@@ -25,6 +25,12 @@ enum class FightEnd {
 // "experience", "idle", "stop", "open".
 const char* FightEndName(FightEnd end);
 
+// A fight's damage over time is summed into buckets of log time, at first
+// kFirstBucketSeconds long; while a fight would need more than
+// kMaxTimelineBuckets, the buckets double in length, neighbours merged.
+inline constexpr std::int64_t kFirstBucketSeconds = 5;
+inline constexpr std::size_t kMaxTimelineBuckets = 120;
+
 // One fight, in the log's own time (seconds from ReadLogStamp, or kUnknownTime).
 struct FightRecord {
     std::uint64_t number = 0; // 1 for the first fight, counting on past dropped ones
@@ -40,6 +46,13 @@ struct FightRecord {
     // Whom the fight hit hardest: the non-empty target with the most damage
     // (the first hit between equals), "" when none.
     std::u16string target;
+    // Per slot the damage of the counted damage lines, saturating, by the
+    // time of the line: bucket k holds [start + k * bucketSeconds,
+    // start + (k + 1) * bucketSeconds), up to the bucket of `end`, so there
+    // are (end - start) / bucketSeconds + 1 of them, at most
+    // kMaxTimelineBuckets; one while the times are unknown.
+    std::int64_t bucketSeconds = kFirstBucketSeconds;
+    std::vector<std::array<std::int64_t, kSlotCount>> timeline;
 
     // end - start, at least 1; 0 while a time is unknown.
     std::int64_t Seconds() const;
@@ -121,6 +134,10 @@ private:
     void CountDamage(int slot, std::int64_t amount, std::u16string_view target);
     void TallyTarget(std::u16string_view target, std::int64_t amount);
     static void AddUntimedRuns(const SlotCounts& runs, FightRecord& fight);
+    // Makes the fight's timeline reach the bucket of time `at`, doubling the
+    // bucket length as it must; gives that bucket.
+    static std::array<std::int64_t, kSlotCount>& ReachTimeline(FightRecord& fight,
+                                                              std::int64_t at);
     std::u16string LeadingTarget() const;
     // Ends the slot's run at `at` in `fight`. A run that ends while the time
     // is unknown is counted in `untimed` (when given): its lines will all

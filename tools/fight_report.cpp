@@ -116,9 +116,9 @@ std::string GroupedDecimal(const std::string& number) {
 
 } // namespace
 
-std::string CFightReport::Json(const FightRecord& fight) {
+std::string CFightReport::Json(const FightRecord& fight, bool timeline) {
     std::string out;
-    CFightReport(FightFormat::Json).AppendJson(fight, out);
+    CFightReport(FightFormat::Json, timeline).AppendJson(fight, out);
     return out;
 }
 
@@ -167,6 +167,17 @@ void CFightReport::AppendJson(const FightRecord& fight, std::string& out) {
     array(fight.deaths);
     out += ",\"target\":";
     out += JsonString(ToUtf8(fight.target));
+    if (m_timeline) {
+        out += ",\"timeline\":{\"bucket_seconds\":";
+        number(fight.bucketSeconds);
+        out += ",\"damage\":[";
+        for (std::size_t k = 0; k < fight.timeline.size(); ++k) {
+            if (k)
+                out += ',';
+            array(fight.timeline[k]);
+        }
+        out += "]}";
+    }
     out += "}\n";
 }
 

@@ -22,6 +22,7 @@ struct FightsOptions {
     MeterOptions meter;
     FightFormat format = FightFormat::Json;
     bool summary = false;
+    bool timeline = false;
     std::int64_t idleGap = CFightRecorder::kDefaultIdleGapSeconds;
     std::uint64_t threads = DefaultClassifyingThreads();
 };
@@ -30,7 +31,7 @@ int RunFights(const FightsOptions& fights) {
     const MeterOptions& options = fights.meter;
     CCliWindow window(options.party, options.file);
     CCombatMeter meter(window);
-    CFightReport report(fights.summary ? FightFormat::Summary : fights.format);
+    CFightReport report(fights.summary ? FightFormat::Summary : fights.format, fights.timeline);
     meter.Fights().SetIdleGap(fights.idleGap);
     meter.Fights().OnFightEnded([&](const FightRecord& fight) { report.Print(fight); });
     // As replay; each fight is printed as it ends.
@@ -95,6 +96,17 @@ Command AddFightsCommand(CLI::App& main) {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     command->add_flag("--summary", options->summary,
                       "print each fight's line for the party chat instead");
+    command->add_flag("--timeline", options->timeline,
+                      "add to each JSON line the fight's damage over time:\n"
+                      "\"timeline\":{\"bucket_seconds\":B,\"damage\":[[6 integers],...]}, one\n"
+                      "list per B seconds from the start (B is 5, doubled while a fight\n"
+                      "would need more than 120); JSON only");
+    // The timeline is a key of the JSON lines: the other forms have no place for it.
+    command->parse_complete_callback([options] {
+        if (options->timeline && (options->summary || options->format != FightFormat::Json))
+            throw CLI::ValidationError(
+                "--timeline: only with the JSON form, not with --format csv or table or --summary");
+    });
     AddWholeNumberOption(*command, "--idle-gap", options->idleGap, 0,
                          std::numeric_limits<std::int64_t>::max(), "SECONDS",
                          "the idle gap in whole seconds (default 20; 0: no idle end)");

@@ -212,6 +212,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"seconds\":1,\"ended_by\":\"open\",\"names\":[\"나\",\"\",\"\",\"\",\"\",\"\"],"
                   "\"damage\":[5,0,0,0,0,0],\"active_ms\":[1000,0,0,0,0,0],"
                   "\"deaths\":[0,0,0,0,0,0],\"target\":\"\\\"큰\\\" 곰\\u0009\"}\n"},
+        // --timeline adds the damage over time after the target: the idle
+        // fight's last damage is 12 s in, so it has buckets to 10 s; the open
+        // one has a bucket of its own.
+        SameBytes{"FightsWithTimeline",
+                  Cp949(kDamage + "\r\n" + "2026.12.15 20:13:11 : " +
+                        "전사킴이 고블린에게 20의 대미지를 줬습니다.\r\n" +
+                        "2026.12.15 20:13:17 : 고블린에게 3의 대미지를 줬습니다.\r\n" +
+                        "2026.12.15 20:14:00 : 늑대에게 5의 대미지를 줬습니다.\r\n"),
+                  {"fights", "--timeline", "--format", "json", "--party", "전사킴", "LOG"},
+                  "{\"fight\":1,\"start\":\"2026.12.15 20:13:05\",\"end\":\"2026.12.15 20:13:17\","
+                  "\"seconds\":12,\"ended_by\":\"idle\",\"names\":[\"나\",\"전사킴\",\"\",\"\",\"\",\"\"],"
+                  "\"damage\":[1003,20,0,0,0,0],\"active_ms\":[12000,6000,0,0,0,0],"
+                  "\"deaths\":[0,0,0,0,0,0],\"target\":\"고블린\","
+                  "\"timeline\":{\"bucket_seconds\":5,\"damage\":[[1000,0,0,0,0,0],[0,20,0,0,0,0],"
+                  "[3,0,0,0,0,0]]}}\n"
+                  "{\"fight\":2,\"start\":\"2026.12.15 20:14:00\",\"end\":\"2026.12.15 20:14:00\","
+                  "\"seconds\":1,\"ended_by\":\"open\",\"names\":[\"나\",\"전사킴\",\"\",\"\",\"\",\"\"],"
+                  "\"damage\":[5,0,0,0,0,0],\"active_ms\":[1000,0,0,0,0,0],"
+                  "\"deaths\":[0,0,0,0,0,0],\"target\":\"늑대\","
+                  "\"timeline\":{\"bucket_seconds\":5,\"damage\":[[5,0,0,0,0,0]]}}\n"},
         SameBytes{"FightsAsCsv",
                   Cp949(kDamage + "\r\n" + kPartyDamage + "\r\n"),
                   {"fights", "--format", "csv", "--party", "전사킴", "--party", "a,\"b\"", "LOG"},
@@ -422,6 +442,16 @@ INSTANTIATE_TEST_SUITE_P(
                "--rate '0': must be more than 0 and at most 1000000"},
         BadUse{
             "SecondsWithoutRate", {"generate", "--seconds", "1", "LOG"}, "--seconds needs --rate"},
+        // The timeline is a key of the JSON lines, in no other form.
+        BadUse{"TimelineWithCsv",
+               {"fights", "--timeline", "--format", "csv", "LOG"},
+               "--timeline: only with the JSON form"},
+        BadUse{"TimelineWithTable",
+               {"fights", "--format", "table", "--timeline", "LOG"},
+               "--timeline: only with the JSON form"},
+        BadUse{"TimelineWithSummary",
+               {"fights", "--summary", "--timeline", "LOG"},
+               "--timeline: only with the JSON form"},
         BadUse{"UnknownFightsFormat",
                {"fights", "--format", "xml", "LOG"},
                "--format 'xml': must be json, csv or table"},

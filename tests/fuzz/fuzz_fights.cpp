@@ -5,7 +5,8 @@
 // the time so far, one more than 60 s earlier a new clock), then the lines
 // are cut into fights with those times (a new clock ends the open fight as
 // "idle" at its last damage; a fight or a run within one second lasts one;
-// the fight's target is the one of its first 256 with the most damage).
+// the fight's target is the one of its first 256 with the most damage; its
+// timeline is worked out from its hits once it has ended).
 //
 // Input: the idle gap, then steps: a counted line (its tests, amount,
 // targets and a stamp that is missing, a step from the last good one, or
@@ -82,6 +83,16 @@ struct Fight {
     std::array<std::int64_t, 6> damage{}, activeMs{}, deaths{};
     std::vector<std::pair<std::u16string, std::int64_t>> targets; // in the order first hit
     std::u16string target;
+    struct Hit {
+        Time at;
+        int slot;
+        std::int64_t amount;
+    };
+    std::vector<Hit> hits;
+    // The timeline worked out from the hits once the fight has ended: the
+    // shortest bucket of 5 s doubled that needs at most 120 up to the end.
+    std::int64_t bucketSeconds = 5;
+    std::vector<std::array<std::int64_t, 6>> timeline;
 };
 
 std::int64_t Add(std::int64_t a, std::int64_t b) {
@@ -140,6 +151,16 @@ std::vector<Fight> Model(const std::vector<Line>& lines, std::int64_t gap) {
             if (!t.first.empty() && (!best || t.second > best->second))
                 best = &t;
         fight.target = best ? best->first : u"";
+        const std::int64_t length = fight.start.known ? at.seconds - fight.start.seconds : 0;
+        while (length / fight.bucketSeconds >= 120)
+            fight.bucketSeconds *= 2;
+        fight.timeline.assign(std::size_t(length / fight.bucketSeconds) + 1, {});
+        for (const Fight::Hit& hit : fight.hits) {
+            const std::int64_t offset = fight.start.known ? hit.at.seconds - fight.start.seconds : 0;
+            std::int64_t& bucket =
+                fight.timeline[std::size_t(offset / fight.bucketSeconds)][std::size_t(hit.slot)];
+            bucket = Add(bucket, hit.amount);
+        }
         fights.push_back(fight);
         open = false;
     };
@@ -150,6 +171,7 @@ std::vector<Fight> Model(const std::vector<Line>& lines, std::int64_t gap) {
             open = true;
         }
         fight.damage[std::size_t(s)] = Add(fight.damage[std::size_t(s)], amount);
+        fight.hits.push_back({at, s, amount});
         bool tallied = false;
         for (auto& t : fight.targets)
             if (t.first == target) {
@@ -287,6 +309,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         Check(g.activeMs == e.activeMs, "active time");
         Check(g.deaths == e.deaths, "deaths");
         Check(g.target == e.target, "target");
+        Check(g.bucketSeconds == e.bucketSeconds, "bucket length");
+        Check(g.timeline == e.timeline, "timeline");
     }
     // The kept fights are the last of those ended, with the same figures.
     Check(recorder.KeptCount() <= CFightRecorder::kMaxKeptFights, "kept");

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -446,6 +447,94 @@ TEST(FightRecorder, FightsEndedBeforeAnyStampAreHandedOnOnceTheyHaveATime) {
     recorder.FlushUntimedFights();
     EXPECT_EQ(ended.size(), 3u);
     EXPECT_EQ(ended.back(), (std::pair<std::uint64_t, std::string>{3, ""}));
+}
+
+// Damage over time: which bucket a line goes to, how the buckets double and
+// merge once a fight would need more than 120, and the one bucket of a
+// fight whose times are unknown.
+struct TimelineStep {
+    std::int64_t at;  // seconds after 12:00:00, or kUnknownTime
+    int slot;         // the slot that deals `amount`, or -1 for the experience line
+    std::int64_t amount = 0;
+};
+struct TimelineCase {
+    const char* name;
+    std::vector<TimelineStep> steps; // the last fight is read as it ends, or runs
+    std::int64_t bucketSeconds;
+    std::size_t buckets;
+    std::vector<std::pair<std::size_t, Slots>> filled; // every bucket not all 0
+    std::int64_t idleGap = 0; // long fights: no idle end unless asked
+};
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
+const TimelineCase kTimelines[] = {
+    {"LinesGoToTheBucketOfTheirTime",
+     {{0, 0, 1}, {4, 0, 2}, {5, 1, 4}, {14, 0, 8}, {17, -1}},
+     5, 4, {{0, {3}}, {1, {0, 4}}, {2, {8}}}},
+    {"ABucketOfItsOwnForTheEnd",
+     {{0, 0, 1}, {10, -1}},
+     5, 3, {{0, {1}}}},
+    {"OneSecondFightHasOneBucket", {{0, 2, 7}, {0, -1}}, 5, 1, {{0, {0, 0, 7}}}},
+    {"HundredAndTwentyBucketsStayAtFiveSeconds",
+     {{0, 0, 1}, {599, 0, 2}, {599, -1}},
+     5, 120, {{0, {1}}, {119, {2}}}},
+    {"HundredAndTwentyOneDoubleAndMerge",
+     {{0, 0, 1}, {5, 0, 2}, {12, 3, 16}, {600, 0, 4}, {600, -1}},
+     10, 61, {{0, {3}}, {1, {0, 0, 0, 16}}, {60, {4}}}},
+    {"FifteenMinuteBossFightHasTenSecondBuckets",
+     {{0, 0, 1}, {899, 5, 2}, {900, -1}},
+     10, 91, {{0, {1}}, {89, {0, 0, 0, 0, 0, 2}}}},
+    {"TwoHoursDoubleFourTimes",
+     {{0, 0, 1}, {79, 0, 2}, {80, 0, 4}, {7200, 0, 8}, {7200, -1}},
+     80, 91, {{0, {3}}, {1, {4}}, {90, {8}}}},
+    {"IdleEndIsAtTheLastDamage",
+     {{0, 0, 1}, {12, 0, 2}, {40, -1}},
+     5, 3, {{0, {1}}, {2, {2}}}, 20},
+    {"RunningFightReachesTheLastLine",
+     {{0, 0, 1}, {7, 1, 2}, {19, 2, 0}},
+     5, 4, {{0, {1}}, {1, {0, 2}}}},
+    {"UnknownTimesGiveOneBucket",
+     {{kUnknownTime, 0, 1}, {kUnknownTime, 1, 2}, {kUnknownTime, 0, 4}},
+     5, 1, {{0, {5, 2}}}},
+    {"SaturatesAsTheTotals",
+     {{0, 0, kMax / 2 + 1}, {1, 0, kMax / 2 + 1}, {5, 0, kMax}, {600, 0, 1}, {600, -1}},
+     10, 61, {{0, {kMax}}, {60, {1}}}},
+};
+
+TEST(FightTimeline, BucketsByLogTime) {
+    const std::int64_t noon = ReadLogStamp(std::string_view("2026.12.15 12:00:00 : "));
+    for (const TimelineCase& c : kTimelines) {
+        SCOPED_TRACE(c.name);
+        CFightRecorder recorder;
+        recorder.SetIdleGap(c.idleGap);
+        std::vector<FightRecord> ended;
+        recorder.OnFightEnded([&](const FightRecord& fight) { ended.push_back(fight); });
+        for (const TimelineStep& step : c.steps) {
+            grammar::LineVerdict verdict;
+            if (step.slot == 0)
+                verdict.ownDamage = true;
+            else if (step.slot > 0)
+                verdict.partyMember = step.slot;
+            else
+                verdict.experience = true;
+            const std::int64_t at = step.at == kUnknownTime ? kUnknownTime : noon + step.at;
+            recorder.OnCountedLine(verdict, step.amount, at);
+        }
+        recorder.FlushUntimedFights();
+        if (const auto running = recorder.RunningFight())
+            ended.push_back(*running);
+        ASSERT_FALSE(ended.empty());
+        const FightRecord& fight = ended.back();
+        EXPECT_EQ(fight.bucketSeconds, c.bucketSeconds);
+        ASSERT_EQ(fight.timeline.size(), c.buckets);
+        std::vector<std::pair<std::size_t, Slots>> filled;
+        for (std::size_t k = 0; k < fight.timeline.size(); ++k)
+            if (fight.timeline[k] != Slots{})
+                filled.emplace_back(k, fight.timeline[k]);
+        EXPECT_EQ(filled, c.filled);
+        EXPECT_LE(fight.timeline.capacity(), kMaxTimelineBuckets);
+    }
 }
 
 struct StampCase {
