@@ -9,7 +9,7 @@ bool ClassifyRawLine(CRawLineClassifier& classifier, std::string_view line, Clas
     found.bytes = line;
     found.verdict = verdict;
     found.amount = classifier.AmountFor(verdict);
-    found.targets = classifier.TargetsFor(verdict);
+    found.targets = classifier.TargetRangesFor(verdict);
     return true;
 }
 

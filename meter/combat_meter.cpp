@@ -155,7 +155,7 @@ void CCombatMeter::SetUpLikeBatch(CRawLineClassifier& classifier) {
 }
 
 void CCombatMeter::ApplyRawLineVerdict(std::string_view bytes, const grammar::LineVerdict& verdict,
-                                       std::int64_t amount, const grammar::DamageTargets& targets) {
+                                       std::int64_t amount, const TargetRanges& targets) {
     if (!m_inRawBatch) { // as for ProcessRawLogLine: a batch of its own
         BeginRawLines(TextEncoding::Cp949);
         ApplyRawLineVerdict(bytes, verdict, amount, targets);
@@ -164,8 +164,9 @@ void CCombatMeter::ApplyRawLineVerdict(std::string_view bytes, const grammar::Li
     }
     if (!IsCounted(verdict))
         return;
-    m_rawLines->SetLine(bytes); // for the event log, should the window show the line
-    ApplyVerdict(verdict, amount, targets, ShownRawLine(), ReadLogStamp(bytes));
+    m_rawLines->SetLine(bytes); // for the event log and the targets
+    ApplyVerdict(verdict, amount, m_rawLines->TargetsAt(targets), ShownRawLine(),
+                 ReadLogStamp(bytes));
 }
 
 void CCombatMeter::ApplyVerdict(const grammar::LineVerdict& verdict, std::int64_t amount,

@@ -51,10 +51,10 @@ public:
     // with the fields as they are now), and handed over here in order:
     // ApplyRawLineVerdict has the effects of ProcessRawLogLine for the
     // line's verdict, its damage amount (0 when no damage test passed) and
-    // whom the damage hit (CRawLineClassifier::TargetsFor).
+    // where it names whom the damage hit (CRawLineClassifier::TargetRangesFor).
     void SetUpLikeBatch(CRawLineClassifier& classifier);
     void ApplyRawLineVerdict(std::string_view bytes, const grammar::LineVerdict& verdict,
-                             std::int64_t amount, const grammar::DamageTargets& targets);
+                             std::int64_t amount, const TargetRanges& targets);
 
     // One 100 ms tick of slot `slot`'s activity clock.
     void AdvanceClock(int slot);

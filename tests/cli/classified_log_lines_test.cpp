@@ -31,7 +31,7 @@ struct Found {
     std::string bytes;
     grammar::LineVerdict verdict;
     std::int64_t amount = 0;
-    grammar::DamageTargets targets;
+    TargetRanges targets;
     bool operator==(const Found&) const = default;
 };
 
@@ -59,7 +59,7 @@ Reading ReadLineByLine(const std::filesystem::path& path) {
         const grammar::LineVerdict verdict = classifier.Classify(line);
         if (verdict != grammar::LineVerdict{})
             r.found.push_back({std::string(line), verdict, classifier.AmountFor(verdict),
-                               classifier.TargetsFor(verdict)});
+                               classifier.TargetRangesFor(verdict)});
     }, &reading));
     r.skipped = reading.skippedLines;
     r.unfinishedTooLong = reading.unfinishedTooLong;

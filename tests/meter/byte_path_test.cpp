@@ -202,7 +202,7 @@ TEST(BytePath, BatchOfRawLinesMatchesProcessLogLine) {
     for (const std::string& line : lines) {
         const grammar::LineVerdict verdict = classifier.Classify(line);
         byVerdict.ApplyRawLineVerdict(line, verdict, classifier.AmountFor(verdict),
-                                      classifier.TargetsFor(verdict));
+                                      classifier.TargetRangesFor(verdict));
     }
     byVerdict.EndRawLines();
 
