@@ -78,7 +78,7 @@ const std::string kDay = "2026.12.15 ";
 std::vector<std::string> ManyTargets() {
     std::vector<std::string> lines;
     for (int i = 0; i < 256; ++i)
-        lines.push_back(OwnHits("12:00:00", "몹" + std::to_string(i), "1"));
+        lines.push_back(OwnHits("12:00:00", std::string("몹") + std::to_string(i), "1"));
     lines.push_back(OwnHits("12:00:01", "대장", "1,000"));
     lines.push_back(Experience("12:00:02"));
     return lines;
@@ -265,8 +265,7 @@ const std::vector<FightCase> kCases = {
      ManyTargets(),
      {{kDay + "12:00:00", kDay + "12:00:02", 2, FightEnd::Experience, {1256}, {2000}, {}, "몹0"}}},
     {"TargetCutToItsFirstFortyUnits",
-     {OwnHits("12:00:00", " " + std::string("0123456789") + "몹몹몹몹몹몹몹몹몹몹" +
-                              "abcdefghijklmnopqrst" + "z",
+     {OwnHits("12:00:00", std::string(" 0123456789") + "몹몹몹몹몹몹몹몹몹몹" + "abcdefghijklmnopqrst" + "z",
               "1"),
       Experience("12:00:01")},
      {{kDay + "12:00:00", kDay + "12:00:01", 1, FightEnd::Experience, {1}, {1000}, {},
