@@ -139,6 +139,13 @@ TEST(FightSummary, TooLongShortensAmountsBeforeLeavingAnyoneOut) {
     EXPECT_EQ(summary.find(u"외"), std::u16string::npos) << "everyone fits once shortened";
     EXPECT_NE(summary.find(longName + u" 4.3억 10% DPS 14.4만"), std::u16string::npos);
 
+    // A target takes its room first: the line still keeps to the limit.
+    fight.target = u"열세글자의아주아주긴몬스터";
+    const std::u16string withTarget = FightSummary(fight);
+    EXPECT_LE(withTarget.size(), kMaxFightSummaryLength);
+    EXPECT_EQ(withTarget.substr(0, 29), u"전투 #7 열세글자의아주아주긴몬… 62:05 | 나 ");
+    fight.target.clear();
+
     // Names that do not fit even then: the smallest combatants go, whole.
     const std::u16string longer(40, u'궁');
     fight.memberNames = {longer, longer, longer, longer, longer};
