@@ -2,6 +2,7 @@
 
 #include "amount_text.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -239,6 +240,52 @@ LineVerdict ClassifyLine(u16string_view line, const PartyNames& names) {
     if (MentionsDeath(line))
         verdict.death = FindDeathSlot(line, names);
     return verdict;
+}
+
+void TargetText::Assign(u16string_view text) {
+    const std::size_t first = text.find_first_not_of(u' ');
+    if (first == npos) {
+        m_size = 0;
+        return;
+    }
+    text = text.substr(first, text.find_last_not_of(u' ') + 1 - first);
+    m_size = std::min(text.size(), m_units.size());
+    std::copy_n(text.data(), m_size, m_units.data());
+}
+
+namespace {
+
+// From `from` to the first "에게 " at or after it; empty when none follows.
+u16string_view UpToTarget(u16string_view line, std::size_t from) {
+    const std::size_t p = Find(line, kTarget, from);
+    return p == npos ? u16string_view() : line.substr(from, p - from);
+}
+
+} // namespace
+
+u16string_view OwnDamageTarget(u16string_view line) {
+    const std::size_t s = line.find(kSeparator);
+    return UpToTarget(line, s == npos ? 0 : s + kSeparator.size());
+}
+
+u16string_view MemberDamageTarget(u16string_view line, const PartyNames& names) {
+    const MemberKey key = FindFirstMemberKey(line, names);
+    if (key.member == 0)
+        return {};
+    static_assert(kParticleI.size() == kParticleGa.size());
+    const std::size_t end =
+        key.pos + names[static_cast<std::size_t>(key.member - 1)].size() + kParticleI.size();
+    return UpToTarget(line, end);
+}
+
+DamageTargets FindDamageTargets(u16string_view line, const LineVerdict& verdict,
+                                const PartyNames& names) {
+    DamageTargets targets;
+    if (verdict.ownDamage)
+        targets.own.Assign(OwnDamageTarget(line));
+    if (verdict.partyMember != 0)
+        targets.member.Assign(MemberDamageTarget(line, names));
+    return targets;
 }
 
 std::int64_t ParseDamageAmount(u16string_view line) {

@@ -42,6 +42,44 @@ struct LineVerdict {
 // All four tests of one line, with the names read once for them.
 LineVerdict ClassifyLine(std::u16string_view line, const PartyNames& names);
 
+// Whom a damage line hit: the text before its "에게 ", spaces trimmed at
+// both ends, then cut to its first kMaxTargetUnits units. It is held in
+// place, so that a classified line carries it without allocating.
+inline constexpr std::size_t kMaxTargetUnits = 40;
+class TargetText {
+public:
+    TargetText() = default;
+    // Trims and cuts `text` as above.
+    explicit TargetText(std::u16string_view text) { Assign(text); }
+    void Assign(std::u16string_view text);
+    std::u16string_view View() const { return {m_units.data(), m_size}; }
+    bool operator==(const TargetText& other) const { return View() == other.View(); }
+
+private:
+    std::array<char16_t, kMaxTargetUnits> m_units{};
+    std::size_t m_size = 0;
+};
+
+// The targets of a counted damage line: of the player's damage and of the
+// member's (each empty when that test did not pass).
+struct DamageTargets {
+    TargetText own;
+    TargetText member;
+    bool operator==(const DamageTargets&) const = default;
+};
+
+// The untrimmed target of the player's damage: from the start of the
+// message (three units after the first " : ", or the line's start) to the
+// first "에게 " after it; empty when none follows.
+std::u16string_view OwnDamageTarget(std::u16string_view line);
+// The untrimmed target of the damage of the member whose key decides the
+// party tests: from the end of that key (name and particle) to the first
+// "에게 " after it; empty when no member's key occurs or no "에게 " follows.
+std::u16string_view MemberDamageTarget(std::u16string_view line, const PartyNames& names);
+// Both targets of a line given its verdict.
+DamageTargets FindDamageTargets(std::u16string_view line, const LineVerdict& verdict,
+                                const PartyNames& names);
+
 // True when the line holds "에게 " and one of the damage texts after the first
 // one. Both damage tests need it; without it no member can have dealt damage.
 bool HasDamageAfterFirstTarget(std::u16string_view line);

@@ -6,7 +6,10 @@ bool ClassifyRawLine(CRawLineClassifier& classifier, std::string_view line, Clas
     const grammar::LineVerdict verdict = classifier.Classify(line);
     if (verdict == grammar::LineVerdict{})
         return false;
-    found = {line, verdict, classifier.AmountFor(verdict)};
+    found.bytes = line;
+    found.verdict = verdict;
+    found.amount = classifier.AmountFor(verdict);
+    found.targets = classifier.TargetRangesFor(verdict);
     return true;
 }
 

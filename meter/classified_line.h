@@ -14,6 +14,7 @@ struct ClassifiedLine {
     std::string_view bytes; // with its line feed
     grammar::LineVerdict verdict;
     std::int64_t amount = 0; // the damage amount, 0 when no damage test passed
+    TargetRanges targets;    // where the line names whom the damage hit
 };
 
 // Classifies one line; true, with `found` filled in, when it passes any test.

@@ -84,7 +84,8 @@ void CCombatMeter::ProcessLogLine(std::u16string_view line) {
     if (IsCounted(verdict)) {
         const std::int64_t amount =
             verdict.ownDamage || verdict.partyMember != 0 ? ParseDamageAmount(line) : 0;
-        ApplyVerdict(verdict, amount, CLogLineText(line), ReadLogStamp(line));
+        ApplyVerdict(verdict, amount, grammar::FindDamageTargets(line, verdict, m_partyNames),
+                     CLogLineText(line), ReadLogStamp(line));
     }
     WriteChangedTotalsRows();
 }
@@ -141,7 +142,8 @@ void CCombatMeter::ProcessRawLogLine(std::string_view bytes) {
     }
     const grammar::LineVerdict verdict = m_rawLines->Classify(bytes);
     if (IsCounted(verdict))
-        ApplyVerdict(verdict, m_rawLines->AmountFor(verdict), ShownRawLine(), ReadLogStamp(bytes));
+        ApplyVerdict(verdict, m_rawLines->AmountFor(verdict), m_rawLines->TargetsFor(verdict),
+                     ShownRawLine(), ReadLogStamp(bytes));
 }
 
 void CCombatMeter::SetUpLikeBatch(CRawLineClassifier& classifier) {
@@ -153,22 +155,24 @@ void CCombatMeter::SetUpLikeBatch(CRawLineClassifier& classifier) {
 }
 
 void CCombatMeter::ApplyRawLineVerdict(std::string_view bytes, const grammar::LineVerdict& verdict,
-                                       std::int64_t amount) {
+                                       std::int64_t amount, const TargetRanges& targets) {
     if (!m_inRawBatch) { // as for ProcessRawLogLine: a batch of its own
         BeginRawLines(TextEncoding::Cp949);
-        ApplyRawLineVerdict(bytes, verdict, amount);
+        ApplyRawLineVerdict(bytes, verdict, amount, targets);
         EndRawLines();
         return;
     }
     if (!IsCounted(verdict))
         return;
-    m_rawLines->SetLine(bytes); // for the event log, should the window show the line
-    ApplyVerdict(verdict, amount, ShownRawLine(), ReadLogStamp(bytes));
+    m_rawLines->SetLine(bytes); // for the event log and the targets
+    ApplyVerdict(verdict, amount, m_rawLines->TargetsAt(targets), ShownRawLine(),
+                 ReadLogStamp(bytes));
 }
 
 void CCombatMeter::ApplyVerdict(const grammar::LineVerdict& verdict, std::int64_t amount,
-                                const CLogLineText& shown, std::int64_t stamp) {
-    m_fights.OnCountedLine(verdict, amount, stamp);
+                                const grammar::DamageTargets& targets, const CLogLineText& shown,
+                                std::int64_t stamp) {
+    m_fights.OnCountedLine(verdict, amount, stamp, targets);
     if (verdict.ownDamage)
         CountDamage(0, amount, shown);
     if (verdict.partyMember != 0)

@@ -50,10 +50,11 @@ public:
     // the current batch, or the last one; before any, a code page 949 batch
     // with the fields as they are now), and handed over here in order:
     // ApplyRawLineVerdict has the effects of ProcessRawLogLine for the
-    // line's verdict and its damage amount (0 when no damage test passed).
+    // line's verdict, its damage amount (0 when no damage test passed) and
+    // where it names whom the damage hit (CRawLineClassifier::TargetRangesFor).
     void SetUpLikeBatch(CRawLineClassifier& classifier);
     void ApplyRawLineVerdict(std::string_view bytes, const grammar::LineVerdict& verdict,
-                             std::int64_t amount);
+                             std::int64_t amount, const TargetRanges& targets);
 
     // One 100 ms tick of slot `slot`'s activity clock.
     void AdvanceClock(int slot);
@@ -94,10 +95,11 @@ private:
     const grammar::PartyNames& BatchPartyNames();
     // The one place where a classified line takes effect, on the tally and
     // on the fights alike, whichever path classified it: the line passed at
-    // least one test, `shown` is its text for the event log and `stamp` its
-    // time stamp (ReadLogStamp).
+    // least one test, `targets` are whom its damage hit, `shown` is its
+    // text for the event log and `stamp` its time stamp (ReadLogStamp).
     void ApplyVerdict(const grammar::LineVerdict& verdict, std::int64_t amount,
-                      const CLogLineText& shown, std::int64_t stamp);
+                      const grammar::DamageTargets& targets, const CLogLineText& shown,
+                      std::int64_t stamp);
     void CountDamage(int slot, std::int64_t amount, const CLogLineText& shown);
     void WriteChangedTotalsRows();
     // The raw line just classified, for the event log: decoded if the window asks.

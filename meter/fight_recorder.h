@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tallowick {
 
@@ -23,6 +25,12 @@ enum class FightEnd {
 // "experience", "idle", "stop", "open".
 const char* FightEndName(FightEnd end);
 
+// A fight's damage over time is summed into buckets of log time, at first
+// kFirstBucketSeconds long; while a fight would need more than
+// kMaxTimelineBuckets, the buckets double in length, neighbours merged.
+inline constexpr std::int64_t kFirstBucketSeconds = 5;
+inline constexpr std::size_t kMaxTimelineBuckets = 120;
+
 // One fight, in the log's own time (seconds from ReadLogStamp, or kUnknownTime).
 struct FightRecord {
     std::uint64_t number = 0; // 1 for the first fight, counting on past dropped ones
@@ -35,8 +43,18 @@ struct FightRecord {
     std::array<std::int64_t, kSlotCount> damage{};   // saturating, as the totals
     std::array<std::int64_t, kSlotCount> activeMs{}; // whole seconds of runs x 1000
     std::array<std::int64_t, kSlotCount> deaths{};
+    // Whom the fight hit hardest: the non-empty target with the most damage
+    // (the first hit between equals), "" when none.
+    std::u16string target;
+    // Per slot the damage of the counted damage lines, saturating, by the
+    // time of the line: bucket k holds [start + k * bucketSeconds,
+    // start + (k + 1) * bucketSeconds), up to the bucket of `end`, so there
+    // are (end - start) / bucketSeconds + 1 of them, at most
+    // kMaxTimelineBuckets; one while the times are unknown.
+    std::int64_t bucketSeconds = kFirstBucketSeconds;
+    std::vector<std::array<std::int64_t, kSlotCount>> timeline;
 
-    // end - start; 0 while a time is unknown.
+    // end - start, at least 1; 0 while a time is unknown.
     std::int64_t Seconds() const;
     // The damage of all slots, saturating.
     std::int64_t TotalDamage() const;
@@ -50,18 +68,29 @@ struct FightRecord {
 // before the new line's own tests apply. Time comes from the stamps of
 // counted lines only: a line without a readable stamp takes the time of the
 // counted line before it, lines before the first readable stamp take that
-// stamp's time, and a stamp earlier than the time so far counts as the time
-// so far. Per slot the fight adds the damage, counts the deaths, and sums
+// stamp's time, and a stamp earlier than the time so far by at most the
+// clock step (60 s) counts as the time so far. A stamp earlier by more
+// starts a new clock: a fight still open ends first, "idle", at its last
+// damage line, time goes on from that stamp, then the line's own tests
+// apply. Per slot the fight adds the damage, counts the deaths, and sums
 // the runs of its activity: a run starts at the slot's damage line while
 // its run is off and ends at the slot's death, at the experience line, or
-// where the fight ends.
+// where the fight ends; it counts at least one second once its times are
+// known, as a stamp stands for the whole second. The damage is also summed
+// by target (the first kMaxTalliedTargets distinct ones of the fight), and
+// the fight keeps the target with the most.
 //
 // Each line costs O(1); at most kMaxKeptFights ended fights are kept, the
 // oldest dropped first, so memory stays bounded however long the log runs.
+// Fights that end before any readable stamp are held until they are handed
+// to the listener, however many, when one is set.
 class CFightRecorder {
 public:
     static constexpr std::size_t kMaxKeptFights = 1000;
     static constexpr std::int64_t kDefaultIdleGapSeconds = 20;
+    // A stamp earlier than the time so far by more than this starts a new clock.
+    static constexpr std::int64_t kClockStepSeconds = 60;
+    static constexpr std::size_t kMaxTalliedTargets = 256;
 
     // The idle gap in seconds; 0 turns the idle end off.
     void SetIdleGap(std::int64_t seconds) { m_idleGap = seconds; }
@@ -77,9 +106,10 @@ public:
     }
 
     // One counted line: its verdict, the damage amount the tally takes (0
-    // for a line without damage) and its stamp (ReadLogStamp).
+    // for a line without damage), its stamp (ReadLogStamp) and whom its
+    // damage hit.
     void OnCountedLine(const grammar::LineVerdict& verdict, std::int64_t amount,
-                       std::int64_t stamp);
+                       std::int64_t stamp, const grammar::DamageTargets& targets = {});
     // Ends the running fight, if any, with "stop" at the time so far; the
     // lines after it start from an unknown time (another file may follow).
     void Stop();
@@ -98,9 +128,21 @@ public:
     std::uint64_t ChangeCount() const { return m_changes; }
 
 private:
+    using SlotCounts = std::array<std::int64_t, kSlotCount>;
+
     void AdvanceTime(std::int64_t stamp);
-    void CountDamage(int slot, std::int64_t amount);
-    void EndRun(int slot, std::int64_t at, FightRecord& fight) const;
+    void CountDamage(int slot, std::int64_t amount, std::u16string_view target);
+    void TallyTarget(std::u16string_view target, std::int64_t amount);
+    static void AddUntimedRuns(const SlotCounts& runs, FightRecord& fight);
+    // Makes the fight's timeline reach the bucket of time `at`, doubling the
+    // bucket length as it must; gives that bucket.
+    static std::array<std::int64_t, kSlotCount>& ReachTimeline(FightRecord& fight,
+                                                              std::int64_t at);
+    std::u16string LeadingTarget() const;
+    // Ends the slot's run at `at` in `fight`. A run that ends while the time
+    // is unknown is counted in `untimed` (when given): its lines will all
+    // take the first stamp's time, so it lasts one second once that comes.
+    void EndRun(int slot, std::int64_t at, FightRecord& fight, SlotCounts* untimed) const;
     void EndFight(FightEnd reason, std::int64_t at);
     void Notify(const FightRecord& fight) const;
 
@@ -118,11 +160,27 @@ private:
     std::int64_t m_lastDamage = kUnknownTime;
     std::array<bool, kSlotCount> m_runOn{};
     std::array<std::int64_t, kSlotCount> m_runStart{};
+    SlotCounts m_untimedRuns{}; // the running fight's runs ended while the time was unknown
+    // The running fight's damage by target, in the order first hit: the
+    // first m_targetCount entries (the others keep their storage for reuse).
+    struct TargetDamage {
+        std::u16string target;
+        std::int64_t damage = 0;
+    };
+    std::vector<TargetDamage> m_targets;
+    std::size_t m_targetCount = 0;
+    std::size_t m_lastTarget = 0; // the entry hit last: most lines hit it again
 
     std::deque<FightRecord> m_kept;
     // How many of the newest kept fights ended while the time was unknown
     // (and were not handed to the listener yet).
     std::size_t m_untimedKept = 0;
+    // Older fights that ended while the time was unknown and left the kept
+    // ones before they were handed to the listener, oldest first.
+    std::deque<FightRecord> m_untimedDropped;
+    // The runs that each fight waiting for its time (those dropped, then the
+    // kept ones) ended while the time was unknown, in the same order.
+    std::deque<SlotCounts> m_untimedFightRuns;
 };
 
 } // namespace tallowick

@@ -27,15 +27,26 @@ std::u16string Grouped(std::uint64_t value) {
     return out;
 }
 
-// value / unit with one decimal rounded down, ".0" left out.
-std::u16string Tenths(std::uint64_t value, std::uint64_t unit, bool groupWhole) {
-    const std::uint64_t tenths = value / (unit / 10);
-    std::u16string out = groupWhole ? Grouped(tenths / 10) : Ascii(std::to_string(tenths / 10));
+// Tenths of a unit as "1,714.2", ".0" left out.
+std::u16string Tenths(std::uint64_t tenths) {
+    std::u16string out = Grouped(tenths / 10);
     if (tenths % 10 != 0) {
         out += u'.';
         out += static_cast<char16_t>(u'0' + tenths % 10);
     }
     return out;
+}
+
+// The summary's target: at most kMaxSummaryTarget units, the last of them
+// "…" when the target was cut (never half of a surrogate pair).
+constexpr std::size_t kMaxSummaryTarget = 12;
+std::u16string ShortTarget(const std::u16string& target) {
+    if (target.size() <= kMaxSummaryTarget)
+        return target;
+    std::size_t kept = kMaxSummaryTarget - 1;
+    if (target[kept - 1] >= 0xD800 && target[kept - 1] <= 0xDBFF)
+        --kept;
+    return target.substr(0, kept) + u'…';
 }
 
 struct Combatant {
@@ -48,7 +59,8 @@ struct Combatant {
 // damage * 100 needs more than 64 bits near the limits.
 __extension__ using Wide = __int128;
 
-std::int64_t Percent(std::int64_t damage, std::int64_t total) {
+// Shares of a total summed without saturating, so that they never pass 100.
+std::int64_t Percent(std::int64_t damage, Wide total) {
     if (total <= 0)
         return 0;
     const Wide scaled = static_cast<Wide>(damage) * 100 + total / 2;
@@ -72,24 +84,28 @@ std::u16string WithThousandsSeparators(std::int64_t amount) {
 }
 
 std::u16string InKoreanUnits(std::int64_t amount) {
+    // At most 2^63 + 5 * 10^6: no overflow in 64 unsigned bits.
     const std::uint64_t value = Magnitude(amount);
     constexpr std::uint64_t kMan = 10'000;
     constexpr std::uint64_t kEok = 100'000'000;
     std::u16string out = amount < 0 ? u"-" : u"";
+    const std::uint64_t tenthsOfMan = (value + kMan / 20) / (kMan / 10);
     if (value < kMan) {
         out += Grouped(value);
-    } else if (value < kEok) {
-        out += Tenths(value, kMan, false);
+    } else if (tenthsOfMan < kEok / kMan * 10) {
+        out += Tenths(tenthsOfMan);
         out += u'만';
-    } else {
-        out += Tenths(value, kEok, true);
+    } else { // 9,999.95만 and more round to 1억 and up
+        out += Tenths((value + kEok / 20) / (kEok / 10));
         out += u'억';
     }
     return out;
 }
 
 std::u16string FightSummary(const FightRecord& fight) {
-    const std::int64_t total = fight.TotalDamage();
+    Wide total = 0;
+    for (const std::int64_t d : fight.damage)
+        total += d;
     std::vector<Combatant> combatants;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const auto s = static_cast<std::size_t>(slot);
@@ -112,10 +128,11 @@ std::u16string FightSummary(const FightRecord& fight) {
                      [](const Combatant& a, const Combatant& b) { return a.damage > b.damage; });
 
     const std::int64_t seconds = fight.Seconds();
-    const std::u16string head = u"전투 #" + Ascii(std::to_string(fight.number)) + u' ' +
-                                Ascii(std::to_string(seconds / 60)) + u':' +
-                                (seconds % 60 < 10 ? u"0" : u"") +
-                                Ascii(std::to_string(seconds % 60));
+    std::u16string head = u"전투 #" + Ascii(std::to_string(fight.number)) + u' ';
+    if (!fight.target.empty())
+        head += ShortTarget(fight.target) + u' ';
+    head += Ascii(std::to_string(seconds / 60)) + u':' + (seconds % 60 < 10 ? u"0" : u"") +
+            Ascii(std::to_string(seconds % 60));
     auto line = [&](std::size_t shown, bool shortAmounts) {
         std::u16string text = head;
         for (std::size_t i = 0; i < shown; ++i)

@@ -10,20 +10,23 @@ namespace tallowick {
 
 // The line that sums up a fight for pasting into the game's party chat:
 //
-//   전투 #12 1:10 | 나 1,234,567 62% DPS 17,636 | 강철검 750,000 38% DPS 10,714
+//   전투 #12 고블린 1:10 | 나 1,234,567 62% DPS 17,636 | 강철검 750,000 38% DPS 10,714
 //
-// the fight's number and length (minutes:seconds), then every combatant
-// whose damage is not 0, largest damage first (slot order between equals):
-// the name ("나" for the player; a member's field as typed, or "파티원N"
-// when the field is empty), the damage with thousands separators, the share
-// of the fight's damage in whole percent (rounded half up), and the DPS
-// (damage per active second, rounded down; 0 without active time).
+// the fight's number, its target (when it has one; longer than 12 units it
+// is cut to 11 and "…") and its length (minutes:seconds), then every
+// combatant whose damage is not 0, largest damage first (slot order between
+// equals): the name ("나" for the player; a member's field as typed, or
+// "파티원N" when the field is empty), the damage with thousands separators,
+// the share of the fight's damage in whole percent (rounded half up, of the
+// damage summed without saturating), and the DPS (damage per active
+// second, rounded down; 0 without active time).
 //
 // The line holds at most kMaxFightSummaryLength UTF-16 units (a Korean
 // syllable is one unit; the game's chat counts them so). When the full
 // figures do not fit, every amount (damage and DPS) is written in the Korean
-// units 만 (10^4) and 억 (10^8) with one decimal rounded down and a ".0"
-// left out (12,345 -> 1.2만, 99,999,999 -> 9999.9만, 123,456,789 -> 1.2억);
+// units 만 (10^4) and 억 (10^8) with one decimal rounded half up, thousands
+// separators and a ".0" left out (12,345 -> 1.2만, 17,142,450 -> 1,714.2만,
+// 99,999,499 -> 9,999.9만, 99,999,500 -> 1억, 123,456,789 -> 1.2억);
 // amounts under 10,000 stay as they are. Only when that does not fit either
 // are the smallest combatants left out, whole, and " | 외 N명" says how many.
 inline constexpr std::size_t kMaxFightSummaryLength = 200;

@@ -59,6 +59,9 @@ public:
     std::int64_t LinesHandedOn() const { return m_nLinesHandedOn; }
     // Lines longer than CLogLineSplitter::kMaxLineBytes skipped so far.
     std::int64_t SkippedLines() const { return m_splitter.SkippedLines() + m_nSkippedLast; }
+    // Whether the file read so far ends in an unfinished line already too
+    // long to hand on (counted in SkippedLines as one being skipped).
+    bool SkippingUnfinishedLine() const { return m_splitter.SkippingLongLine(); }
 
     // Reads are made in blocks of this size, never line by line.
     static constexpr std::size_t kBlockSize = 64 * 1024;

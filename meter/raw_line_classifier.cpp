@@ -72,4 +72,55 @@ std::int64_t CRawLineClassifier::ParseDamageAmount() {
     return m_grammar->ParseDamageAmount(*m_line);
 }
 
+TargetRanges CRawLineClassifier::TargetRangesFor(const grammar::LineVerdict& verdict) {
+    TargetRanges ranges;
+    if (!m_bytePath) {
+        const std::u16string_view line = DecodedLine();
+        auto range = [&](std::u16string_view target, std::uint32_t& from, std::uint32_t& to) {
+            if (target.empty())
+                return;
+            from = static_cast<std::uint32_t>(target.data() - line.data());
+            to = static_cast<std::uint32_t>(from + target.size());
+        };
+        if (verdict.ownDamage)
+            range(grammar::OwnDamageTarget(line), ranges.ownFrom, ranges.ownTo);
+        if (verdict.partyMember != 0)
+            range(grammar::MemberDamageTarget(line, m_names), ranges.memberFrom, ranges.memberTo);
+        return ranges;
+    }
+    // Lines are at most CLogLineSplitter::kMaxLineBytes long: offsets fit.
+    if (verdict.ownDamage) {
+        const CRawLineGrammar::ByteRange own = m_grammar->OwnDamageTarget(*m_line);
+        ranges.ownFrom = static_cast<std::uint32_t>(own.from);
+        ranges.ownTo = static_cast<std::uint32_t>(own.to);
+    }
+    if (verdict.partyMember != 0) {
+        const CRawLineGrammar::ByteRange member = m_grammar->MemberDamageTarget(*m_line);
+        ranges.memberFrom = static_cast<std::uint32_t>(member.from);
+        ranges.memberTo = static_cast<std::uint32_t>(member.to);
+    }
+    return ranges;
+}
+
+grammar::DamageTargets CRawLineClassifier::TargetsAt(const TargetRanges& ranges) {
+    grammar::DamageTargets targets;
+    auto take = [&](std::uint32_t from, std::uint32_t to, grammar::TargetText& target) {
+        if (from == to)
+            return;
+        if (!m_bytePath) {
+            target.Assign(DecodedLine().substr(from, to - from));
+            return;
+        }
+        // A range starts and ends where characters begin: decoded on its own
+        // it gives the units that the whole line's decoding holds there.
+        m_target.clear();
+        Decoder(TextEncoding::Cp949).Decode(WithoutLineEnd(m_bytes).substr(from, to - from),
+                                            m_target);
+        target.Assign(m_target);
+    };
+    take(ranges.ownFrom, ranges.ownTo, targets.own);
+    take(ranges.memberFrom, ranges.memberTo, targets.member);
+    return targets;
+}
+
 } // namespace tallowick

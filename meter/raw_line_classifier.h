@@ -13,6 +13,17 @@
 
 namespace tallowick {
 
+// Where the untrimmed targets of a line stand (grammar::OwnDamageTarget and
+// MemberDamageTarget): byte offsets in the line on the grammar on bytes,
+// else unit offsets in its decoding; from == to for no target. Small, so
+// that lines classified on other threads carry them cheaply; the text is
+// made where the line is applied (CRawLineClassifier::TargetsAt).
+struct TargetRanges {
+    std::uint32_t ownFrom = 0, ownTo = 0;
+    std::uint32_t memberFrom = 0, memberTo = 0;
+    bool operator==(const TargetRanges&) const = default;
+};
+
 // Classifies raw lines of the log as the meter reads them from the file.
 // A code page 949 log goes through the grammar on bytes, and a line is
 // decoded only when it is shown; a UTF-8 log, or party names that bytes
@@ -48,6 +59,17 @@ public:
         return verdict.ownDamage || verdict.partyMember != 0 ? ParseDamageAmount() : 0;
     }
 
+    // Where the targets of the line of the last Classify stand, given its
+    // verdict (none for a test that did not pass).
+    TargetRanges TargetRangesFor(const grammar::LineVerdict& verdict);
+    // The targets at `ranges` of the current line (of Classify or SetLine,
+    // set up alike to the classifier that found the ranges), trimmed and cut.
+    grammar::DamageTargets TargetsAt(const TargetRanges& ranges);
+    // Both at once: grammar::FindDamageTargets on the decoded line.
+    grammar::DamageTargets TargetsFor(const grammar::LineVerdict& verdict) {
+        return TargetsAt(TargetRangesFor(verdict));
+    }
+
     // True while the lines go through the grammar on bytes.
     bool UsesBytePath() const { return m_bytePath; }
 
@@ -68,6 +90,7 @@ private:
     std::string_view m_bytes;
     bool m_decoded = false;
     std::u16string m_text;
+    std::u16string m_target; // a target decoded on its own, on the byte path
 };
 
 } // namespace tallowick

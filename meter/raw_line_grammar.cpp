@@ -2,7 +2,6 @@
 
 #include "amount_text.h"
 
-#include <optional>
 
 namespace tallowick {
 
@@ -83,22 +82,16 @@ grammar::LineVerdict CRawLineGrammar::Classify(CRawChatLine& line) {
     m_found = {};
     m_scan.Scan(line.Bytes());
     grammar::LineVerdict verdict;
-    std::optional<MemberKey> key; // found once, for both party tests
-    auto memberKey = [&] {
-        if (!key)
-            key = FindFirstMemberKey(line);
-        return *key;
-    };
     if (HasDamageAfterFirstTarget(line)) {
         verdict.ownDamage = !HasSubjectParticle(line);
-        verdict.partyMember = memberKey().member;
+        verdict.partyMember = FirstMemberKey(line).member;
     }
     bool mentionsDeath = false;
     FindSentenceEnds(line, verdict.experience, mentionsDeath);
     if (mentionsDeath) {
         if (IsOwnDeathLine(line)) {
             verdict.death = 1;
-        } else if (const MemberKey found = memberKey(); found.member != 0) {
+        } else if (const MemberKey& found = FirstMemberKey(line); found.member != 0) {
             // After a "가 " key the death text counts only from three units
             // past the start of that key.
             const std::size_t from = found.byGa ? line.SkipUnits(found.pos, kGaKeyCut) : 0;
@@ -207,6 +200,14 @@ bool CRawLineGrammar::IsOwnDeathLine(CRawChatLine& line) {
     return line.HoldsAt(message, m_death) || line.FindAligned(m_deathByAttack) != npos;
 }
 
+const CRawLineGrammar::MemberKey& CRawLineGrammar::FirstMemberKey(CRawChatLine& line) {
+    if (!m_found.key) {
+        m_found.key = true;
+        m_found.memberKey = FindFirstMemberKey(line);
+    }
+    return m_found.memberKey;
+}
+
 CRawLineGrammar::MemberKey CRawLineGrammar::FindFirstMemberKey(CRawChatLine& line) {
     // Every key ends in a particle and a space: match the names against the
     // bytes right before each particle, once per particle. The first field
@@ -249,6 +250,26 @@ std::int64_t CRawLineGrammar::ParseDamageAmount(CRawChatLine& line) {
     if (last == npos)
         return 0;
     return grammar::ReadAmountText(line.Bytes().substr(from, last - from));
+}
+
+
+CRawLineGrammar::ByteRange CRawLineGrammar::UpToTarget(CRawChatLine& line, std::size_t from) {
+    const std::size_t target = FirstAligned(line, m_scanTarget, from);
+    return target == npos ? ByteRange{} : ByteRange{from, target};
+}
+
+CRawLineGrammar::ByteRange CRawLineGrammar::OwnDamageTarget(CRawChatLine& line) {
+    const std::size_t separator = Separator(line);
+    return UpToTarget(line, separator == npos ? 0 : separator + m_separator.Size());
+}
+
+CRawLineGrammar::ByteRange CRawLineGrammar::MemberDamageTarget(CRawChatLine& line) {
+    const MemberKey& key = FirstMemberKey(line);
+    if (key.member == 0)
+        return {};
+    const std::size_t name = m_names[static_cast<std::size_t>(key.member - 1)].bytes.Size();
+    const std::size_t particle = (key.byGa ? m_particleGa : m_particleI).Size();
+    return UpToTarget(line, key.pos + name + particle);
 }
 
 } // namespace tallowick

@@ -38,6 +38,14 @@ public:
     grammar::LineVerdict Classify(CRawChatLine& line);
     // ParseDamageAmount of the line last classified.
     std::int64_t ParseDamageAmount(CRawChatLine& line);
+    // Where the untrimmed targets of the line last classified stand, as byte
+    // ranges [from, to): of the player's damage and of the member's
+    // (see grammar::OwnDamageTarget, MemberDamageTarget); empty when none.
+    struct ByteRange {
+        std::size_t from = 0, to = 0;
+    };
+    ByteRange OwnDamageTarget(CRawChatLine& line);
+    ByteRange MemberDamageTarget(CRawChatLine& line);
 
 private:
     struct MemberKey {
@@ -55,6 +63,9 @@ private:
     bool IsOwnDeathLine(CRawChatLine& line);
     int FindDeathSlot(CRawChatLine& line);
     MemberKey FindFirstMemberKey(CRawChatLine& line);
+    // FindFirstMemberKey, found once per line.
+    const MemberKey& FirstMemberKey(CRawChatLine& line);
+    ByteRange UpToTarget(CRawChatLine& line, std::size_t from);
 
     CBytePattern Pattern(std::u16string_view text);
 
@@ -84,6 +95,8 @@ private:
         std::size_t separatorPos = CRawChatLine::npos;
         bool target = false;
         std::size_t targetPos = CRawChatLine::npos;
+        bool key = false;
+        MemberKey memberKey;
     };
     Found m_found;
 };

@@ -41,7 +41,7 @@ int RunClassify(const MeterOptions& options) {
         return kExitUsage;
     }
     std::fflush(stdout);
-    ReportSkippedLines("classify", reading.skippedLines);
+    ReportSkippedLines("classify", reading.skippedLines, reading.unfinishedTooLong);
     return kExitOk;
 }
 

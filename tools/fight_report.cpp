@@ -3,6 +3,7 @@
 #include "utf_conversion.h"
 #include "fight_summary.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -96,14 +97,28 @@ std::string PadRight(const std::string& text, std::size_t width) {
     return has >= width ? text : text + std::string(width - has, ' ');
 }
 std::string PadLeft(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+    const std::size_t has = DisplayWidth(text);
+    return has >= width ? text : std::string(width - has, ' ') + text;
+}
+
+// "15000001.0" as "15,000,001.0".
+std::string GroupedDecimal(const std::string& number) {
+    const std::size_t digitsFrom = number.starts_with('-') ? 1 : 0;
+    const std::size_t point = std::min(number.find('.'), number.size());
+    std::string out = number.substr(0, digitsFrom);
+    for (std::size_t i = digitsFrom; i < point; ++i) {
+        if (i > digitsFrom && (point - i) % 3 == 0)
+            out += ',';
+        out += number[i];
+    }
+    return out + number.substr(point);
 }
 
 } // namespace
 
-std::string CFightReport::Json(const FightRecord& fight) {
+std::string CFightReport::Json(const FightRecord& fight, bool timeline) {
     std::string out;
-    CFightReport(FightFormat::Json).AppendJson(fight, out);
+    CFightReport(FightFormat::Json, timeline).AppendJson(fight, out);
     return out;
 }
 
@@ -150,6 +165,19 @@ void CFightReport::AppendJson(const FightRecord& fight, std::string& out) {
     array(fight.activeMs);
     out += ",\"deaths\":";
     array(fight.deaths);
+    out += ",\"target\":";
+    out += JsonString(ToUtf8(fight.target));
+    if (m_timeline) {
+        out += ",\"timeline\":{\"bucket_seconds\":";
+        number(fight.bucketSeconds);
+        out += ",\"damage\":[";
+        for (std::size_t k = 0; k < fight.timeline.size(); ++k) {
+            if (k)
+                out += ',';
+            array(fight.timeline[k]);
+        }
+        out += "]}";
+    }
     out += "}\n";
 }
 
@@ -177,33 +205,38 @@ void CFightReport::PrintCsv(const FightRecord& fight) {
     std::string out;
     if (!m_headerDone) {
         out = "fight,start,end,seconds,ended_by,slot,name,damage,active_ms,deaths,share_percent,"
-              "dps\n";
+              "dps,target\n";
         m_headerDone = true;
     }
     const std::string common = std::to_string(fight.number) + ',' + FormatLogStamp(fight.start) +
                                ',' + FormatLogStamp(fight.end) + ',' +
                                std::to_string(fight.Seconds()) + ',' +
                                FightEndName(fight.endedBy) + ',';
+    const std::string target = CsvField(ToUtf8(fight.target));
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const auto s = std::size_t(slot);
         out += common + std::to_string(slot) + ',' + CsvField(SlotName(fight, slot)) + ',' +
                std::to_string(fight.damage[s]) + ',' + std::to_string(fight.activeMs[s]) + ',' +
                std::to_string(fight.deaths[s]) + ',' + Share(fight, slot) + ',' +
-               Dps(fight, slot) + '\n';
+               Dps(fight, slot) + ',' + target + '\n';
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 void CFightReport::PrintTable(const FightRecord& fight) {
-    // fight, start, end, seconds, ended by | name, damage, share, active seconds, DPS, deaths
+    // fight, start, end, seconds, ended by | name, damage, share, active seconds, DPS, deaths |
+    // the fight's target, last, so that a long one pushes no column out of line. Every
+    // column is padded by its display width.
     constexpr std::size_t kFightWidth = 6 + 2 + 19 + 2 + 19 + 2 + 7 + 2 + 10 + 2;
+    constexpr std::size_t kNameWidth = 20; // ten Hangul syllables
+    constexpr std::size_t kDpsWidth = 15;
     std::string out;
     if (!m_headerDone) {
         out = PadRight("fight", 6) + "  " + PadRight("start", 19) + "  " + PadRight("end", 19) +
               "  " + PadLeft("seconds", 7) + "  " + PadRight("ended_by", 10) + "  " +
-              PadRight("name", 14) + "  " + PadLeft("damage", 13) + "  " + PadLeft("share", 6) +
-              "  " + PadLeft("active_s", 8) + "  " + PadLeft("dps", 11) + "  " +
-              PadLeft("deaths", 6) + '\n';
+              PadRight("name", kNameWidth) + "  " + PadLeft("damage", 13) + "  " +
+              PadLeft("share", 6) + "  " + PadLeft("active_s", 8) + "  " +
+              PadLeft("dps", kDpsWidth) + "  " + PadLeft("deaths", 6) + "  대상\n";
         m_headerDone = true;
     }
     bool first = true;
@@ -222,16 +255,21 @@ void CFightReport::PrintTable(const FightRecord& fight) {
                    PadRight(end.empty() ? "-" : end, 19) + "  " +
                    PadLeft(std::to_string(fight.Seconds()), 7) + "  " +
                    PadRight(FightEndName(fight.endedBy), 10) + "  ";
-            first = false;
         } else {
             out += std::string(kFightWidth, ' ');
         }
-        out += PadRight(name.empty() ? "-" : name, 14) + "  " +
+        out += PadRight(name.empty() ? "-" : name, kNameWidth) + "  " +
                PadLeft(ToUtf8(WithThousandsSeparators(fight.damage[s])), 13) + "  " +
                PadLeft(Share(fight, slot) + '%', 6) + "  " +
                PadLeft(std::to_string(fight.activeMs[s] / 1000), 8) + "  " +
-               PadLeft(Dps(fight, slot), 11) + "  " + PadLeft(std::to_string(fight.deaths[s]), 6) +
-               '\n';
+               PadLeft(GroupedDecimal(Dps(fight, slot)), kDpsWidth) + "  " +
+               PadLeft(std::to_string(fight.deaths[s]), 6);
+        if (first) {
+            out += "  ";
+            out += fight.target.empty() ? std::string("-") : ToUtf8(fight.target);
+            first = false;
+        }
+        out += '\n';
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
 }

@@ -13,7 +13,9 @@ enum class FightFormat { Json, Csv, Table, Summary };
 // the CSV and table forms start with their header.
 class CFightReport {
 public:
-    explicit CFightReport(FightFormat format) : m_format(format) {}
+    // `timeline`: each JSON line also holds the fight's damage over time.
+    explicit CFightReport(FightFormat format, bool timeline = false)
+        : m_format(format), m_timeline(timeline) {}
 
     void Print(const FightRecord& fight);
 
@@ -21,8 +23,11 @@ public:
     // {"fight":1,"start":"2026.12.15 12:00:00","end":"2026.12.15 12:01:10","seconds":70,
     //  "ended_by":"experience","names":["나","강철검","","","",""],"damage":[6 integers],
     //  "active_ms":[6 integers],"deaths":[6 integers]}
-    // (times "" while unknown; names: "나", then the party fields as given).
-    static std::string Json(const FightRecord& fight);
+    // (times "" while unknown; names: "나", then the party fields as given),
+    // then, when asked, after "target":
+    //  "timeline":{"bucket_seconds":B,"damage":[[6 integers],...]}
+    // with one list per bucket of the fight's timeline, in time order.
+    static std::string Json(const FightRecord& fight, bool timeline = false);
 
 private:
     void AppendJson(const FightRecord& fight, std::string& out);
@@ -30,6 +35,7 @@ private:
     void PrintTable(const FightRecord& fight);
 
     FightFormat m_format;
+    bool m_timeline = false;
     bool m_headerDone = false;
     // The names part of the JSON line, made again only when the names change.
     std::array<std::u16string, kPartySize> m_jsonNamesOf;

@@ -22,6 +22,7 @@ struct FightsOptions {
     MeterOptions meter;
     FightFormat format = FightFormat::Json;
     bool summary = false;
+    bool timeline = false;
     std::int64_t idleGap = CFightRecorder::kDefaultIdleGapSeconds;
     std::uint64_t threads = DefaultClassifyingThreads();
 };
@@ -30,7 +31,7 @@ int RunFights(const FightsOptions& fights) {
     const MeterOptions& options = fights.meter;
     CCliWindow window(options.party, options.file);
     CCombatMeter meter(window);
-    CFightReport report(fights.summary ? FightFormat::Summary : fights.format);
+    CFightReport report(fights.summary ? FightFormat::Summary : fights.format, fights.timeline);
     meter.Fights().SetIdleGap(fights.idleGap);
     meter.Fights().OnFightEnded([&](const FightRecord& fight) { report.Print(fight); });
     // As replay; each fight is printed as it ends.
@@ -48,7 +49,7 @@ int RunFights(const FightsOptions& fights) {
     if (const auto open = meter.Fights().RunningFight())
         report.Print(*open);
     std::fflush(stdout);
-    ReportSkippedLines("fights", reading.skippedLines);
+    ReportSkippedLines("fights", reading.skippedLines, reading.unfinishedTooLong);
     return kExitOk;
 }
 
@@ -63,12 +64,15 @@ Command AddFightsCommand(CLI::App& main) {
         "log's own time (its lines' stamps). A fight begins at a damage line and ends\n"
         "at the next experience line (\"experience\"), or when a counted line comes more\n"
         "than the idle gap after its last damage line (\"idle\", at that damage line);\n"
-        "one still going at the end of FILE is printed last as \"open\". The default\n"
-        "form is one line of JSON per fight:\n"
+        "one still going at the end of FILE is printed last as \"open\". A stamp more\n"
+        "than 60 s earlier than the time so far starts a new clock (the fight going on\n"
+        "ends first, \"idle\"); a smaller step back counts as the time so far. Fights\n"
+        "and runs last at least 1 s. The default form is one line of JSON per fight:\n"
         "  {\"fight\":1,\"start\":\"2026.12.15 12:00:00\",\"end\":\"2026.12.15 12:01:10\",\n"
         "   \"seconds\":70,\"ended_by\":\"experience\",\"names\":[6 names],\n"
-        "   \"damage\":[...],\"active_ms\":[...],\"deaths\":[...]}\n"
-        "Times are \"\" when FILE has no readable stamp.");
+        "   \"damage\":[...],\"active_ms\":[...],\"deaths\":[...],\"target\":\"고블린\"}\n"
+        "Times are \"\" when FILE has no readable stamp; the target is whom the fight\n"
+        "dealt the most damage, \"\" when none.");
     AddPartyOption(*command, options->meter.party);
     AddEncodingOption(*command, options->meter.encoding);
     command
@@ -86,11 +90,23 @@ Command AddFightsCommand(CLI::App& main) {
                                                "': must be json, csv or table");
             },
             "json (default); csv: a header, then a row per fight and slot with the\n"
-            "share in percent and the DPS added; table: aligned columns for a terminal")
+            "share in percent, the DPS and the target added; table: columns for a\n"
+            "terminal, aligned by display width, the target (대상) last")
         ->type_name("FORM")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     command->add_flag("--summary", options->summary,
                       "print each fight's line for the party chat instead");
+    command->add_flag("--timeline", options->timeline,
+                      "add to each JSON line the fight's damage over time:\n"
+                      "\"timeline\":{\"bucket_seconds\":B,\"damage\":[[6 integers],...]}, one\n"
+                      "list per B seconds from the start (B is 5, doubled while a fight\n"
+                      "would need more than 120); JSON only");
+    // The timeline is a key of the JSON lines: the other forms have no place for it.
+    command->parse_complete_callback([options] {
+        if (options->timeline && (options->summary || options->format != FightFormat::Json))
+            throw CLI::ValidationError(
+                "--timeline: only with the JSON form, not with --format csv or table or --summary");
+    });
     AddWholeNumberOption(*command, "--idle-gap", options->idleGap, 0,
                          std::numeric_limits<std::int64_t>::max(), "SECONDS",
                          "the idle gap in whole seconds (default 20; 0: no idle end)");

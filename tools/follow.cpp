@@ -113,7 +113,9 @@ int RunFollow(const FollowOptions& follow) {
     }
     PrintFinalState(meter, window, meter.Reader().LinesHandedOn());
     std::fflush(stdout);
-    ReportSkippedLines("follow", meter.Reader().SkippedLines());
+    const bool unfinishedTooLong = meter.Reader().SkippingUnfinishedLine();
+    ReportSkippedLines("follow", meter.Reader().SkippedLines() - (unfinishedTooLong ? 1 : 0),
+                       unfinishedTooLong);
     return window.ErrorCount() > 0 ? kExitUsage : kExitOk;
 }
 

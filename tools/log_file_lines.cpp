@@ -53,7 +53,8 @@ bool ForEachRawLogFileLine(const std::filesystem::path& path, bool includeUnfini
     if (!failed && includeUnfinished && !splitter.Unfinished().empty())
         onLine(splitter.Unfinished());
     if (reading) {
-        reading->skippedLines = splitter.SkippedLines();
+        reading->unfinishedTooLong = splitter.SkippingLongLine();
+        reading->skippedLines = splitter.SkippedLines() - (reading->unfinishedTooLong ? 1 : 0);
         if (failed)
             reading->failure = kReadFailed;
     }
@@ -100,7 +101,8 @@ bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
         failed = blocks.Failed();
     }
     if (reading) {
-        reading->skippedLines = splitter.SkippedLines();
+        reading->unfinishedTooLong = splitter.SkippingLongLine();
+        reading->skippedLines = splitter.SkippedLines() - (reading->unfinishedTooLong ? 1 : 0);
         if (failed)
             reading->failure = kReadFailed;
     }
@@ -114,7 +116,7 @@ bool ApplyWholeLogFile(CCombatMeter& meter, const std::filesystem::path& path,
     const bool read = ForEachClassifiedLogFileLine(
         path, [&](CRawLineClassifier& classifier) { meter.SetUpLikeBatch(classifier); }, threads,
         [&](const ClassifiedLine& line) {
-            meter.ApplyRawLineVerdict(line.bytes, line.verdict, line.amount);
+            meter.ApplyRawLineVerdict(line.bytes, line.verdict, line.amount, line.targets);
         },
         lines, reading);
     meter.EndRawLines();

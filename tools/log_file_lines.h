@@ -17,6 +17,10 @@ namespace tallowick::cli {
 struct LogFileReading {
     // Lines longer than CLogLineSplitter::kMaxLineBytes, skipped whole.
     std::int64_t skippedLines = 0;
+    // The file ends in an unfinished line (no line feed after it) already
+    // longer than CLogLineSplitter::kMaxLineBytes: not read, and not counted
+    // in skippedLines, since its line feed may still come.
+    bool unfinishedTooLong = false;
     // Why the file could not be opened or read to its end ("not a regular
     // file", "No such file or directory", ...); empty when it was.
     std::string failure;

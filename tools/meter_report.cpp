@@ -37,10 +37,15 @@ void PrintRows(const CCliWindow& window) {
         std::printf("%s\n", ToUtf8(row).c_str());
 }
 
-void ReportSkippedLines(const char* command, long long skipped) {
+void ReportSkippedLines(const char* command, long long skipped, bool unfinishedTooLong) {
     if (skipped > 0)
         std::fprintf(stderr, "tallowick-cli %s: skipped %lld line%s longer than %zu bytes\n",
                      command, skipped, skipped == 1 ? "" : "s", CLogLineSplitter::kMaxLineBytes);
+    if (unfinishedTooLong)
+        std::fprintf(stderr,
+                     "tallowick-cli %s: the file ends in an unfinished line (no line feed yet) "
+                     "longer than %zu bytes; it was not read\n",
+                     command, CLogLineSplitter::kMaxLineBytes);
 }
 
 } // namespace tallowick::cli

@@ -38,7 +38,7 @@ int RunReplay(const ReplayOptions& replay) {
     if (replay.printRows)
         PrintRows(window);
     std::fflush(stdout);
-    ReportSkippedLines("replay", reading.skippedLines);
+    ReportSkippedLines("replay", reading.skippedLines, reading.unfinishedTooLong);
     return kExitOk;
 }
 

@@ -36,6 +36,7 @@ enum class Log {
     Noise,          // a mebibyte of random bytes
     TenMbLine,      // a complete line of 10 MB between two short ones
     FiftyMbTail,    // a short line, then an unfinished line of 50 MB
+    TenMbOfCr,      // 10 MB of carriage returns and no line feed: one unfinished line
     SparseTwoGb,    // a short line, then 2 GiB of zeros without a line feed
     Fifo,           // a named pipe that nobody writes
     CharDevice,     // /dev/zero
@@ -96,6 +97,9 @@ protected:
         case Log::FiftyMbTail:
             write("a\n" + std::string(50'000'000, 'x'));
             break;
+        case Log::TenMbOfCr:
+            write(std::string(10'000'000, '\r'));
+            break;
         case Log::SparseTwoGb:
             write("a\n");
             fs::resize_file(path, 2ull << 30);
@@ -141,6 +145,14 @@ TEST_P(CliBadInput, EndsAndSaysWhatHappened) {
         EXPECT_EQ(err, "");
     } else {
         EXPECT_NE(err.find(c.err), std::string::npos) << err;
+        // One message, said once: an unfinished line is no skipped line too.
+        int messages = 0;
+        for (std::size_t at = 0; at < err.size(); at = err.find('\n', at) + 1) {
+            messages += err.compare(at, 13, "tallowick-cli") == 0 ? 1 : 0;
+            if (err.find('\n', at) == std::string::npos)
+                break;
+        }
+        EXPECT_EQ(messages, 1) << err;
     }
 }
 
@@ -151,6 +163,9 @@ constexpr const char* kCannotOpenNotRegular =
     "파일을 읽을 수 없습니다. (파일 읽기 에러): not a regular file";
 constexpr const char* kNotRegular = ": not a regular file";
 constexpr const char* kSkippedOne = "skipped 1 line longer than 1048576 bytes";
+constexpr const char* kUnfinishedTooLong =
+    "the file ends in an unfinished line (no line feed yet) longer than 1048576 bytes; it was "
+    "not read";
 
 INSTANTIATE_TEST_SUITE_P(
     Logs, CliBadInput,
@@ -178,10 +193,14 @@ INSTANTIATE_TEST_SUITE_P(
                  kSkippedOne},
         BadInput{"TenMbLineClassify", Log::TenMbLine, "CLI classify LOG", 0,
                  "0\t0\t0\t0\t-\n0\t0\t0\t0\t-\n", kSkippedOne},
+        // An unfinished last line is no skipped line: its line feed may still come.
         BadInput{"FiftyMbTailClassify", Log::FiftyMbTail, "CLI classify LOG", 0, "0\t0\t0\t0\t-\n",
-                 kSkippedOne},
+                 kUnfinishedTooLong},
         BadInput{"FiftyMbTailFollow", Log::FiftyMbTail, "CLI follow --seconds 0.5 LOG", 0, kZeroJson,
-                 kSkippedOne},
+                 kUnfinishedTooLong},
+        BadInput{"TenMbOfCrFights", Log::TenMbOfCr, "CLI fights LOG", 0, "", kUnfinishedTooLong},
+        BadInput{"TenMbOfCrReplay", Log::TenMbOfCr, "CLI replay LOG", 0, kZeroJson,
+                 kUnfinishedTooLong},
         // replay and classify read all 2 GiB, which takes seconds: the
         // benchmark runs them; follow reads a bounded amount per poll.
         // Zeros are no line: nothing is skipped, nothing is said.

@@ -31,6 +31,7 @@ struct Found {
     std::string bytes;
     grammar::LineVerdict verdict;
     std::int64_t amount = 0;
+    TargetRanges targets;
     bool operator==(const Found&) const = default;
 };
 
@@ -38,6 +39,7 @@ struct Reading {
     std::vector<Found> found;
     long long lines = 0;
     std::int64_t skipped = 0;
+    bool unfinishedTooLong = false;
     bool operator==(const Reading&) const = default;
 };
 
@@ -56,9 +58,11 @@ Reading ReadLineByLine(const std::filesystem::path& path) {
         ++r.lines;
         const grammar::LineVerdict verdict = classifier.Classify(line);
         if (verdict != grammar::LineVerdict{})
-            r.found.push_back({std::string(line), verdict, classifier.AmountFor(verdict)});
+            r.found.push_back({std::string(line), verdict, classifier.AmountFor(verdict),
+                               classifier.TargetRangesFor(verdict)});
     }, &reading));
     r.skipped = reading.skippedLines;
+    r.unfinishedTooLong = reading.unfinishedTooLong;
     return r;
 }
 
@@ -69,10 +73,11 @@ Reading ReadClassified(const std::filesystem::path& path, unsigned threads,
     EXPECT_TRUE(cli::ForEachClassifiedLogFileLine(
         path, SetUpClassifier, threads,
         [&](const ClassifiedLine& line) {
-            r.found.push_back({std::string(line.bytes), line.verdict, line.amount});
+            r.found.push_back({std::string(line.bytes), line.verdict, line.amount, line.targets});
         },
         r.lines, &reading, blockSize));
     r.skipped = reading.skippedLines;
+    r.unfinishedTooLong = reading.unfinishedTooLong;
     return r;
 }
 
@@ -128,7 +133,8 @@ TEST(ClassifiedLogLinesOverLong, AreSkippedAndCountedAsByTheLineReader) {
                 std::string(kMax - 1, 'y') + "\n" + kDamage + "\n" + std::string(kMax + 5, 'z'));
     const Reading expected = ReadLineByLine(file.Path());
     EXPECT_EQ(expected.found.size(), 3u);
-    EXPECT_EQ(expected.skipped, 2); // the x line, and the unfinished z line
+    EXPECT_EQ(expected.skipped, 1); // the x line
+    EXPECT_TRUE(expected.unfinishedTooLong); // the z line, whose line feed may still come
     for (const unsigned threads : {1u, 2u})
         EXPECT_EQ(ReadClassified(file.Path(), threads), expected) << threads;
 }

@@ -197,37 +197,97 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"seconds\":4,\"ended_by\":\"experience\","
                   "\"names\":[\"나\",\"전사킴\",\"\",\"궁수\",\"\",\"\"],"
                   "\"damage\":[1234567,2345,0,0,0,0],\"active_ms\":[4000,3000,0,0,0,0],"
-                  "\"deaths\":[0,0,0,1,0,0]}\n"
+                  "\"deaths\":[0,0,0,1,0,0],\"target\":\"고블린\"}\n"
+                  // A fight within one second lasts one.
                   "{\"fight\":2,\"start\":\"2026.12.15 20:13:11\",\"end\":\"2026.12.15 20:13:11\","
-                  "\"seconds\":0,\"ended_by\":\"open\","
+                  "\"seconds\":1,\"ended_by\":\"open\","
                   "\"names\":[\"나\",\"전사킴\",\"\",\"궁수\",\"\",\"\"],"
-                  "\"damage\":[999,0,0,0,0,0],\"active_ms\":[0,0,0,0,0,0],"
-                  "\"deaths\":[0,0,0,0,0,0]}\n"},
+                  "\"damage\":[999,0,0,0,0,0],\"active_ms\":[1000,0,0,0,0,0],"
+                  "\"deaths\":[0,0,0,0,0,0],\"target\":\"고블린\"}\n"},
+        // The target as JSON text: quotes and control characters escaped.
+        SameBytes{"FightTargetInJson",
+                  Cp949("2026.12.15 20:13:05 :  \"큰\" 곰\t에게 5의 대미지를 줬습니다.\r\n"),
+                  {"fights", "LOG"},
+                  "{\"fight\":1,\"start\":\"2026.12.15 20:13:05\",\"end\":\"2026.12.15 20:13:05\","
+                  "\"seconds\":1,\"ended_by\":\"open\",\"names\":[\"나\",\"\",\"\",\"\",\"\",\"\"],"
+                  "\"damage\":[5,0,0,0,0,0],\"active_ms\":[1000,0,0,0,0,0],"
+                  "\"deaths\":[0,0,0,0,0,0],\"target\":\"\\\"큰\\\" 곰\\u0009\"}\n"},
+        // --timeline adds the damage over time after the target: the idle
+        // fight's last damage is 12 s in, so it has buckets to 10 s; the open
+        // one has a bucket of its own.
+        SameBytes{"FightsWithTimeline",
+                  Cp949(kDamage + "\r\n" + "2026.12.15 20:13:11 : " +
+                        "전사킴이 고블린에게 20의 대미지를 줬습니다.\r\n" +
+                        "2026.12.15 20:13:17 : 고블린에게 3의 대미지를 줬습니다.\r\n" +
+                        "2026.12.15 20:14:00 : 늑대에게 5의 대미지를 줬습니다.\r\n"),
+                  {"fights", "--timeline", "--format", "json", "--party", "전사킴", "LOG"},
+                  "{\"fight\":1,\"start\":\"2026.12.15 20:13:05\",\"end\":\"2026.12.15 20:13:17\","
+                  "\"seconds\":12,\"ended_by\":\"idle\",\"names\":[\"나\",\"전사킴\",\"\",\"\",\"\",\"\"],"
+                  "\"damage\":[1003,20,0,0,0,0],\"active_ms\":[12000,6000,0,0,0,0],"
+                  "\"deaths\":[0,0,0,0,0,0],\"target\":\"고블린\","
+                  "\"timeline\":{\"bucket_seconds\":5,\"damage\":[[1000,0,0,0,0,0],[0,20,0,0,0,0],"
+                  "[3,0,0,0,0,0]]}}\n"
+                  "{\"fight\":2,\"start\":\"2026.12.15 20:14:00\",\"end\":\"2026.12.15 20:14:00\","
+                  "\"seconds\":1,\"ended_by\":\"open\",\"names\":[\"나\",\"전사킴\",\"\",\"\",\"\",\"\"],"
+                  "\"damage\":[5,0,0,0,0,0],\"active_ms\":[1000,0,0,0,0,0],"
+                  "\"deaths\":[0,0,0,0,0,0],\"target\":\"늑대\","
+                  "\"timeline\":{\"bucket_seconds\":5,\"damage\":[[5,0,0,0,0,0]]}}\n"},
         SameBytes{"FightsAsCsv",
                   Cp949(kDamage + "\r\n" + kPartyDamage + "\r\n"),
                   {"fights", "--format", "csv", "--party", "전사킴", "--party", "a,\"b\"", "LOG"},
                   "fight,start,end,seconds,ended_by,slot,name,damage,active_ms,deaths,"
-                  "share_percent,dps\n"
-                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,0,나,1000,1000,0,98.0,1000.0\n"
-                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,1,전사킴,20,0,0,2.0,0.0\n"
-                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,2,\"a,\"\"b\"\"\",0,0,0,0.0,0.0\n"
-                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,3,,0,0,0,0.0,0.0\n"
-                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,4,,0,0,0,0.0,0.0\n"
-                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,5,,0,0,0,0.0,0.0\n"},
-        // Hangul takes two columns of a terminal: the names are padded by width.
+                  "share_percent,dps,target\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,0,나,1000,1000,0,98.0,1000.0,고블린\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,1,전사킴,20,1000,0,2.0,20.0,고블린\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,2,\"a,\"\"b\"\"\",0,0,0,0.0,0.0,고블린\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,3,,0,0,0,0.0,0.0,고블린\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,4,,0,0,0,0.0,0.0,고블린\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,5,,0,0,0,0.0,0.0,고블린\n"},
+        SameBytes{"FightTargetInCsvQuoted",
+                  Cp949("2026.12.15 20:13:05 : 곰, \"큰\"에게 5의 대미지를 줬습니다.\r\n"),
+                  {"fights", "--format", "csv", "LOG"},
+                  "fight,start,end,seconds,ended_by,slot,name,damage,active_ms,deaths,"
+                  "share_percent,dps,target\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:05,1,open,0,나,5,1000,0,100.0,5.0,\"곰, \"\"큰\"\"\"\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:05,1,open,1,,0,0,0,0.0,0.0,\"곰, \"\"큰\"\"\"\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:05,1,open,2,,0,0,0,0.0,0.0,\"곰, \"\"큰\"\"\"\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:05,1,open,3,,0,0,0,0.0,0.0,\"곰, \"\"큰\"\"\"\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:05,1,open,4,,0,0,0,0.0,0.0,\"곰, \"\"큰\"\"\"\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:05,1,open,5,,0,0,0,0.0,0.0,\"곰, \"\"큰\"\"\"\n"},
+        // Hangul takes two columns of a terminal: the names are padded by
+        // width; the fight's target comes last, on its first row.
         SameBytes{"FightsAsTable",
                   Cp949(kDamage + "\r\n" + kPartyDamage + "\r\n"),
                   {"fights", "--format", "table", "--party", "전사킴", "LOG"},
                   "fight   start                end                  seconds  ended_by    name     "
-                  "              damage   share  active_s          dps  deaths\n"
+                  "                    damage   share  active_s              dps  deaths  대상\n"
                   "1       2026.12.15 20:13:05  2026.12.15 20:13:06        1  open        나       "
-                  "               1,000   98.0%         1       1000.0       0\n"
+                  "                     1,000   98.0%         1          1,000.0       0  고블린\n"
                   "                                                                       전사킴   "
-                  "                  20    2.0%         0          0.0       0\n"},
+                  "                        20    2.0%         1             20.0       0\n"},
+        // Display widths: ten Hangul syllables fill the name column; wide
+        // CJK and full-width forms count two columns, narrow ones one.
+        SameBytes{"FightsAsTablePaddedByDisplayWidth",
+                  Cp949("2026.12.15 20:13:05 : 가나다라마바사아자차이 큰 곰에게 15,000,001의 대미지를 "
+                        "줬습니다.\r\n"
+                        "2026.12.15 20:13:06 : 漢字ＡＢ이 큰 곰에게 7의 대미지를 줬습니다.\r\n"
+                        "2026.12.15 20:13:06 : abc이 큰 곰에게 1,234,567의 대미지를 줬습니다.\r\n"),
+                  {"fights", "--format", "table", "--party", "가나다라마바사아자차", "--party",
+                   "漢字ＡＢ", "--party", "abc", "LOG"},
+                  "fight   start                end                  seconds  ended_by    name     "
+                  "                    damage   share  active_s              dps  deaths  대상\n"
+                  "1       2026.12.15 20:13:05  2026.12.15 20:13:06        1  open        나       "
+                  "                         0    0.0%         0              0.0       0  큰 곰\n"
+                  "                                                                       가나다라마바사아자차"
+                  "     15,000,001   92.4%         1     15,000,001.0       0\n"
+                  "                                                                       漢字ＡＢ "
+                  "                         7    0.0%         1              7.0       0\n"
+                  "                                                                       abc      "
+                  "                 1,234,567    7.6%         1      1,234,567.0       0\n"},
         SameBytes{"FightsAsPartyChatLines",
                   Cp949(kDamage + "\r\n" + kPartyDamage + "\r\n"),
                   {"fights", "--summary", "--idle-gap", "0", "--party", "전사킴", "LOG"},
-                  "전투 #1 0:01 | 나 1,000 98% DPS 1,000 | 전사킴 20 2% DPS 0\n"}),
+                  "전투 #1 고블린 0:01 | 나 1,000 98% DPS 1,000 | 전사킴 20 2% DPS 20\n"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Cli, GenerateWritesIntoAKoreanFolderWhatReplayTallies) {
@@ -382,6 +442,16 @@ INSTANTIATE_TEST_SUITE_P(
                "--rate '0': must be more than 0 and at most 1000000"},
         BadUse{
             "SecondsWithoutRate", {"generate", "--seconds", "1", "LOG"}, "--seconds needs --rate"},
+        // The timeline is a key of the JSON lines, in no other form.
+        BadUse{"TimelineWithCsv",
+               {"fights", "--timeline", "--format", "csv", "LOG"},
+               "--timeline: only with the JSON form"},
+        BadUse{"TimelineWithTable",
+               {"fights", "--format", "table", "--timeline", "LOG"},
+               "--timeline: only with the JSON form"},
+        BadUse{"TimelineWithSummary",
+               {"fights", "--summary", "--timeline", "LOG"},
+               "--timeline: only with the JSON form"},
         BadUse{"UnknownFightsFormat",
                {"fights", "--format", "xml", "LOG"},
                "--format 'xml': must be json, csv or table"},

@@ -47,8 +47,8 @@ TEST(ForEachLogFileLine, LinesCutByBlockBoundariesComeOutWhole) {
 }
 
 // A line longer than the longest line the meter takes is skipped whole and
-// counted, also when it is the unfinished last line; the lines around it
-// come out unharmed.
+// counted; an unfinished last line that long is told apart, since its line
+// feed may still come. The lines around them come out unharmed.
 TEST(ForEachLogFileLine, OverLongLinesAreSkippedWholeAndCounted) {
     constexpr std::size_t kMax = CLogLineSplitter::kMaxLineBytes;
     CTempLogFile file;
@@ -61,7 +61,8 @@ TEST(ForEachLogFileLine, OverLongLinesAreSkippedWholeAndCounted) {
             file.Path(), TextEncoding::Cp949, includeUnfinished,
             [&](std::u16string_view line) { lines.emplace_back(line); }, &reading));
         EXPECT_EQ(lines, (Lines{u"a\n", u"b\n", std::u16string(kMax - 1, u'y') + u"\n"}));
-        EXPECT_EQ(reading.skippedLines, 2);
+        EXPECT_EQ(reading.skippedLines, 1);
+        EXPECT_TRUE(reading.unfinishedTooLong);
     }
 }
 

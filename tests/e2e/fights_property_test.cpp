@@ -84,7 +84,7 @@ TEST_P(FightsOnGeneratedLogs, AddUpToTheTotalsAlongEveryPath) {
     ASSERT_TRUE(cli::ForEachClassifiedLogFileLine(
         file, [&](CRawLineClassifier& classifier) { byThreads.SetUpLikeBatch(classifier); }, 3,
         [&](const ClassifiedLine& line) {
-            byThreads.ApplyRawLineVerdict(line.bytes, line.verdict, line.amount);
+            byThreads.ApplyRawLineVerdict(line.bytes, line.verdict, line.amount, line.targets);
         },
         count, nullptr, 4096));
     byThreads.EndRawLines();

@@ -1,17 +1,22 @@
 // The fight recorder against a plain restatement of its rules, worked in two
 // passes over the whole input: first every counted line gets its time (the
 // stamps read with the standard calendar, lines before the first readable
-// stamp given that stamp's time, a missing or earlier stamp the time so far),
-// then the lines are cut into fights with those times.
+// stamp given that stamp's time, a missing stamp or one at most 60 s earlier
+// the time so far, one more than 60 s earlier a new clock), then the lines
+// are cut into fights with those times (a new clock ends the open fight as
+// "idle" at its last damage; a fight or a run within one second lasts one;
+// the fight's target is the one of its first 256 with the most damage; its
+// timeline is worked out from its hits once it has ended).
 //
-// Input: the idle gap, then steps: a counted line (its tests, amount and a
-// stamp that is missing, a step from the last good one, or made of random
-// fields) or Stop.
+// Input: the idle gap, then steps: a counted line (its tests, amount,
+// targets and a stamp that is missing, a step from the last good one, or
+// made of random fields) or Stop.
 #include "fight_recorder.h"
 #include "log_stamp.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +33,7 @@ using namespace std::chrono;
 struct Line {
     grammar::LineVerdict verdict;
     std::int64_t amount = 0;
+    std::u16string ownTarget, memberTarget;
     std::string stamp; // the line's first characters
     bool stop = false; // Stop instead of a line
 };
@@ -75,6 +81,18 @@ struct Fight {
     Time start, end;
     std::string endedBy;
     std::array<std::int64_t, 6> damage{}, activeMs{}, deaths{};
+    std::vector<std::pair<std::u16string, std::int64_t>> targets; // in the order first hit
+    std::u16string target;
+    struct Hit {
+        Time at;
+        int slot;
+        std::int64_t amount;
+    };
+    std::vector<Hit> hits;
+    // The timeline worked out from the hits once the fight has ended: the
+    // shortest bucket of 5 s doubled that needs at most 120 up to the end.
+    std::int64_t bucketSeconds = 5;
+    std::vector<std::array<std::int64_t, 6>> timeline;
 };
 
 std::int64_t Add(std::int64_t a, std::int64_t b) {
@@ -86,6 +104,7 @@ std::int64_t Add(std::int64_t a, std::int64_t b) {
 std::vector<Fight> Model(const std::vector<Line>& lines, std::int64_t gap) {
     // Pass 1: the time of every line, segment by segment (Stop starts a new one).
     std::vector<Time> times(lines.size());
+    std::vector<bool> newClock(lines.size());
     for (std::size_t from = 0; from < lines.size();) {
         std::size_t to = from;
         while (to < lines.size() && !lines[to].stop)
@@ -93,8 +112,12 @@ std::vector<Fight> Model(const std::vector<Line>& lines, std::int64_t gap) {
         Time now;
         for (std::size_t i = from; i < to; ++i) {
             const Time read = ModelStamp(lines[i].stamp);
-            if (read.known && (!now.known || read.seconds > now.seconds))
+            if (read.known && now.known && now.seconds - read.seconds > 60) {
+                newClock[i] = true;
                 now = read;
+            } else if (read.known && (!now.known || read.seconds > now.seconds)) {
+                now = read;
+            }
             times[i] = now;
         }
         // Before the first readable stamp: that stamp's time.
@@ -114,7 +137,8 @@ std::vector<Fight> Model(const std::vector<Line>& lines, std::int64_t gap) {
     std::array<Time, 6> runStart;
     auto endRun = [&](int s, const Time& at) {
         if (run[std::size_t(s)] && at.known && runStart[std::size_t(s)].known)
-            fight.activeMs[std::size_t(s)] += (at.seconds - runStart[std::size_t(s)].seconds) * 1000;
+            fight.activeMs[std::size_t(s)] +=
+                std::max<std::int64_t>(at.seconds - runStart[std::size_t(s)].seconds, 1) * 1000;
         run[std::size_t(s)] = false;
     };
     auto end = [&](const char* why, const Time& at) {
@@ -122,16 +146,40 @@ std::vector<Fight> Model(const std::vector<Line>& lines, std::int64_t gap) {
             endRun(s, at);
         fight.end = at;
         fight.endedBy = why;
+        const std::pair<std::u16string, std::int64_t>* best = nullptr;
+        for (const auto& t : fight.targets)
+            if (!t.first.empty() && (!best || t.second > best->second))
+                best = &t;
+        fight.target = best ? best->first : u"";
+        const std::int64_t length = fight.start.known ? at.seconds - fight.start.seconds : 0;
+        while (length / fight.bucketSeconds >= 120)
+            fight.bucketSeconds *= 2;
+        fight.timeline.assign(std::size_t(length / fight.bucketSeconds) + 1, {});
+        for (const Fight::Hit& hit : fight.hits) {
+            const std::int64_t offset = fight.start.known ? hit.at.seconds - fight.start.seconds : 0;
+            std::int64_t& bucket =
+                fight.timeline[std::size_t(offset / fight.bucketSeconds)][std::size_t(hit.slot)];
+            bucket = Add(bucket, hit.amount);
+        }
         fights.push_back(fight);
         open = false;
     };
-    auto damage = [&](int s, std::int64_t amount, const Time& at) {
+    auto damage = [&](int s, std::int64_t amount, const std::u16string& target, const Time& at) {
         if (!open) {
             fight = Fight{};
             fight.start = at;
             open = true;
         }
         fight.damage[std::size_t(s)] = Add(fight.damage[std::size_t(s)], amount);
+        fight.hits.push_back({at, s, amount});
+        bool tallied = false;
+        for (auto& t : fight.targets)
+            if (t.first == target) {
+                t.second = Add(t.second, amount);
+                tallied = true;
+            }
+        if (!tallied && fight.targets.size() < 256)
+            fight.targets.emplace_back(target, amount);
         if (!run[std::size_t(s)]) {
             run[std::size_t(s)] = true;
             runStart[std::size_t(s)] = at;
@@ -148,12 +196,14 @@ std::vector<Fight> Model(const std::vector<Line>& lines, std::int64_t gap) {
         }
         const Time& at = times[i];
         lastLine = at;
+        if (open && newClock[i])
+            end("idle", lastDamage);
         if (open && gap > 0 && at.known && lastDamage.known && at.seconds - lastDamage.seconds > gap)
             end("idle", lastDamage);
         if (line.verdict.ownDamage)
-            damage(0, line.amount, at);
+            damage(0, line.amount, line.ownTarget, at);
         if (line.verdict.partyMember)
-            damage(line.verdict.partyMember, line.amount, at);
+            damage(line.verdict.partyMember, line.amount, line.memberTarget, at);
         if (line.verdict.experience && open)
             end("experience", at);
         if (line.verdict.death && open) {
@@ -198,10 +248,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (line.verdict.ownDamage || line.verdict.partyMember)
             line.amount = data.ConsumeBool() ? data.ConsumeIntegral<std::int64_t>() & 0xFFFFFF
                                              : std::numeric_limits<std::int64_t>::max() / 2;
+        // Targets as the grammar gives them: trimmed, at most 40 units, maybe empty.
+        auto target = [&] {
+            const int n = data.ConsumeIntegralInRange(0, 300);
+            return n == 0 ? std::u16string() : u"몹" + std::u16string(std::size_t(n % 7), u'x') +
+                                                   static_cast<char16_t>(u'0' + n % 43);
+        };
+        if (line.verdict.ownDamage)
+            line.ownTarget = target();
+        if (line.verdict.partyMember)
+            line.memberTarget = target();
         if (kind <= 3) {
             line.stamp = "";
         } else if (kind <= 12) {
-            base += seconds(data.ConsumeIntegralInRange(-5, 30));
+            base += seconds(data.ConsumeIntegralInRange(-90, 30));
             line.stamp = Format(base);
         } else {
             char text[64];
@@ -225,7 +285,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             recorder.Stop();
         else
             recorder.OnCountedLine(line.verdict, line.amount,
-                                   ReadLogStamp(std::string_view(line.stamp)));
+                                   ReadLogStamp(std::string_view(line.stamp)),
+                                   {grammar::TargetText(line.ownTarget),
+                                    grammar::TargetText(line.memberTarget)});
     }
     recorder.FlushUntimedFights();
     if (const auto open = recorder.RunningFight())
@@ -239,11 +301,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         Check(g.number == i + 1, "number");
         Check(FormatLogStamp(g.start) == e.start.text, "start");
         Check(FormatLogStamp(g.end) == e.end.text, "end");
-        Check(g.Seconds() == (e.start.known ? e.end.seconds - e.start.seconds : 0), "seconds");
+        Check(g.Seconds() ==
+                  (e.start.known ? std::max<std::int64_t>(e.end.seconds - e.start.seconds, 1) : 0),
+              "seconds");
         Check(e.endedBy == FightEndName(g.endedBy), "ended by");
         Check(g.damage == e.damage, "damage");
         Check(g.activeMs == e.activeMs, "active time");
         Check(g.deaths == e.deaths, "deaths");
+        Check(g.target == e.target, "target");
+        Check(g.bucketSeconds == e.bucketSeconds, "bucket length");
+        Check(g.timeline == e.timeline, "timeline");
     }
     // The kept fights are the last of those ended, with the same figures.
     Check(recorder.KeptCount() <= CFightRecorder::kMaxKeptFights, "kept");

@@ -33,8 +33,15 @@ std::string CBytePathCheck::Compare(std::string_view bytes) {
     differ("party member", expected.partyMember, got.partyMember);
     differ("experience", expected.experience, got.experience);
     differ("death", expected.death, got.death);
-    if (expected.ownDamage || expected.partyMember != 0)
+    if (expected.ownDamage || expected.partyMember != 0) {
         differ("amount", grammar::ParseDamageAmount(line), m_bytePath.ParseDamageAmount());
+        const grammar::DamageTargets targets = m_bytePath.TargetsFor(got);
+        const grammar::DamageTargets want = grammar::FindDamageTargets(line, expected, m_names);
+        if (targets.own.View() != want.own.View())
+            differences += "own target differs; ";
+        if (targets.member.View() != want.member.View())
+            differences += "member target differs; ";
+    }
     if (m_bytePath.DecodedLine() != line)
         differences += "echoed text differs; ";
     if (!differences.empty()) {

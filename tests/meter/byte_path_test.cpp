@@ -201,7 +201,8 @@ TEST(BytePath, BatchOfRawLinesMatchesProcessLogLine) {
     byVerdict.SetUpLikeBatch(classifier);
     for (const std::string& line : lines) {
         const grammar::LineVerdict verdict = classifier.Classify(line);
-        byVerdict.ApplyRawLineVerdict(line, verdict, classifier.AmountFor(verdict));
+        byVerdict.ApplyRawLineVerdict(line, verdict, classifier.AmountFor(verdict),
+                                      classifier.TargetRangesFor(verdict));
     }
     byVerdict.EndRawLines();
 
