@@ -4,9 +4,10 @@
 #include "dialog_template_builder.h"
 #include "history_template.h"
 #include "resource_ids.h"
-#include "window_placement.h"
+#include "share_bar.h"
 
-#include <algorithm>
+#include <commctrl.h>
+
 #include <cmath>
 #include <string>
 
@@ -16,30 +17,56 @@ namespace {
 
 // A combatant row's share travels in its item data, in ten-thousandths.
 constexpr double kShareScale = 10000.0;
+// Pixels between a cell's edges and its text, as the list view leaves them.
+constexpr int kTextMargin = 6;
 
 const CDialogTemplateBytes& HistoryTemplateBytes() {
     static const CDialogTemplateBytes bytes(HistoryTemplate());
     return bytes;
 }
 
-const wchar_t* Wide(const std::u16string& text) {
-    return reinterpret_cast<const wchar_t*>(text.c_str());
+LPWSTR Wide(const std::u16string& text) {
+    return const_cast<LPWSTR>(reinterpret_cast<LPCWSTR>(text.c_str()));
 }
 
 bool KeyDown(int key) {
     return GetKeyState(key) < 0;
 }
 
-// The colour halfway between two colours.
-COLORREF Mix(COLORREF a, COLORREF b) {
-    return RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2,
-               (GetBValue(a) + GetBValue(b)) / 2);
+ScreenRect ToScreenRect(const RECT& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+COLORREF ToColorRef(Rgb colour) {
+    return RGB(colour.r, colour.g, colour.b);
+}
+
+Rgb ToRgb(COLORREF colour) {
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
+int ShareColumn() {
+    for (const ControlTemplate& control : HistoryTemplate().controls) {
+        if (control.id != IDC_FIGHT_MEMBERS)
+            continue;
+        for (std::size_t i = 0; i < control.columns.size(); ++i)
+            if (control.columns[i].shareBar)
+                return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void SetItemText(HWND list, int index, int column, const std::u16string& text) {
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = Wide(text);
+    SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
 }
 
 } // namespace
 
 CHistoryDlg::CHistoryDlg(const CFightRecorder& recorder, HWND owner)
-    : m_recorder(recorder), m_owner(owner), m_history(recorder, *this) {}
+    : m_owner(owner), m_history(recorder, *this) {}
 
 CHistoryDlg::~CHistoryDlg() {
     if (m_hWnd != nullptr)
@@ -49,8 +76,6 @@ CHistoryDlg::~CHistoryDlg() {
 void CHistoryDlg::Create() {
     CreateDialogIndirectParamW(GetModuleHandleW(nullptr), HistoryTemplateBytes().Get(), m_owner,
                                DialogProc, reinterpret_cast<LPARAM>(this));
-    if (m_hWnd != nullptr)
-        CentreOverOwner(m_hWnd);
 }
 
 bool CHistoryDlg::IsOpen() const {
@@ -60,29 +85,13 @@ bool CHistoryDlg::IsOpen() const {
 void CHistoryDlg::Open() {
     if (m_hWnd == nullptr)
         Create();
-    if (m_hWnd == nullptr)
-        return;
-    if (!IsWindowVisible(m_hWnd)) {
-        m_seenChanges = m_recorder.ChangeCount();
+    if (m_hWnd != nullptr)
         m_history.Open();
-        ShowWindow(m_hWnd, SW_SHOW);
-        SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_lstFights), TRUE);
-    }
-    SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetActiveWindow(m_hWnd);
 }
 
-// The lists change with their drawing held back, and are drawn once after:
-// a list box that is drawing updates its scroll bar and its rows at each
-// change (under Wine through the X server, milliseconds per change).
 void CHistoryDlg::Refresh() {
-    if (!IsOpen() || m_recorder.ChangeCount() == m_seenChanges)
-        return;
-    m_seenChanges = m_recorder.ChangeCount();
-    SendMessageW(m_lstFights, WM_SETREDRAW, FALSE, 0);
-    m_history.Refresh();
-    SendMessageW(m_lstFights, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(m_lstFights, nullptr, TRUE);
+    if (m_hWnd != nullptr)
+        m_history.Refresh();
 }
 
 bool CHistoryDlg::CopySummary() {
@@ -101,12 +110,6 @@ bool CHistoryDlg::PreTranslateMessage(MSG& msg) {
 }
 
 INT_PTR CALLBACK CHistoryDlg::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    // The list's row height is asked while the controls are made, before
-    // WM_INITDIALOG brings the object: it needs only the dialog's font.
-    if (message == WM_MEASUREITEM) {
-        OnMeasureRow(dialog, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        return TRUE;
-    }
     auto* self = reinterpret_cast<CHistoryDlg*>(GetWindowLongPtrW(dialog, DWLP_USER));
     if (message == WM_INITDIALOG) {
         self = reinterpret_cast<CHistoryDlg*>(lParam);
@@ -114,6 +117,7 @@ INT_PTR CALLBACK CHistoryDlg::DialogProc(HWND dialog, UINT message, WPARAM wPara
         self->m_hWnd = dialog;
         self->m_lstFights = GetDlgItem(dialog, IDC_FIGHT_LIST);
         self->m_lstMembers = GetDlgItem(dialog, IDC_FIGHT_MEMBERS);
+        AddReportColumns(dialog, HistoryTemplate());
         return FALSE; // hidden until Open, which gives the focus
     }
     if (self == nullptr)
@@ -132,11 +136,13 @@ INT_PTR CHistoryDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         return OnCommand(LOWORD(wParam), HIWORD(wParam));
-    case WM_DRAWITEM:
-        if (wParam != IDC_FIGHT_MEMBERS)
+    case WM_NOTIFY: {
+        LRESULT result = 0;
+        if (!OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result))
             return FALSE;
-        OnDrawMemberRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, result);
         return TRUE;
+    }
     default:
         return FALSE;
     }
@@ -144,11 +150,6 @@ INT_PTR CHistoryDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool CHistoryDlg::OnCommand(int id, int code) {
     switch (id) {
-    case IDC_FIGHT_LIST:
-        if (code == LBN_SELCHANGE)
-            m_history.OnFightSelected(
-                static_cast<int>(SendMessageW(m_lstFights, LB_GETCURSEL, 0, 0)));
-        return true;
     case IDC_COPY_SUMMARY:
         if (code == BN_CLICKED)
             CopySummary();
@@ -162,87 +163,235 @@ bool CHistoryDlg::OnCommand(int id, int code) {
     }
 }
 
-void CHistoryDlg::OnMeasureRow(HWND dialog, MEASUREITEMSTRUCT& item) {
-    // One line of the dialog font, as a list box of texts would have it.
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
-    const HDC dc = GetDC(dialog);
-    const HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(dialog, dc);
-    item.itemHeight = static_cast<UINT>(metrics.tmHeight + 2);
-}
-
-// The row's text over a bar as wide as the combatant's share of the row.
-void CHistoryDlg::OnDrawMemberRow(const DRAWITEMSTRUCT& item) const {
-    RECT rect = item.rcItem;
-    if (item.itemID != static_cast<UINT>(-1)) {
-        const bool selected = (item.itemState & ODS_SELECTED) != 0;
-        const COLORREF background = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
-        FillRect(item.hDC, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-        const double share = std::clamp(static_cast<double>(item.itemData) / kShareScale, 0.0, 1.0);
-        RECT bar{rect.left, rect.top + 1,
-                 rect.left + static_cast<LONG>(std::lround((rect.right - rect.left) * share)),
-                 rect.bottom - 1};
-        if (bar.right > bar.left) {
-            const COLORREF colour =
-                Mix(background, selected ? RGB(255, 255, 255) : RGB(96, 160, 230));
-            const HBRUSH brush = CreateSolidBrush(colour);
-            FillRect(item.hDC, &bar, brush);
-            DeleteObject(brush);
-        }
-        const auto length = SendMessageW(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0);
-        std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-        const auto copied = SendMessageW(item.hwndItem, LB_GETTEXT, item.itemID,
-                                         reinterpret_cast<LPARAM>(text.data()));
-        text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-        const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
-        const HGDIOBJ old = SelectObject(item.hDC, font);
-        const COLORREF oldColour =
-            SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        const int oldMode = SetBkMode(item.hDC, TRANSPARENT);
-        ExtTextOutW(item.hDC, rect.left + 3, rect.top + 1, ETO_CLIPPED, &rect, text.c_str(),
-                    static_cast<UINT>(text.size()), nullptr);
-        SetBkMode(item.hDC, oldMode);
-        SetTextColor(item.hDC, oldColour);
-        SelectObject(item.hDC, old);
+bool CHistoryDlg::OnNotify(const NMHDR& header, LRESULT& result) {
+    const bool fights = header.hwndFrom == m_lstFights;
+    if (!fights && header.hwndFrom != m_lstMembers)
+        return false;
+    const HistoryList list = fights ? HistoryList::Fights : HistoryList::Combatants;
+    switch (header.code) {
+    case LVN_ITEMCHANGED: {
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if (fights && !m_quiet && (change.uChanged & LVIF_STATE) &&
+            (change.uNewState & LVIS_SELECTED) && !(change.uOldState & LVIS_SELECTED))
+            m_history.OnFightSelected(change.iItem);
+        return true;
     }
-    if (item.itemState & ODS_FOCUS)
-        DrawFocusRect(item.hDC, &rect);
+    case LVN_COLUMNCLICK:
+        m_history.OnColumnClicked(list, reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+        return true;
+    case NM_CUSTOMDRAW:
+        if (fights)
+            return false;
+        result = OnCustomDrawMember(
+            const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header)));
+        return true;
+    default:
+        return false;
+    }
 }
 
-// ---- The lists, as the fight history keeps them ----
-
-void CHistoryDlg::InsertFightRow(int index, const std::u16string& text) {
-    SendMessageW(m_lstFights, LB_INSERTSTRING, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(Wide(text)));
+// The share cell: its background, a bar as wide as the combatant's share of
+// the cell, then the text, which the list keeps for assistive technology.
+LRESULT CHistoryDlg::OnCustomDrawMember(NMLVCUSTOMDRAW& draw) const {
+    static const int shareColumn = ShareColumn();
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+        break;
+    default:
+        return CDRF_DODEFAULT;
+    }
+    if (draw.iSubItem != shareColumn)
+        return CDRF_DODEFAULT;
+    const auto item = static_cast<int>(draw.nmcd.dwItemSpec);
+    RECT cell{};
+    cell.top = shareColumn;
+    cell.left = LVIR_BOUNDS;
+    if (!SendMessageW(m_lstMembers, LVM_GETSUBITEMRECT, static_cast<WPARAM>(item),
+                      reinterpret_cast<LPARAM>(&cell)))
+        return CDRF_DODEFAULT;
+    const bool selected =
+        SendMessageW(m_lstMembers, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_SELECTED) != 0;
+    const COLORREF background = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+    const HDC dc = draw.nmcd.hdc;
+    FillRect(dc, &cell, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    LVITEMW data{};
+    data.mask = LVIF_PARAM;
+    data.iItem = item;
+    SendMessageW(m_lstMembers, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+    const int width =
+        ShareBarWidth(static_cast<double>(data.lParam) / kShareScale, cell.right - cell.left);
+    if (width > 0) {
+        const RECT bar{cell.left, cell.top + 1, cell.left + width, cell.bottom - 1};
+        const HBRUSH brush = CreateSolidBrush(ToColorRef(ShareBarColour(ToRgb(background), selected)));
+        FillRect(dc, &bar, brush);
+        DeleteObject(brush);
+    }
+    wchar_t text[64] = {};
+    LVITEMW read{};
+    read.iSubItem = shareColumn;
+    read.pszText = text;
+    read.cchTextMax = 64;
+    SendMessageW(m_lstMembers, LVM_GETITEMTEXTW, static_cast<WPARAM>(item),
+                 reinterpret_cast<LPARAM>(&read));
+    RECT textRect{cell.left + kTextMargin, cell.top, cell.right - kTextMargin, cell.bottom};
+    const COLORREF oldColour =
+        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, text, -1, &textRect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SetBkMode(dc, oldMode);
+    SetTextColor(dc, oldColour);
+    return CDRF_SKIPDEFAULT;
 }
 
-void CHistoryDlg::ReplaceFightRow(int index, const std::u16string& text) {
-    SendMessageW(m_lstFights, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-    InsertFightRow(index, text);
+HWND CHistoryDlg::List(HistoryList list) const {
+    return list == HistoryList::Fights ? m_lstFights : m_lstMembers;
 }
 
-void CHistoryDlg::DeleteFightRow(int index) {
-    SendMessageW(m_lstFights, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+// ---- The window ----
+
+bool CHistoryDlg::IsShown() const {
+    return IsOpen();
+}
+
+ScreenRect CHistoryDlg::Frame() const {
+    RECT rect{};
+    GetWindowRect(m_hWnd, &rect);
+    return ToScreenRect(rect);
+}
+
+ScreenRect CHistoryDlg::OwnerFrame() const {
+    RECT rect{};
+    if (m_owner == nullptr || !GetWindowRect(m_owner, &rect))
+        return Frame();
+    return ToScreenRect(rect);
+}
+
+ScreenRect CHistoryDlg::WorkArea() const {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    const HMONITOR screen =
+        MonitorFromWindow(m_owner != nullptr ? m_owner : m_hWnd, MONITOR_DEFAULTTONEAREST);
+    if (screen != nullptr && GetMonitorInfoW(screen, &monitor))
+        return ToScreenRect(monitor.rcWork);
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return ToScreenRect(area);
+}
+
+void CHistoryDlg::MoveTo(ScreenPoint corner) {
+    SetWindowPos(m_hWnd, nullptr, corner.x, corner.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CHistoryDlg::Show() {
+    ShowWindow(m_hWnd, SW_SHOW);
+    SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_lstFights), TRUE);
+}
+
+void CHistoryDlg::BringForward() {
+    SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetActiveWindow(m_hWnd);
+}
+
+// ---- The lists ----
+
+// A cell changed in place redraws only itself; rows inserted or deleted
+// change the scroll bar and every row below, so a batch of them is drawn
+// once at its end (under Wine every drawing goes through the X server).
+void CHistoryDlg::BeginRowChanges() {
+    m_changing = true;
+}
+
+void CHistoryDlg::EndRowChanges() {
+    m_changing = false;
+    for (HWND& list : m_held) {
+        if (list == nullptr)
+            continue;
+        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+        list = nullptr;
+    }
+}
+
+void CHistoryDlg::HoldDrawing(HWND list) {
+    if (!m_changing)
+        return;
+    HWND& held = m_held[list == m_lstFights ? 0 : 1];
+    if (held != nullptr)
+        return;
+    held = list;
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+}
+
+void CHistoryDlg::InsertRow(HistoryList which, int index, std::span<const std::u16string> cells) {
+    const HWND list = List(which);
+    HoldDrawing(list);
+    m_quiet = true;
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = index;
+    item.pszText = cells.empty() ? const_cast<LPWSTR>(L"") : Wide(cells[0]);
+    const auto at = static_cast<int>(
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    for (std::size_t column = 1; column < cells.size() && at >= 0; ++column)
+        SetItemText(list, at, static_cast<int>(column), cells[column]);
+    m_quiet = false;
+}
+
+void CHistoryDlg::SetCell(HistoryList which, int index, int column, const std::u16string& text) {
+    SetItemText(List(which), index, column, text);
+}
+
+void CHistoryDlg::DeleteRow(HistoryList which, int index) {
+    const HWND list = List(which);
+    HoldDrawing(list);
+    m_quiet = true;
+    SendMessageW(list, LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
+    m_quiet = false;
+}
+
+void CHistoryDlg::SetShare(int index, double share) {
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = index;
+    item.lParam = static_cast<LPARAM>(std::lround(share * kShareScale));
+    SendMessageW(m_lstMembers, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(m_lstMembers, LVM_REDRAWITEMS, static_cast<WPARAM>(index), index);
 }
 
 void CHistoryDlg::SelectFightRow(int index) {
-    SendMessageW(m_lstFights, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    m_quiet = true;
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = index >= 0 ? LVIS_SELECTED | LVIS_FOCUSED : 0;
+    SendMessageW(m_lstFights, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&state));
+    if (index >= 0)
+        SendMessageW(m_lstFights, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+    m_quiet = false;
 }
 
-void CHistoryDlg::SetCombatantRows(std::span<const CombatantRow> rows) {
-    SendMessageW(m_lstMembers, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(m_lstMembers, LB_RESETCONTENT, 0, 0);
-    for (const CombatantRow& row : rows) {
-        const auto index =
-            SendMessageW(m_lstMembers, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(row.text)));
-        SendMessageW(m_lstMembers, LB_SETITEMDATA, static_cast<WPARAM>(index),
-                     static_cast<LPARAM>(std::lround(row.share * kShareScale)));
+void CHistoryDlg::ShowSortOrder(HistoryList which, SortOrder order) {
+    const auto titles =
+        reinterpret_cast<HWND>(SendMessageW(List(which), LVM_GETHEADER, 0, 0));
+    if (titles == nullptr)
+        return;
+    const auto count = static_cast<int>(SendMessageW(titles, HDM_GETITEMCOUNT, 0, 0));
+    for (int column = 0; column < count; ++column) {
+        HDITEMW title{};
+        title.mask = HDI_FORMAT;
+        SendMessageW(titles, HDM_GETITEMW, static_cast<WPARAM>(column),
+                     reinterpret_cast<LPARAM>(&title));
+        title.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (column == order.column)
+            title.fmt |= order.descending ? HDF_SORTDOWN : HDF_SORTUP;
+        SendMessageW(titles, HDM_SETITEMW, static_cast<WPARAM>(column),
+                     reinterpret_cast<LPARAM>(&title));
     }
-    SendMessageW(m_lstMembers, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(m_lstMembers, nullptr, TRUE);
 }
 
 void CHistoryDlg::PutOnClipboard(const std::u16string& text) {
