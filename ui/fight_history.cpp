@@ -20,7 +20,8 @@ CFightHistory::CFightHistory(const CFightRecorder& recorder, IFightHistoryView& 
 void CFightHistory::Open() {
     if (!m_view.IsShown()) {
         m_view.BeginRowChanges();
-        UpdateRows();
+        const std::optional<FightRecord> running = m_recorder.RunningFight();
+        UpdateRows(running);
         m_selected.reset();
         int row = -1;
         if (!m_rows.empty()) {
@@ -32,7 +33,7 @@ void CFightHistory::Open() {
         }
         m_view.SelectFightRow(row);
         m_selectionLost = false;
-        UpdateCombatants();
+        UpdateCombatants(running);
         m_view.ShowSortOrder(HistoryList::Fights, m_fightOrder);
         m_view.ShowSortOrder(HistoryList::Combatants, m_memberOrder);
         m_view.EndRowChanges();
@@ -44,14 +45,19 @@ void CFightHistory::Open() {
     m_view.BringForward();
 }
 
+// The combatants are read again only when the selection moved or its fight
+// changed: an older fight picked by the user costs nothing at each poll.
 void CFightHistory::Refresh() {
     if (!m_view.IsShown() || m_recorder.ChangeCount() == m_seenChanges)
         return;
     m_view.BeginRowChanges();
     const std::optional<std::uint64_t> before = m_selected;
-    UpdateRows();
+    const std::optional<FightRecord> running = m_recorder.RunningFight();
+    UpdateRows(running);
     SelectAfterChanges(before);
-    UpdateCombatants();
+    if (m_selected != before ||
+        (m_selected && std::find(m_written.begin(), m_written.end(), *m_selected) != m_written.end()))
+        UpdateCombatants(running);
     m_view.EndRowChanges();
 }
 
@@ -82,7 +88,7 @@ void CFightHistory::OnFightSelected(int index) {
     if (m_selected == number)
         return;
     m_selected = number;
-    UpdateCombatants();
+    UpdateCombatants(m_recorder.RunningFight());
 }
 
 void CFightHistory::OnColumnClicked(HistoryList list, int column) {
@@ -124,7 +130,8 @@ void CFightHistory::OnColumnClicked(HistoryList list, int column) {
 }
 
 bool CFightHistory::CopySelected() {
-    const std::optional<FightRecord> fight = m_selected ? FindFight(*m_selected) : std::nullopt;
+    const std::optional<FightRecord> fight =
+        m_selected ? FindFight(*m_selected, m_recorder.RunningFight()) : std::nullopt;
     if (!fight)
         return false;
     m_view.PutOnClipboard(FightSummary(*fight));
@@ -148,9 +155,9 @@ int CFightHistory::RowOf(std::uint64_t number) const {
     return -1;
 }
 
-std::optional<FightRecord> CFightHistory::FindFight(std::uint64_t number) const {
-    if (std::optional<FightRecord> running = m_recorder.RunningFight();
-        running && running->number == number)
+std::optional<FightRecord> CFightHistory::FindFight(
+    std::uint64_t number, const std::optional<FightRecord>& running) const {
+    if (running && running->number == number)
         return running;
     // Kept fights are numbered one after another, oldest first.
     const std::size_t kept = m_recorder.KeptCount();
@@ -175,12 +182,12 @@ bool CFightHistory::HasFight(std::uint64_t number,
 // kept since (the running one among them when it ended), the kept fights
 // still waiting for their times (they ended before the first readable stamp),
 // the running fight, and the rows of fights the recorder dropped.
-void CFightHistory::UpdateRows() {
+void CFightHistory::UpdateRows(const std::optional<FightRecord>& running) {
     m_seenChanges = m_recorder.ChangeCount();
+    m_written.clear();
     const std::size_t kept = m_recorder.KeptCount();
     const std::uint64_t first = kept != 0 ? m_recorder.Kept(0).number : 0;
     const std::uint64_t last = kept != 0 ? m_recorder.Kept(kept - 1).number : 0;
-    const std::optional<FightRecord> running = m_recorder.RunningFight();
 
     const bool restarted = last < m_lastKept; // another recorder's numbers
     if (!m_filled || restarted || last - m_lastKept > kRefillAfter) {
@@ -199,8 +206,10 @@ void CFightHistory::UpdateRows() {
         std::stable_sort(rows.begin(), rows.end(), [&](const FightRow& a, const FightRow& b) {
             return FightBefore(a, b, m_fightOrder);
         });
-        for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t i = 0; i < rows.size(); ++i) {
             m_view.InsertRow(HistoryList::Fights, static_cast<int>(i), rows[i].cells);
+            m_written.push_back(rows[i].number);
+        }
         m_rows = std::move(rows);
         m_filled = true;
         m_firstKept = first;
@@ -242,6 +251,8 @@ void CFightHistory::WriteRow(const FightRecord& fight, bool running) {
     if (!running && (row.start == kUnknownTime || row.end == kUnknownTime))
         m_untimed.push_back(row.number);
     const int index = RowOf(row.number);
+    if (index < 0 || m_rows[static_cast<std::size_t>(index)] != row)
+        m_written.push_back(row.number);
     if (index < 0) {
         const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), row,
                                          [&](const FightRow& a, const FightRow& b) {
@@ -288,8 +299,9 @@ void CFightHistory::DeleteFightRow(std::size_t index) {
     m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-void CFightHistory::UpdateCombatants() {
-    const std::optional<FightRecord> fight = m_selected ? FindFight(*m_selected) : std::nullopt;
+void CFightHistory::UpdateCombatants(const std::optional<FightRecord>& running) {
+    const std::optional<FightRecord> fight =
+        m_selected ? FindFight(*m_selected, running) : std::nullopt;
     std::vector<CombatantRow> rows = fight ? CombatantRows(*fight) : std::vector<CombatantRow>{};
     std::stable_sort(rows.begin(), rows.end(), [&](const CombatantRow& a, const CombatantRow& b) {
         return CombatantBefore(a, b, m_memberOrder);

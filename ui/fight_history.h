@@ -100,16 +100,17 @@ public:
 
 private:
     // The running fight or the kept fight with that number, if it is still there.
-    std::optional<FightRecord> FindFight(std::uint64_t number) const;
+    std::optional<FightRecord> FindFight(std::uint64_t number,
+                                         const std::optional<FightRecord>& running) const;
     int RowOf(std::uint64_t number) const;
     bool HasFight(std::uint64_t number, const std::optional<FightRecord>& running) const;
-    void UpdateRows();
+    void UpdateRows(const std::optional<FightRecord>& running);
     void WriteRow(const FightRecord& fight, bool running);
     void PutInOrder(std::size_t index);
     void InsertFightRow(std::size_t index, FightRow row);
     void DeleteFightRow(std::size_t index);
     void SelectAfterChanges(std::optional<std::uint64_t> before);
-    void UpdateCombatants();
+    void UpdateCombatants(const std::optional<FightRecord>& running);
     void ShowCombatants(std::vector<CombatantRow> rows);
 
     const CFightRecorder& m_recorder;
@@ -121,6 +122,7 @@ private:
     std::uint64_t m_lastKept = 0; // 0: none
     std::uint64_t m_runningShown = 0; // the running fight the rows show, 0: none
     std::vector<std::uint64_t> m_untimed; // kept fights shown while a time was unknown
+    std::vector<std::uint64_t> m_written; // fights whose rows the last update changed
     std::vector<FightRow> m_rows;
     SortOrder m_fightOrder = kDefaultFightOrder;
     std::optional<std::uint64_t> m_selected; // the selected fight's number

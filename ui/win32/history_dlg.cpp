@@ -8,25 +8,19 @@
 
 #include <commctrl.h>
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 
 namespace tallowick::ui {
 
 namespace {
 
-// A combatant row's share travels in its item data, in ten-thousandths.
-constexpr double kShareScale = 10000.0;
 // Pixels between a cell's edges and its text, as the list view leaves them.
 constexpr int kTextMargin = 6;
 
 const CDialogTemplateBytes& HistoryTemplateBytes() {
     static const CDialogTemplateBytes bytes(HistoryTemplate());
     return bytes;
-}
-
-LPWSTR Wide(const std::u16string& text) {
-    return const_cast<LPWSTR>(reinterpret_cast<LPCWSTR>(text.c_str()));
 }
 
 bool KeyDown(int key) {
@@ -56,10 +50,11 @@ int ShareColumn() {
     return -1;
 }
 
-void SetItemText(HWND list, int index, int column, const std::u16string& text) {
+// The list asks the window for the cell's text when it needs it.
+void SetCallbackText(HWND list, int index, int column) {
     LVITEMW item{};
     item.iSubItem = column;
-    item.pszText = Wide(text);
+    item.pszText = LPSTR_TEXTCALLBACKW;
     SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
 }
 
@@ -80,6 +75,12 @@ void CHistoryDlg::Create() {
 
 bool CHistoryDlg::IsOpen() const {
     return m_hWnd != nullptr && IsWindowVisible(m_hWnd);
+}
+
+double CHistoryDlg::Share(int row) const {
+    return row >= 0 && row < static_cast<int>(m_shares.size())
+               ? m_shares[static_cast<std::size_t>(row)]
+               : 0;
 }
 
 void CHistoryDlg::Open() {
@@ -118,6 +119,9 @@ INT_PTR CALLBACK CHistoryDlg::DialogProc(HWND dialog, UINT message, WPARAM wPara
         self->m_lstFights = GetDlgItem(dialog, IDC_FIGHT_LIST);
         self->m_lstMembers = GetDlgItem(dialog, IDC_FIGHT_MEMBERS);
         AddReportColumns(dialog, HistoryTemplate());
+        // Rows invalidated through the window (EndRowChanges) are erased by
+        // the lists alone, not first by the window under them.
+        SetWindowLongPtrW(dialog, GWL_STYLE, GetWindowLongPtrW(dialog, GWL_STYLE) | WS_CLIPCHILDREN);
         return FALSE; // hidden until Open, which gives the focus
     }
     if (self == nullptr)
@@ -176,6 +180,9 @@ bool CHistoryDlg::OnNotify(const NMHDR& header, LRESULT& result) {
             m_history.OnFightSelected(change.iItem);
         return true;
     }
+    case LVN_GETDISPINFOW:
+        OnGetDispInfo(fights, reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(header)));
+        return true;
     case LVN_COLUMNCLICK:
         m_history.OnColumnClicked(list, reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
         return true;
@@ -188,6 +195,23 @@ bool CHistoryDlg::OnNotify(const NMHDR& header, LRESULT& result) {
     default:
         return false;
     }
+}
+
+void CHistoryDlg::OnGetDispInfo(bool fights, NMLVDISPINFOW& info) const {
+    if (!(info.item.mask & LVIF_TEXT) || info.item.pszText == nullptr || info.item.cchTextMax <= 0)
+        return;
+    const auto& rows = m_cells[fights ? 0 : 1].rows;
+    const std::u16string* text = nullptr;
+    if (info.item.iItem >= 0 && info.item.iItem < static_cast<int>(rows.size())) {
+        const auto& row = rows[static_cast<std::size_t>(info.item.iItem)];
+        if (info.item.iSubItem >= 0 && info.item.iSubItem < static_cast<int>(row.size()))
+            text = &row[static_cast<std::size_t>(info.item.iSubItem)];
+    }
+    const std::size_t room = static_cast<std::size_t>(info.item.cchTextMax) - 1;
+    const std::size_t length = text != nullptr ? std::min(text->size(), room) : 0;
+    for (std::size_t i = 0; i < length; ++i)
+        info.item.pszText[i] = static_cast<wchar_t>((*text)[i]);
+    info.item.pszText[length] = L'\0';
 }
 
 // The share cell: its background, a bar as wide as the combatant's share of
@@ -218,30 +242,25 @@ LRESULT CHistoryDlg::OnCustomDrawMember(NMLVCUSTOMDRAW& draw) const {
     const COLORREF background = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
     const HDC dc = draw.nmcd.hdc;
     FillRect(dc, &cell, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    LVITEMW data{};
-    data.mask = LVIF_PARAM;
-    data.iItem = item;
-    SendMessageW(m_lstMembers, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
-    const int width =
-        ShareBarWidth(static_cast<double>(data.lParam) / kShareScale, cell.right - cell.left);
+    const int width = ShareBarWidth(Share(item), cell.right - cell.left);
     if (width > 0) {
         const RECT bar{cell.left, cell.top + 1, cell.left + width, cell.bottom - 1};
         const HBRUSH brush = CreateSolidBrush(ToColorRef(ShareBarColour(ToRgb(background), selected)));
         FillRect(dc, &bar, brush);
         DeleteObject(brush);
     }
-    wchar_t text[64] = {};
-    LVITEMW read{};
-    read.iSubItem = shareColumn;
-    read.pszText = text;
-    read.cchTextMax = 64;
-    SendMessageW(m_lstMembers, LVM_GETITEMTEXTW, static_cast<WPARAM>(item),
-                 reinterpret_cast<LPARAM>(&read));
+    const auto& rows = m_cells[1].rows;
+    std::wstring text;
+    if (item >= 0 && item < static_cast<int>(rows.size())) {
+        const std::u16string& cellText =
+            rows[static_cast<std::size_t>(item)][static_cast<std::size_t>(shareColumn)];
+        text.assign(cellText.begin(), cellText.end());
+    }
     RECT textRect{cell.left + kTextMargin, cell.top, cell.right - kTextMargin, cell.bottom};
     const COLORREF oldColour =
         SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
-    DrawTextW(dc, text, -1, &textRect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(dc, text.c_str(), -1, &textRect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldColour);
     return CDRF_SKIPDEFAULT;
@@ -306,8 +325,45 @@ void CHistoryDlg::BeginRowChanges() {
     m_changing = true;
 }
 
+// The rows changed in place in both lists are invalidated by one call, over
+// the window with its children: under Wine each invalidation is a call to
+// the server, the largest part of what a poll costs the open window.
 void CHistoryDlg::EndRowChanges() {
     m_changing = false;
+    HRGN changed = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        Cells& cells = m_cells[i];
+        const HWND list = i == 0 ? m_lstFights : m_lstMembers;
+        if (cells.dirtyFirst >= 0 && m_held[i] == nullptr) {
+            RECT first{};
+            RECT last{};
+            first.left = last.left = LVIR_BOUNDS;
+            SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(cells.dirtyFirst),
+                         reinterpret_cast<LPARAM>(&first));
+            SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(cells.dirtyLast),
+                         reinterpret_cast<LPARAM>(&last));
+            RECT rows{};
+            UnionRect(&rows, &first, &last);
+            RECT client{};
+            GetClientRect(list, &client);
+            IntersectRect(&rows, &rows, &client);
+            if (!IsRectEmpty(&rows)) {
+                MapWindowPoints(list, m_hWnd, reinterpret_cast<POINT*>(&rows), 2);
+                const HRGN part = CreateRectRgnIndirect(&rows);
+                if (changed == nullptr) {
+                    changed = part;
+                } else {
+                    CombineRgn(changed, changed, part, RGN_OR);
+                    DeleteObject(part);
+                }
+            }
+        }
+        cells.dirtyFirst = cells.dirtyLast = -1;
+    }
+    if (changed != nullptr) {
+        RedrawWindow(m_hWnd, nullptr, changed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        DeleteObject(changed);
+    }
     for (HWND& list : m_held) {
         if (list == nullptr)
             continue;
@@ -329,38 +385,65 @@ void CHistoryDlg::HoldDrawing(HWND list) {
 
 void CHistoryDlg::InsertRow(HistoryList which, int index, std::span<const std::u16string> cells) {
     const HWND list = List(which);
+    auto& rows = m_cells[which == HistoryList::Fights ? 0 : 1].rows;
+    if (index < 0 || index > static_cast<int>(rows.size()))
+        return;
     HoldDrawing(list);
+    rows.insert(rows.begin() + index, std::vector<std::u16string>(cells.begin(), cells.end()));
+    if (which == HistoryList::Combatants)
+        m_shares.insert(m_shares.begin() + index, 0.0);
     m_quiet = true;
     LVITEMW item{};
-    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.mask = LVIF_TEXT;
     item.iItem = index;
-    item.pszText = cells.empty() ? const_cast<LPWSTR>(L"") : Wide(cells[0]);
+    item.pszText = LPSTR_TEXTCALLBACKW;
     const auto at = static_cast<int>(
         SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
     for (std::size_t column = 1; column < cells.size() && at >= 0; ++column)
-        SetItemText(list, at, static_cast<int>(column), cells[column]);
+        SetCallbackText(list, at, static_cast<int>(column));
     m_quiet = false;
 }
 
+// The new text is kept; the row is redrawn once, at the end of the batch.
 void CHistoryDlg::SetCell(HistoryList which, int index, int column, const std::u16string& text) {
-    SetItemText(List(which), index, column, text);
+    Cells& cells = m_cells[which == HistoryList::Fights ? 0 : 1];
+    if (index < 0 || index >= static_cast<int>(cells.rows.size()) || column < 0 ||
+        column >= static_cast<int>(cells.rows[static_cast<std::size_t>(index)].size()))
+        return;
+    cells.rows[static_cast<std::size_t>(index)][static_cast<std::size_t>(column)] = text;
+    if (!m_changing) {
+        SendMessageW(List(which), LVM_REDRAWITEMS, static_cast<WPARAM>(index), index);
+        return;
+    }
+    cells.dirtyFirst = cells.dirtyFirst < 0 ? index : std::min(cells.dirtyFirst, index);
+    cells.dirtyLast = std::max(cells.dirtyLast, index);
 }
 
 void CHistoryDlg::DeleteRow(HistoryList which, int index) {
     const HWND list = List(which);
+    Cells& cells = m_cells[which == HistoryList::Fights ? 0 : 1];
+    if (index < 0 || index >= static_cast<int>(cells.rows.size()))
+        return;
     HoldDrawing(list);
+    cells.rows.erase(cells.rows.begin() + index);
+    if (which == HistoryList::Combatants)
+        m_shares.erase(m_shares.begin() + index);
     m_quiet = true;
     SendMessageW(list, LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
     m_quiet = false;
 }
 
 void CHistoryDlg::SetShare(int index, double share) {
-    LVITEMW item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = index;
-    item.lParam = static_cast<LPARAM>(std::lround(share * kShareScale));
-    SendMessageW(m_lstMembers, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    SendMessageW(m_lstMembers, LVM_REDRAWITEMS, static_cast<WPARAM>(index), index);
+    if (index < 0 || index >= static_cast<int>(m_shares.size()))
+        return;
+    m_shares[static_cast<std::size_t>(index)] = share;
+    Cells& cells = m_cells[1];
+    if (!m_changing) {
+        SendMessageW(m_lstMembers, LVM_REDRAWITEMS, static_cast<WPARAM>(index), index);
+        return;
+    }
+    cells.dirtyFirst = cells.dirtyFirst < 0 ? index : std::min(cells.dirtyFirst, index);
+    cells.dirtyLast = std::max(cells.dirtyLast, index);
 }
 
 void CHistoryDlg::SelectFightRow(int index) {

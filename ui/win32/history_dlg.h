@@ -6,13 +6,18 @@
 
 #include <commctrl.h>
 
+#include <string>
+#include <vector>
+
 namespace tallowick::ui {
 
 // The fight history window (IDD_HISTORY) on the Win32 API: the fights (1101)
 // and the selected fight's combatants (1102) in list views in report view,
 // under headers whose titles sort a list when clicked; each combatant's share
-// cell drawn over a bar of the share (NM_CUSTOMDRAW), its text kept in the
-// list for assistive technology. "복사" (1103) and Ctrl+C put the selected
+// cell drawn over a bar of the share (NM_CUSTOMDRAW). The window keeps the
+// cells' texts and the lists ask for them (LVN_GETDISPINFO) when they draw a
+// cell or are asked for its text (LVM_GETITEMTEXT, as assistive technology
+// asks): a poll that changes cells then redraws each changed row once. "복사" (1103) and Ctrl+C put the selected
 // fight's summary on the clipboard; "닫기" (IDCANCEL) hides the window.
 //
 // Modeless and owned by the window passed in, so that it stays above that
@@ -40,6 +45,8 @@ class CHistoryDlg final : private IFightHistoryView {
 
     HWND GetSafeHwnd() const { return m_hWnd; }
     bool IsOpen() const;
+    // The share (0 to 1) a combatant's bar is drawn for; 0 for a row out of range.
+    double Share(int row) const;
 
   private:
     static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -49,6 +56,7 @@ class CHistoryDlg final : private IFightHistoryView {
     // A list view's notification; true when handled, with its result in `result`.
     bool OnNotify(const NMHDR& header, LRESULT& result);
     LRESULT OnCustomDrawMember(NMLVCUSTOMDRAW& draw) const;
+    void OnGetDispInfo(bool fights, NMLVDISPINFOW& info) const;
     HWND List(HistoryList list) const;
     // The first row change of a batch holds back the list's drawing.
     void HoldDrawing(HWND list);
@@ -77,6 +85,15 @@ class CHistoryDlg final : private IFightHistoryView {
     bool m_quiet = false;          // the program changes rows or the selection
     bool m_changing = false;       // between BeginRowChanges and EndRowChanges
     HWND m_held[2] = {};           // the lists whose drawing is held back
+    // Each list's cells, row by row, and the rows changed in place during a
+    // batch (first and last, -1: none), redrawn at its end.
+    struct Cells {
+        std::vector<std::vector<std::u16string>> rows;
+        int dirtyFirst = -1;
+        int dirtyLast = -1;
+    };
+    Cells m_cells[2];
+    std::vector<double> m_shares; // the combatants' shares, 0 to 1
     CFightHistory m_history;
 };
 

@@ -73,12 +73,32 @@ void PressKey(HWND meter, HWND target, WPARAM key, bool ctrl, bool shift) {
     SetKeyboardState(state);
 }
 
-LPARAM ItemData(HWND list, int row) {
-    LVITEMW item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    return item.lParam;
+// Each row's share cell as drawn: the bar's colour up to the share of the
+// cell's width, the window's colour past it, and no bar in the name cell.
+void ExpectShareBars(HWND list, const std::vector<double>& shares) {
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    const HDC dc = GetDC(list);
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    for (std::size_t row = 0; row < shares.size(); ++row) {
+        SCOPED_TRACE(row);
+        RECT cell{};
+        cell.top = 2; // the share column
+        cell.left = LVIR_BOUNDS;
+        ASSERT_TRUE(SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell)));
+        const int end = cell.left + static_cast<int>(shares[row] * (cell.right - cell.left));
+        const int y = cell.top + 2;
+        EXPECT_NE(GetPixel(dc, end - 3, y), window);
+        EXPECT_EQ(GetPixel(dc, end + 3, y), window);
+        RECT name{};
+        name.top = 0;
+        name.left = LVIR_LABEL;
+        SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&name));
+        EXPECT_EQ(GetPixel(dc, name.left + 1, y), window);
+    }
+    ReleaseDC(list, dc);
 }
 
 // Selects a row of a list view as a click would: the list reports it to its dialog.
@@ -235,8 +255,9 @@ TEST_F(HistoryWindowTest, RowsSelectionAndCopy) {
     const HWND members = Item(IDC_FIGHT_MEMBERS);
     EXPECT_EQ(ReportRows(members), (std::vector<std::wstring>{L"나|1,500|75%|0:10|150|0",
                                                               L"키라|500|25%|0:08|62|0"}));
-    EXPECT_EQ(ItemData(members, 0), 7500); // the bars' shares
-    EXPECT_EQ(ItemData(members, 1), 2500);
+    EXPECT_EQ(m_dlg.History()->Share(0), 0.75); // the bars' shares
+    EXPECT_EQ(m_dlg.History()->Share(1), 0.25);
+    ExpectShareBars(members, {0.75, 0.25});
 
     Click(History(), IDC_COPY_SUMMARY);
     EXPECT_EQ(ClipboardText(), kFightOne);
@@ -369,7 +390,7 @@ TEST_F(HistoryWindowTest, ReportListsHeadersCellsSortingAndInPlaceUpdates) {
     EXPECT_EQ(ReportRows(members)[0], L"나|1,500|75%|0:10|150|0");
     ClickTitle(members, 0);
     EXPECT_EQ(ReportRows(members)[0], L"키라|500|25%|0:08|62|0");
-    EXPECT_EQ(ItemData(members, 0), 2500) << "the share goes with its row";
+    EXPECT_EQ(m_dlg.History()->Share(0), 0.25) << "the share goes with its row";
 
     // Scrolled to the end, fight 2 selected: the running fight changes.
     ASSERT_EQ(ReportRows(fights)[41], L"2||20:14:00|0:00|40|0");
