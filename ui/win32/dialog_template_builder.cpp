@@ -124,6 +124,16 @@ void AddReportColumns(HWND dialog, const DialogTemplate& dlgTemplate) {
             ++index;
         }
         SendMessageW(list, LVM_DELETECOLUMN, 0, 0);
+        // The first column's title takes the column's alignment too.
+        const auto titles = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+        if (titles != nullptr && !control.columns.empty()) {
+            HDITEMW title{};
+            title.mask = HDI_FORMAT;
+            SendMessageW(titles, HDM_GETITEMW, 0, reinterpret_cast<LPARAM>(&title));
+            title.fmt = (title.fmt & ~HDF_JUSTIFYMASK) |
+                        (control.columns.front().align == ColumnAlign::Right ? HDF_RIGHT : HDF_LEFT);
+            SendMessageW(titles, HDM_SETITEMW, 0, reinterpret_cast<LPARAM>(&title));
+        }
     }
 }
 

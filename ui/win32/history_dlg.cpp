@@ -51,6 +51,14 @@ int ShareColumn() {
 }
 
 // The list asks the window for the cell's text when it needs it.
+// Whether a list's first column is right-aligned in the template.
+bool FirstColumnRight(int id) {
+    for (const ControlTemplate& control : HistoryTemplate().controls)
+        if (control.id == id && !control.columns.empty())
+            return control.columns.front().align == ColumnAlign::Right;
+    return false;
+}
+
 void SetCallbackText(HWND list, int index, int column) {
     LVITEMW item{};
     item.iSubItem = column;
@@ -187,10 +195,8 @@ bool CHistoryDlg::OnNotify(const NMHDR& header, LRESULT& result) {
         m_history.OnColumnClicked(list, reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
         return true;
     case NM_CUSTOMDRAW:
-        if (fights)
-            return false;
-        result = OnCustomDrawMember(
-            const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header)));
+        result = OnCustomDraw(
+            fights, const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header)));
         return true;
     default:
         return false;
@@ -214,10 +220,15 @@ void CHistoryDlg::OnGetDispInfo(bool fights, NMLVDISPINFOW& info) const {
     info.item.pszText[length] = L'\0';
 }
 
-// The share cell: its background, a bar as wide as the combatant's share of
-// the cell, then the text, which the list keeps for assistive technology.
-LRESULT CHistoryDlg::OnCustomDrawMember(NMLVCUSTOMDRAW& draw) const {
+// Cells the list does not draw as the template says: the share cell, over a
+// bar as wide as the combatant's share of the cell; and a right-aligned
+// first column, which a list view draws at its left (Wine) unless told.
+// Background, bar, then the text the window keeps for the cell.
+LRESULT CHistoryDlg::OnCustomDraw(bool fights, NMLVCUSTOMDRAW& draw) const {
     static const int shareColumn = ShareColumn();
+    static const bool firstRight[2] = {FirstColumnRight(IDC_FIGHT_LIST),
+                                       FirstColumnRight(IDC_FIGHT_MEMBERS)};
+    const int which = fights ? 0 : 1;
     switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
         return CDRF_NOTIFYITEMDRAW;
@@ -228,39 +239,57 @@ LRESULT CHistoryDlg::OnCustomDrawMember(NMLVCUSTOMDRAW& draw) const {
     default:
         return CDRF_DODEFAULT;
     }
-    if (draw.iSubItem != shareColumn)
+    const bool shareCell = !fights && draw.iSubItem == shareColumn;
+    if (!shareCell && !(draw.iSubItem == 0 && firstRight[which]))
         return CDRF_DODEFAULT;
+    const HWND list = fights ? m_lstFights : m_lstMembers;
     const auto item = static_cast<int>(draw.nmcd.dwItemSpec);
     RECT cell{};
-    cell.top = shareColumn;
-    cell.left = LVIR_BOUNDS;
-    if (!SendMessageW(m_lstMembers, LVM_GETSUBITEMRECT, static_cast<WPARAM>(item),
-                      reinterpret_cast<LPARAM>(&cell)))
-        return CDRF_DODEFAULT;
-    const bool selected =
-        SendMessageW(m_lstMembers, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_SELECTED) != 0;
-    const COLORREF background = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
-    const HDC dc = draw.nmcd.hdc;
-    FillRect(dc, &cell, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    const int width = ShareBarWidth(Share(item), cell.right - cell.left);
-    if (width > 0) {
-        const RECT bar{cell.left, cell.top + 1, cell.left + width, cell.bottom - 1};
-        const HBRUSH brush = CreateSolidBrush(ToColorRef(ShareBarColour(ToRgb(background), selected)));
-        FillRect(dc, &bar, brush);
-        DeleteObject(brush);
+    if (draw.iSubItem == 0) {
+        cell.left = LVIR_LABEL;
+        if (!SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(item),
+                          reinterpret_cast<LPARAM>(&cell)))
+            return CDRF_DODEFAULT;
+    } else {
+        cell.top = draw.iSubItem;
+        cell.left = LVIR_BOUNDS;
+        if (!SendMessageW(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(item),
+                          reinterpret_cast<LPARAM>(&cell)))
+            return CDRF_DODEFAULT;
     }
-    const auto& rows = m_cells[1].rows;
+    const bool selected =
+        SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_SELECTED) != 0;
+    // A selected row is in the highlight while the list has the focus.
+    const int backgroundColour =
+        selected ? (GetFocus() == list ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : COLOR_WINDOW;
+    const bool highlighted = backgroundColour == COLOR_HIGHLIGHT;
+    const HDC dc = draw.nmcd.hdc;
+    FillRect(dc, &cell, GetSysColorBrush(backgroundColour));
+    if (shareCell) {
+        const int width = ShareBarWidth(Share(item), cell.right - cell.left);
+        if (width > 0) {
+            const RECT bar{cell.left, cell.top + 1, cell.left + width, cell.bottom - 1};
+            const HBRUSH brush = CreateSolidBrush(
+                ToColorRef(ShareBarColour(ToRgb(GetSysColor(backgroundColour)), highlighted)));
+            FillRect(dc, &bar, brush);
+            DeleteObject(brush);
+        }
+    }
+    const auto& rows = m_cells[which].rows;
     std::wstring text;
     if (item >= 0 && item < static_cast<int>(rows.size())) {
-        const std::u16string& cellText =
-            rows[static_cast<std::size_t>(item)][static_cast<std::size_t>(shareColumn)];
-        text.assign(cellText.begin(), cellText.end());
+        const auto& row = rows[static_cast<std::size_t>(item)];
+        if (draw.iSubItem >= 0 && draw.iSubItem < static_cast<int>(row.size())) {
+            const std::u16string& cellText = row[static_cast<std::size_t>(draw.iSubItem)];
+            text.assign(cellText.begin(), cellText.end());
+        }
     }
     RECT textRect{cell.left + kTextMargin, cell.top, cell.right - kTextMargin, cell.bottom};
     const COLORREF oldColour =
-        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
-    DrawTextW(dc, text.c_str(), -1, &textRect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(dc, text.c_str(), -1, &textRect,
+              DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldColour);
     return CDRF_SKIPDEFAULT;

@@ -55,7 +55,7 @@ class CHistoryDlg final : private IFightHistoryView {
     bool OnCommand(int id, int code);
     // A list view's notification; true when handled, with its result in `result`.
     bool OnNotify(const NMHDR& header, LRESULT& result);
-    LRESULT OnCustomDrawMember(NMLVCUSTOMDRAW& draw) const;
+    LRESULT OnCustomDraw(bool fights, NMLVCUSTOMDRAW& draw) const;
     void OnGetDispInfo(bool fights, NMLVDISPINFOW& info) const;
     HWND List(HistoryList list) const;
     // The first row change of a batch holds back the list's drawing.

@@ -73,6 +73,15 @@ void PressKey(HWND meter, HWND target, WPARAM key, bool ctrl, bool shift) {
     SetKeyboardState(state);
 }
 
+// Whether any pixel of `rect` differs from `background`.
+bool HasInk(HDC dc, const RECT& rect, COLORREF background) {
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            if (GetPixel(dc, x, y) != background)
+                return true;
+    return false;
+}
+
 // Each row's share cell as drawn: the bar's colour up to the share of the
 // cell's width, the window's colour past it, and no bar in the name cell.
 void ExpectShareBars(HWND list, const std::vector<double>& shares) {
@@ -351,6 +360,11 @@ TEST_F(HistoryWindowTest, ReportListsHeadersCellsSortingAndInPlaceUpdates) {
         EXPECT_EQ(std::wstring(text), c.title);
         EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, c.align);
         EXPECT_GT(column.cx, 20);
+        HDITEMW title{};
+        title.mask = HDI_FORMAT;
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(c.column),
+                     reinterpret_cast<LPARAM>(&title));
+        EXPECT_EQ(title.fmt & HDF_JUSTIFYMASK, c.align == LVCFMT_RIGHT ? HDF_RIGHT : HDF_LEFT);
     }
 
     EXPECT_EQ(SendMessageW(fights, LVM_GETITEMCOUNT, 0, 0), 43);
@@ -360,6 +374,19 @@ TEST_F(HistoryWindowTest, ReportListsHeadersCellsSortingAndInPlaceUpdates) {
     EXPECT_EQ(rows[1], L"42||21:39:00|0:09|139|15");
     EXPECT_EQ(rows[41], L"2||20:14:00|0:00|40|0");
     EXPECT_EQ(rows[42], L"1||20:13:05|0:10|2,000|200");
+    // The numbers stand at the right of their column, as its title says.
+    {
+        RedrawWindow(fights, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+        RECT label{};
+        label.left = LVIR_LABEL;
+        ASSERT_TRUE(SendMessageW(fights, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&label)));
+        const HDC dc = GetDC(fights);
+        const int middle = (label.left + label.right) / 2;
+        const COLORREF window = GetSysColor(COLOR_WINDOW);
+        EXPECT_FALSE(HasInk(dc, {label.left, label.top, middle, label.bottom}, window)) << "42";
+        EXPECT_TRUE(HasInk(dc, {middle, label.top, label.right, label.bottom}, window)) << "42";
+        ReleaseDC(fights, dc);
+    }
 
     // Sorted by total, largest first; again, smallest first; the selected
     // fight (1) goes with its row.
