@@ -19,6 +19,7 @@ CFightHistory::CFightHistory(const CFightRecorder& recorder, IFightHistoryView& 
 
 void CFightHistory::Open() {
     if (!m_view.IsShown()) {
+        m_top = 0;
         m_view.BeginRowChanges();
         const std::optional<FightRecord> running = m_recorder.RunningFight();
         UpdateRows(running);
@@ -53,12 +54,16 @@ void CFightHistory::Refresh() {
     m_view.BeginRowChanges();
     const std::optional<std::uint64_t> before = m_selected;
     const std::optional<FightRecord> running = m_recorder.RunningFight();
+    const int top = m_top = m_view.TopFightRow();
     UpdateRows(running);
     SelectAfterChanges(before);
     if (m_selected != before ||
         (m_selected && std::find(m_written.begin(), m_written.end(), *m_selected) != m_written.end()))
         UpdateCombatants(running);
     m_view.EndRowChanges();
+    // Once the list draws again: a list view does not scroll while it does not.
+    if (top > 0 && m_top != top)
+        m_view.ScrollFightsTo(m_top);
 }
 
 // The selected fight keeps the selection wherever its row went. Without one,
@@ -288,6 +293,8 @@ void CFightHistory::PutInOrder(std::size_t index) {
 }
 
 void CFightHistory::InsertFightRow(std::size_t index, FightRow row) {
+    if (static_cast<int>(index) < m_top)
+        ++m_top;
     m_view.InsertRow(HistoryList::Fights, static_cast<int>(index), row.cells);
     m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(index), std::move(row));
 }
@@ -295,6 +302,8 @@ void CFightHistory::InsertFightRow(std::size_t index, FightRow row) {
 void CFightHistory::DeleteFightRow(std::size_t index) {
     if (m_selected == m_rows[index].number)
         m_selectionLost = true;
+    if (static_cast<int>(index) < m_top)
+        --m_top;
     m_view.DeleteRow(HistoryList::Fights, static_cast<int>(index));
     m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(index));
 }

@@ -47,6 +47,10 @@ public:
     virtual void DeleteRow(HistoryList list, int index) = 0;
     // The share (0 to 1) drawn as a bar in a combatant's share cell.
     virtual void SetShare(int index, double share) = 0;
+    // The first row of the fight list in view, and scrolling to put a row
+    // there.
+    virtual int TopFightRow() const = 0;
+    virtual void ScrollFightsTo(int top) = 0;
     // Selects a row of the fight list (-1: none) and scrolls it into view, as
     // the program's choice: the view does not report it back through
     // OnFightSelected.
@@ -72,7 +76,9 @@ protected:
 // nothing while the window is hidden or the recorder's ChangeCount stays,
 // and no more than the fights that changed otherwise. The selection follows
 // its fight by number, also when the running fight ends and becomes the
-// newest kept one.
+// newest kept one. A fight list that the user scrolled down keeps the rows
+// in view where they are when rows come or go above them; at its top, it
+// shows the new fights that arrive there.
 class CFightHistory {
 public:
     CFightHistory(const CFightRecorder& recorder, IFightHistoryView& view);
@@ -127,6 +133,7 @@ private:
     SortOrder m_fightOrder = kDefaultFightOrder;
     std::optional<std::uint64_t> m_selected; // the selected fight's number
     bool m_selectionLost = false;            // the view dropped the selected row
+    int m_top = 0;                           // during an update: the first row in view
     std::vector<CombatantRow> m_combatants;
     SortOrder m_memberOrder = kDefaultMemberOrder;
 };

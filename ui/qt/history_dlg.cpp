@@ -97,6 +97,10 @@ void CHistoryDlg::DeleteRow(HistoryList list, int index) { List(list)->DeleteRow
 
 void CHistoryDlg::SetShare(int index, double share) { m_lstMembers->SetShare(index, share); }
 
+int CHistoryDlg::TopFightRow() const { return m_lstFights->TopRow(); }
+
+void CHistoryDlg::ScrollFightsTo(int top) { m_lstFights->ScrollToRow(top); }
+
 void CHistoryDlg::SelectFightRow(int index) { m_lstFights->SelectRow(index); }
 
 void CHistoryDlg::ShowSortOrder(HistoryList list, SortOrder order) {

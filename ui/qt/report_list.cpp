@@ -233,6 +233,15 @@ void CReportList::SelectRow(int row) {
     scrollTo(index);
 }
 
+int CReportList::TopRow() const {
+    return std::max(0, indexAt(QPoint(1, 1)).row());
+}
+
+void CReportList::ScrollToRow(int row) {
+    if (row >= 0 && row < RowCount())
+        scrollTo(m_model->index(row, 0), QAbstractItemView::PositionAtTop);
+}
+
 void CReportList::ShowSortOrder(int column, bool descending) {
     header()->setSortIndicatorShown(true);
     header()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);

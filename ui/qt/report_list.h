@@ -45,6 +45,9 @@ public:
     // Selects a row (-1: none) and scrolls it into view, without reporting
     // it through rowSelected.
     void SelectRow(int row);
+    // The first row in view (0 for an empty list), and scrolling a row to the top.
+    int TopRow() const;
+    void ScrollToRow(int row);
     // The sort mark in the header.
     void ShowSortOrder(int column, bool descending);
 

@@ -475,6 +475,19 @@ void CHistoryDlg::SetShare(int index, double share) {
     cells.dirtyLast = std::max(cells.dirtyLast, index);
 }
 
+int CHistoryDlg::TopFightRow() const {
+    return static_cast<int>(SendMessageW(m_lstFights, LVM_GETTOPINDEX, 0, 0));
+}
+
+void CHistoryDlg::ScrollFightsTo(int top) {
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    if (!SendMessageW(m_lstFights, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)))
+        return;
+    const int rows = top - TopFightRow();
+    SendMessageW(m_lstFights, LVM_SCROLL, 0, rows * (row.bottom - row.top));
+}
+
 void CHistoryDlg::SelectFightRow(int index) {
     m_quiet = true;
     LVITEMW state{};

@@ -74,6 +74,8 @@ class CHistoryDlg final : private IFightHistoryView {
     void SetCell(HistoryList list, int index, int column, const std::u16string& text) override;
     void DeleteRow(HistoryList list, int index) override;
     void SetShare(int index, double share) override;
+    int TopFightRow() const override;
+    void ScrollFightsTo(int top) override;
     void SelectFightRow(int index) override;
     void ShowSortOrder(HistoryList list, SortOrder order) override;
     void PutOnClipboard(const std::u16string& text) override;

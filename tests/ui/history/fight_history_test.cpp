@@ -99,6 +99,14 @@ public:
         ASSERT_LT(index, static_cast<int>(shares.size()));
         shares[static_cast<std::size_t>(index)] = share;
     }
+    int TopFightRow() const override { return fights.top; }
+    void ScrollFightsTo(int top) override {
+        ASSERT_EQ(changing, 0) << "scrolled while rows change";
+        ASSERT_GE(top, 0);
+        ASSERT_LT(top, static_cast<int>(fights.rows.size()));
+        fights.top = top;
+        ++scrolls;
+    }
     void SelectFightRow(int index) override {
         ASSERT_GE(index, -1);
         ASSERT_LT(index, static_cast<int>(fights.rows.size()));
@@ -132,6 +140,7 @@ public:
     int cellChanges = 0;   // of the fight list, as the two above
     int memberChanges = 0; // the combatants list's inserts, deletes and cells
     int selections = 0;
+    int scrolls = 0;
 };
 
 const std::int64_t kNoon = ReadLogStamp(std::string_view("2026.12.15 12:00:00 : "));
@@ -433,6 +442,35 @@ TEST_F(FightHistoryTest, CombatantsLargestFirstWithSharesNamesAndDeaths) {
 // Fights of different lengths, totals and start times, and one going on:
 // each click gives the fights in the order named, by number; ties keep the
 // newest first.
+// The user scrolled down: fights that arrive above, and one dropped from
+// below, leave the same fights in view. At the top, the list shows a new
+// fight there.
+TEST_F(FightHistoryTest, AScrolledListKeepsItsRowsInViewAsFightsArrive) {
+    EndedFights(30);
+    history.Open();
+    view.fights.top = 10;
+    const std::uint64_t inView = history.Rows()[10].number;
+
+    EndedFights(2);
+    Hit(0, 5, 9000);
+    history.Refresh();
+    EXPECT_EQ(view.fights.top, 13);
+    EXPECT_EQ(history.Rows()[13].number, inView);
+
+    Hit(0, 5, 9001); // in place: no scrolling
+    const int scrolls = view.scrolls;
+    history.Refresh();
+    EXPECT_EQ(view.scrolls, scrolls);
+    EXPECT_EQ(view.fights.top, 13);
+
+    view.fights.top = 0;
+    Experience(9002);
+    Hit(0, 5, 9100);
+    history.Refresh();
+    EXPECT_EQ(view.fights.top, 0) << "at the top, the newest fight shows";
+    EXPECT_EQ(history.Rows()[0].number, 34u);
+}
+
 struct FightSortCase {
     const char* name;
     std::vector<int> clicks;

@@ -306,6 +306,19 @@ void TestHistoryWindow::refreshRewritesCellsInPlaceKeepingSelectionAndScroll() {
     QCOMPARE(Fights()->SelectedRow(), 1);
     QCOMPARE(scroll->value(), scrolled);
     QCOMPARE(Fights()->Cell(1, 0), QStringLiteral("41"));
+
+    // A new fight arrives above: the rows in view stay where they were.
+    const int top = Fights()->TopRow();
+    QVERIFY(top > 0);
+    const QString inView = Fights()->Cell(top, 0);
+    Experience(m_recorder, 5011);
+    Hit(m_recorder, 0, 7, 5100);
+    m_dialog->Refresh();
+    QCOMPARE(Fights()->RowCount(), 43);
+    QCOMPARE(Fights()->Cell(0, 0), QStringLiteral("진행 중 43"));
+    QCOMPARE(Fights()->TopRow(), top + 1);
+    QCOMPARE(Fights()->Cell(Fights()->TopRow(), 0), inView);
+    QCOMPARE(Fights()->SelectedRow(), 2); // fight 41 still
 }
 
 void TestHistoryWindow::assistiveTechnologyReadsNamesAndCells() {

@@ -438,6 +438,17 @@ TEST_F(HistoryWindowTest, ReportListsHeadersCellsSortingAndInPlaceUpdates) {
     EXPECT_EQ(counted.deleted, 0);
     EXPECT_EQ(SelectedReportRow(fights), 41);
     EXPECT_EQ(SendMessageW(fights, LVM_GETTOPINDEX, 0, 0), top);
+
+    // A new fight arrives above: the rows in view stay where they were.
+    const std::wstring inView = ReportRows(fights)[static_cast<std::size_t>(top)];
+    m_dlg.Meter().ProcessLogLine(u"2026.12.15 22:00:05 : 3만큼의 경험치를 얻었습니다.\n");
+    m_dlg.Meter().ProcessLogLine(u"2026.12.15 22:01:00 : 고블린에게 7의 대미지를 줬습니다.\n");
+    m_dlg.RefreshHistory();
+    ASSERT_EQ(SendMessageW(fights, LVM_GETITEMCOUNT, 0, 0), 44);
+    EXPECT_EQ(ReportRows(fights)[0], L"진행 중 44||22:01:00|0:00|7|0");
+    EXPECT_EQ(SendMessageW(fights, LVM_GETTOPINDEX, 0, 0), top + 1);
+    EXPECT_EQ(ReportRows(fights)[static_cast<std::size_t>(top) + 1], inView);
+    EXPECT_EQ(SelectedReportRow(fights), 42);
 }
 
 struct KeyFocusCase {
