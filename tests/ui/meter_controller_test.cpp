@@ -3,6 +3,7 @@
 // and resets, the file choice, the two caption toggles, the opacity, and the
 // window's menu commands. Each case is a list of steps; the expected state
 // follows the last one.
+#include "log_file_choice.h"
 #include "meter_commands.h"
 #include "meter_controller.h"
 #include "resource_ids.h"
@@ -581,5 +582,31 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ctrl_alt_h_none", 'H', true, false, true, std::nullopt},
                       KeyCase{"ctrl_a_none", 'A', true, false, false, std::nullopt}),
     [](const ::testing::TestParamInfo<KeyCase>& c) { return std::string(c.param.name); });
+
+struct FilterCase {
+    const char* name;
+    std::u16string_view filter;
+    std::vector<FileFilterEntry> entries;
+};
+
+class LogFileFilterEntries : public ::testing::TestWithParam<FilterCase> {};
+
+// The open-file dialog's filter notation, read once for every toolkit:
+// descriptions as written, patterns without their blanks.
+TEST_P(LogFileFilterEntries, DescriptionsAndPatterns) {
+    EXPECT_EQ(FileFilterEntries(GetParam().filter), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogFileFilterEntries,
+    ::testing::Values(
+        FilterCase{"the_window_s",
+                   kLogFileFilter,
+                   {{u"Log Files(*.LOG, *.txt) ", {u"*.LOG", u"*.TXT"}},
+                    {u" All Files(*.*)", {u"*.*"}}}},
+        FilterCase{"without_the_end_mark", u"Text|*.txt", {{u"Text", {u"*.txt"}}}},
+        FilterCase{"a_description_without_patterns_is_left_out", u"A|*.a|B||", {{u"A", {u"*.a"}}}},
+        FilterCase{"empty", u"||", {}}),
+    [](const ::testing::TestParamInfo<FilterCase>& c) { return std::string(c.param.name); });
 
 } // namespace
