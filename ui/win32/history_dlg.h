@@ -17,8 +17,9 @@ namespace tallowick::ui {
 // cell drawn over a bar of the share (NM_CUSTOMDRAW). The window keeps the
 // cells' texts and the lists ask for them (LVN_GETDISPINFO) when they draw a
 // cell or are asked for its text (LVM_GETITEMTEXT, as assistive technology
-// asks): a poll that changes cells then redraws each changed row once. "복사" (1103) and Ctrl+C put the selected
-// fight's summary on the clipboard; "닫기" (IDCANCEL) hides the window.
+// asks): a poll that changes cells then redraws each changed row once.
+// "복사" (1103) and Ctrl+C put the selected fight's summary on the clipboard;
+// "닫기" (IDCANCEL) hides the window.
 //
 // Modeless and owned by the window passed in, so that it stays above that
 // window (also in the topmost band) and goes with it; it opens beside that
