@@ -25,6 +25,26 @@ enum class ControlKind {
     Trackbar,      // horizontal
     Static,        // plain text, wrapped at the control's width
     Icon,          // the application icon, IDR_MAINFRAME
+    // Rows of cells under a header of column titles, one row selected at a
+    // time; a click on a column's title asks the program to sort by it.
+    // Every cell keeps its text, which is what assistive technology reads.
+    ReportList,
+};
+
+// How a column's texts sit in their cells.
+enum class ColumnAlign {
+    Left,
+    Right, // figures: their last digits line up
+};
+
+// A column of a ReportList.
+struct ReportColumn {
+    const char16_t* title;
+    int cx; // width in horizontal dialog units
+    ColumnAlign align;
+    // The column's cells are drawn over a bar of their row's share (0 to 1)
+    // of the cell's width; the text stays what is read.
+    bool shareBar = false;
 };
 
 // Style bits, after the window styles they stand for.
@@ -37,10 +57,6 @@ enum ControlStyle : unsigned {
     kBothTicks = 1u << 4, // TBS_AUTOTICKS | TBS_BOTH
     kGroup = 1u << 5,     // WS_GROUP
     kNoPrefix = 1u << 6,  // SS_NOPREFIX: an ampersand is shown as it is
-    // A list box whose rows the program draws itself, each row's text over a
-    // bar of the row's share (LBS_OWNERDRAWFIXED | LBS_HASSTRINGS). The rows
-    // keep their text, which is what assistive technology reads out.
-    kShareBars = 1u << 7,
 };
 
 struct ControlTemplate {
@@ -50,6 +66,7 @@ struct ControlTemplate {
     unsigned styles; // ControlStyle bits
     const char16_t* text;
     DlgRect rect;
+    std::span<const ReportColumn> columns = {}; // a ReportList's, left to right
 };
 
 // How the dialog's frame behaves.

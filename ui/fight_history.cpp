@@ -6,29 +6,76 @@
 
 namespace tallowick::ui {
 
+namespace {
+
+// A fight list that has fallen this far behind is filled again rather than
+// brought up to date one fight at a time.
+constexpr std::uint64_t kRefillAfter = 64;
+
+} // namespace
+
 CFightHistory::CFightHistory(const CFightRecorder& recorder, IFightHistoryView& view)
     : m_recorder(recorder), m_view(view) {}
 
 void CFightHistory::Open() {
-    UpdateRows();
-    m_selected.reset();
-    if (!m_rows.empty())
-        m_selected = m_rows.front().number;
-    m_view.SelectFightRow(m_selected ? 0 : -1);
-    m_selectionLost = false;
-    UpdateCombatants();
+    if (!m_view.IsShown()) {
+        m_top = 0;
+        m_view.BeginRowChanges();
+        const std::optional<FightRecord> running = m_recorder.RunningFight();
+        UpdateRows(running);
+        m_selected.reset();
+        int row = -1;
+        if (!m_rows.empty()) {
+            const auto newest = std::max_element(
+                m_rows.begin(), m_rows.end(),
+                [](const FightRow& a, const FightRow& b) { return a.number < b.number; });
+            m_selected = newest->number;
+            row = static_cast<int>(newest - m_rows.begin());
+        }
+        m_view.SelectFightRow(row);
+        m_selectionLost = false;
+        UpdateCombatants(running);
+        m_view.ShowSortOrder(HistoryList::Fights, m_fightOrder);
+        m_view.ShowSortOrder(HistoryList::Combatants, m_memberOrder);
+        m_view.EndRowChanges();
+        const ScreenRect frame = m_view.Frame();
+        m_view.MoveTo(
+            PlaceBeside(m_view.OwnerFrame(), frame.Width(), frame.Height(), m_view.WorkArea()));
+        m_view.Show();
+    }
+    m_view.BringForward();
 }
 
+// The combatants are read again only when the selection moved or its fight
+// changed: an older fight picked by the user costs nothing at each poll.
 void CFightHistory::Refresh() {
-    if (m_recorder.ChangeCount() == m_seenChanges)
+    if (!m_view.IsShown() || m_recorder.ChangeCount() == m_seenChanges)
         return;
+    m_view.BeginRowChanges();
     const std::optional<std::uint64_t> before = m_selected;
-    UpdateRows();
+    const std::optional<FightRecord> running = m_recorder.RunningFight();
+    const int top = m_top = m_view.TopFightRow();
+    UpdateRows(running);
+    SelectAfterChanges(before);
+    if (m_selected != before ||
+        (m_selected && std::find(m_written.begin(), m_written.end(), *m_selected) != m_written.end()))
+        UpdateCombatants(running);
+    m_view.EndRowChanges();
+    // Once the list draws again: a list view does not scroll while it does not.
+    if (top > 0 && m_top != top)
+        m_view.ScrollFightsTo(m_top);
+}
+
+// The selected fight keeps the selection wherever its row went. Without one,
+// the first fight since the window opened is selected; when the selected
+// fight was dropped (the oldest kept), the oldest one now, its neighbour.
+void CFightHistory::SelectAfterChanges(std::optional<std::uint64_t> before) {
     int row = m_selected ? RowOf(*m_selected) : -1;
     if (row == -1 && !m_rows.empty()) {
-        // The first fight since the window opened, or the selected fight was
-        // the oldest and is dropped: then its neighbour, now the oldest.
-        row = m_selected ? static_cast<int>(m_rows.size()) - 1 : 0;
+        const auto pick = [&](const FightRow& a, const FightRow& b) { return a.number < b.number; };
+        const auto found = m_selected ? std::min_element(m_rows.begin(), m_rows.end(), pick)
+                                      : std::max_element(m_rows.begin(), m_rows.end(), pick);
+        row = static_cast<int>(found - m_rows.begin());
     }
     if (row == -1)
         m_selected.reset();
@@ -37,7 +84,6 @@ void CFightHistory::Refresh() {
     if (m_selectionLost || m_selected != before)
         m_view.SelectFightRow(row);
     m_selectionLost = false;
-    UpdateCombatants();
 }
 
 void CFightHistory::OnFightSelected(int index) {
@@ -47,108 +93,253 @@ void CFightHistory::OnFightSelected(int index) {
     if (m_selected == number)
         return;
     m_selected = number;
-    UpdateCombatants();
+    UpdateCombatants(m_recorder.RunningFight());
+}
+
+void CFightHistory::OnColumnClicked(HistoryList list, int column) {
+    if (list == HistoryList::Combatants) {
+        if (column < 0 || column >= kMemberColumnCount)
+            return;
+        m_memberOrder = ClickedOrder(m_memberOrder, column, column == kMemberName);
+        std::vector<CombatantRow> rows = m_combatants;
+        std::stable_sort(rows.begin(), rows.end(), [&](const CombatantRow& a, const CombatantRow& b) {
+            return CombatantBefore(a, b, m_memberOrder);
+        });
+        m_view.BeginRowChanges();
+        ShowCombatants(std::move(rows));
+        m_view.ShowSortOrder(list, m_memberOrder);
+        m_view.EndRowChanges();
+        return;
+    }
+    if (column < 0 || column >= kFightColumnCount)
+        return;
+    m_fightOrder = ClickedOrder(m_fightOrder, column, column == kFightTarget);
+    // The rows take their new places by their cells: no row is deleted or
+    // inserted, and the selection moves to where its fight went.
+    std::vector<FightRow> sorted = m_rows;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const FightRow& a, const FightRow& b) {
+        return FightBefore(a, b, m_fightOrder);
+    });
+    m_view.BeginRowChanges();
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        for (int c = 0; c < kFightColumnCount; ++c) {
+            const auto column_ = static_cast<std::size_t>(c);
+            if (sorted[i].cells[column_] != m_rows[i].cells[column_])
+                m_view.SetCell(HistoryList::Fights, static_cast<int>(i), c, sorted[i].cells[column_]);
+        }
+    }
+    m_rows = std::move(sorted);
+    m_view.SelectFightRow(SelectedRow());
+    m_view.ShowSortOrder(list, m_fightOrder);
+    m_view.EndRowChanges();
 }
 
 bool CFightHistory::CopySelected() {
-    const std::optional<FightRecord> fight = m_selected ? FindFight(*m_selected) : std::nullopt;
+    const std::optional<FightRecord> fight =
+        m_selected ? FindFight(*m_selected, m_recorder.RunningFight()) : std::nullopt;
     if (!fight)
         return false;
     m_view.PutOnClipboard(FightSummary(*fight));
     return true;
 }
 
+SortOrder CFightHistory::Order(HistoryList list) const {
+    return list == HistoryList::Fights ? m_fightOrder : m_memberOrder;
+}
+
 int CFightHistory::SelectedRow() const {
     return m_selected ? RowOf(*m_selected) : -1;
 }
 
+// A look along the rows: the fight that changes at each poll, the running
+// one, is at the top in the usual order.
 int CFightHistory::RowOf(std::uint64_t number) const {
-    // Rows are in falling numbers.
-    const auto it = std::lower_bound(
-        m_rows.begin(), m_rows.end(), number,
-        [](const FightRow& row, std::uint64_t wanted) { return row.number > wanted; });
-    if (it == m_rows.end() || it->number != number)
-        return -1;
-    return static_cast<int>(it - m_rows.begin());
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].number == number)
+            return static_cast<int>(i);
+    return -1;
 }
 
-std::optional<FightRecord> CFightHistory::FindFight(std::uint64_t number) const {
-    if (std::optional<FightRecord> running = m_recorder.RunningFight();
-        running && running->number == number)
+std::optional<FightRecord> CFightHistory::FindFight(
+    std::uint64_t number, const std::optional<FightRecord>& running) const {
+    if (running && running->number == number)
         return running;
-    // Kept fights are in rising numbers.
-    std::size_t low = 0;
-    std::size_t high = m_recorder.KeptCount();
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        if (m_recorder.Kept(middle).number < number)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    if (low < m_recorder.KeptCount() && m_recorder.Kept(low).number == number)
-        return m_recorder.Kept(low);
-    return std::nullopt;
+    // Kept fights are numbered one after another, oldest first.
+    const std::size_t kept = m_recorder.KeptCount();
+    if (kept == 0)
+        return std::nullopt;
+    const std::uint64_t first = m_recorder.Kept(0).number;
+    if (number < first || number - first >= kept)
+        return std::nullopt;
+    return m_recorder.Kept(static_cast<std::size_t>(number - first));
 }
 
-// Walks the fights newest first beside the rows the view has, both in
-// falling numbers: a row whose fight is gone is deleted, a new fight gets a
-// row inserted, and a row whose fight changed gets its text replaced. A kept
-// fight changes only when it gets its times late (it ended before the first
-// readable stamp); the running one changes with every line it counts.
-void CFightHistory::UpdateRows() {
+bool CFightHistory::HasFight(std::uint64_t number,
+                             const std::optional<FightRecord>& running) const {
+    if (running && running->number == number)
+        return true;
+    const std::size_t kept = m_recorder.KeptCount();
+    return kept != 0 && number >= m_recorder.Kept(0).number &&
+           number <= m_recorder.Kept(kept - 1).number;
+}
+
+// Only what may have changed since the last look is read again: the fights
+// kept since (the running one among them when it ended), the kept fights
+// still waiting for their times (they ended before the first readable stamp),
+// the running fight, and the rows of fights the recorder dropped.
+void CFightHistory::UpdateRows(const std::optional<FightRecord>& running) {
     m_seenChanges = m_recorder.ChangeCount();
-    std::vector<FightRow> old = std::move(m_rows);
-    m_rows.clear();
-    m_rows.reserve(m_recorder.KeptCount() + 1);
-    std::size_t next = 0; // the first row of `old` not yet walked past
-    int index = 0;        // the view's index of that row
-    auto take = [&](const FightRecord& fight, bool running) {
-        while (next < old.size() && old[next].number > fight.number) {
-            if (m_selected == old[next].number)
-                m_selectionLost = true;
-            m_view.DeleteFightRow(index);
-            ++next;
+    m_written.clear();
+    const std::size_t kept = m_recorder.KeptCount();
+    const std::uint64_t first = kept != 0 ? m_recorder.Kept(0).number : 0;
+    const std::uint64_t last = kept != 0 ? m_recorder.Kept(kept - 1).number : 0;
+
+    const bool restarted = last < m_lastKept; // another recorder's numbers
+    if (!m_filled || restarted || last - m_lastKept > kRefillAfter) {
+        for (std::size_t i = m_rows.size(); i-- > 0;)
+            DeleteFightRow(i);
+        m_untimed.clear();
+        std::vector<FightRow> rows;
+        rows.reserve(kept + 1);
+        if (running)
+            rows.push_back(MakeFightRow(*running, true));
+        for (std::size_t i = kept; i-- > 0;) {
+            rows.push_back(MakeFightRow(m_recorder.Kept(i), false));
+            if (rows.back().start == kUnknownTime || rows.back().end == kUnknownTime)
+                m_untimed.push_back(rows.back().number);
         }
-        const bool known = next < old.size() && old[next].number == fight.number;
-        if (known && !running && !old[next].running && old[next].start == fight.start &&
-            old[next].end == fight.end) {
-            m_rows.push_back(std::move(old[next]));
-        } else {
-            FightRow row{fight.number, running, fight.start, fight.end,
-                         FightListText(fight, running)};
-            if (!known) {
-                m_view.InsertFightRow(index, row.text);
-            } else if (row.text != old[next].text) {
-                m_view.ReplaceFightRow(index, row.text);
-                if (m_selected == row.number)
-                    m_selectionLost = true;
-            }
-            m_rows.push_back(std::move(row));
+        std::stable_sort(rows.begin(), rows.end(), [&](const FightRow& a, const FightRow& b) {
+            return FightBefore(a, b, m_fightOrder);
+        });
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            m_view.InsertRow(HistoryList::Fights, static_cast<int>(i), rows[i].cells);
+            m_written.push_back(rows[i].number);
         }
-        if (known)
-            ++next;
-        ++index;
-    };
-    if (const std::optional<FightRecord> running = m_recorder.RunningFight())
-        take(*running, true);
-    for (std::size_t i = m_recorder.KeptCount(); i-- > 0;)
-        take(m_recorder.Kept(i), false);
-    while (next < old.size()) {
-        if (m_selected == old[next].number)
-            m_selectionLost = true;
-        m_view.DeleteFightRow(index);
-        ++next;
+        m_rows = std::move(rows);
+        m_filled = true;
+        m_firstKept = first;
+        m_lastKept = last;
+        m_runningShown = running ? running->number : 0;
+        return;
     }
+
+    // Rows of fights that are gone: dropped from the front of the kept ones,
+    // or a running fight that neither runs nor is kept any more.
+    if (first != m_firstKept || kept == 0) {
+        for (std::size_t i = m_rows.size(); i-- > 0;)
+            if (!HasFight(m_rows[i].number, running))
+                DeleteFightRow(i);
+    } else if (m_runningShown != 0 && !HasFight(m_runningShown, running)) {
+        if (const int row = RowOf(m_runningShown); row >= 0)
+            DeleteFightRow(static_cast<std::size_t>(row));
+    }
+    std::vector<std::uint64_t> untimed;
+    untimed.swap(m_untimed);
+    for (const std::uint64_t number : untimed)
+        if (number >= first && number <= m_lastKept && kept != 0)
+            WriteRow(m_recorder.Kept(static_cast<std::size_t>(number - first)), false);
+    const std::uint64_t from = std::max(m_lastKept + 1, first);
+    if (kept != 0)
+        for (std::uint64_t number = from; number <= last; ++number)
+            WriteRow(m_recorder.Kept(static_cast<std::size_t>(number - first)), false);
+    if (running)
+        WriteRow(*running, true);
+    m_firstKept = first;
+    m_lastKept = last;
+    m_runningShown = running ? running->number : 0;
 }
 
-void CFightHistory::UpdateCombatants() {
-    const std::optional<FightRecord> fight = m_selected ? FindFight(*m_selected) : std::nullopt;
+// The fight's row, inserted where the order puts it, or its changed cells
+// rewritten in place (and the row moved if its figures now sort it elsewhere).
+void CFightHistory::WriteRow(const FightRecord& fight, bool running) {
+    FightRow row = MakeFightRow(fight, running);
+    if (!running && (row.start == kUnknownTime || row.end == kUnknownTime))
+        m_untimed.push_back(row.number);
+    const int index = RowOf(row.number);
+    if (index < 0 || m_rows[static_cast<std::size_t>(index)] != row)
+        m_written.push_back(row.number);
+    if (index < 0) {
+        const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), row,
+                                         [&](const FightRow& a, const FightRow& b) {
+                                             return FightBefore(a, b, m_fightOrder);
+                                         });
+        InsertFightRow(static_cast<std::size_t>(at - m_rows.begin()), std::move(row));
+        return;
+    }
+    FightRow& shown = m_rows[static_cast<std::size_t>(index)];
+    if (shown == row)
+        return;
+    for (int c = 0; c < kFightColumnCount; ++c) {
+        const auto column = static_cast<std::size_t>(c);
+        if (shown.cells[column] != row.cells[column])
+            m_view.SetCell(HistoryList::Fights, index, c, row.cells[column]);
+    }
+    shown = std::move(row);
+    PutInOrder(static_cast<std::size_t>(index));
+}
+
+void CFightHistory::PutInOrder(std::size_t index) {
+    const auto before = [&](const FightRow& a, const FightRow& b) {
+        return FightBefore(a, b, m_fightOrder);
+    };
+    const FightRow& row = m_rows[index];
+    if ((index == 0 || before(m_rows[index - 1], row)) &&
+        (index + 1 == m_rows.size() || before(row, m_rows[index + 1])))
+        return;
+    FightRow moved = std::move(m_rows[index]);
+    DeleteFightRow(index);
+    const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), moved, before);
+    InsertFightRow(static_cast<std::size_t>(at - m_rows.begin()), std::move(moved));
+}
+
+void CFightHistory::InsertFightRow(std::size_t index, FightRow row) {
+    if (static_cast<int>(index) < m_top)
+        ++m_top;
+    m_view.InsertRow(HistoryList::Fights, static_cast<int>(index), row.cells);
+    m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(index), std::move(row));
+}
+
+void CFightHistory::DeleteFightRow(std::size_t index) {
+    if (m_selected == m_rows[index].number)
+        m_selectionLost = true;
+    if (static_cast<int>(index) < m_top)
+        --m_top;
+    m_view.DeleteRow(HistoryList::Fights, static_cast<int>(index));
+    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void CFightHistory::UpdateCombatants(const std::optional<FightRecord>& running) {
+    const std::optional<FightRecord> fight =
+        m_selected ? FindFight(*m_selected, running) : std::nullopt;
     std::vector<CombatantRow> rows = fight ? CombatantRows(*fight) : std::vector<CombatantRow>{};
+    std::stable_sort(rows.begin(), rows.end(), [&](const CombatantRow& a, const CombatantRow& b) {
+        return CombatantBefore(a, b, m_memberOrder);
+    });
+    ShowCombatants(std::move(rows));
+}
+
+// Row by row: changed cells and shares are rewritten where they are, rows
+// past the new count deleted, new ones added at the end.
+void CFightHistory::ShowCombatants(std::vector<CombatantRow> rows) {
     if (rows == m_combatants)
         return;
+    const std::size_t common = std::min(rows.size(), m_combatants.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        for (int c = 0; c < kMemberColumnCount; ++c) {
+            const auto column = static_cast<std::size_t>(c);
+            if (rows[i].cells[column] != m_combatants[i].cells[column])
+                m_view.SetCell(HistoryList::Combatants, static_cast<int>(i), c, rows[i].cells[column]);
+        }
+        if (rows[i].share != m_combatants[i].share)
+            m_view.SetShare(static_cast<int>(i), rows[i].share);
+    }
+    for (std::size_t i = m_combatants.size(); i-- > common;)
+        m_view.DeleteRow(HistoryList::Combatants, static_cast<int>(i));
+    for (std::size_t i = common; i < rows.size(); ++i) {
+        m_view.InsertRow(HistoryList::Combatants, static_cast<int>(i), rows[i].cells);
+        m_view.SetShare(static_cast<int>(i), rows[i].share);
+    }
     m_combatants = std::move(rows);
-    m_view.SetCombatantRows(m_combatants);
 }
 
 std::optional<std::u16string> LastFightSummary(const CFightRecorder& recorder) {

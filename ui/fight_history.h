@@ -1,5 +1,6 @@
 #pragma once
 
+#include "beside_placement.h"
 #include "fight_history_rows.h"
 #include "fight_recorder.h"
 
@@ -11,74 +12,130 @@
 
 namespace tallowick::ui {
 
-// What the fight history needs of its window. The fight list behaves as a
-// list box: inserting or deleting a row keeps the selected row selected
-// (its index moves with it); replacing the selected row's text may leave
-// nothing selected, and the history selects it again.
+// The history window's two report lists.
+enum class HistoryList {
+    Fights,     // IDC_FIGHT_LIST
+    Combatants, // IDC_FIGHT_MEMBERS
+};
+
+// What the fight history needs of its window. Both lists behave as report
+// lists: inserting or deleting a row keeps the selected row selected (its
+// index moves with it) unless it is the deleted one; changing a cell's text
+// keeps the selection, and the scroll position, where they are.
 class IFightHistoryView {
 public:
-    virtual void InsertFightRow(int index, const std::u16string& text) = 0;
-    virtual void ReplaceFightRow(int index, const std::u16string& text) = 0;
-    virtual void DeleteFightRow(int index) = 0;
-    // Selects a row of the fight list (-1: none), as the program's choice:
-    // the view does not report it back through OnFightSelected.
+    // ---- The window ----
+    virtual bool IsShown() const = 0;
+    // Frames in screen pixels: the window's, its owner's, and the work area
+    // of the owner's screen.
+    virtual ScreenRect Frame() const = 0;
+    virtual ScreenRect OwnerFrame() const = 0;
+    virtual ScreenRect WorkArea() const = 0;
+    // Moves the window's frame to a top left corner.
+    virtual void MoveTo(ScreenPoint corner) = 0;
+    // Shows the window and gives its fight list the keyboard focus.
+    virtual void Show() = 0;
+    // Raises the window and makes it the active one.
+    virtual void BringForward() = 0;
+
+    // ---- The lists ----
+    // Row changes come between these two: a window may hold back drawing.
+    virtual void BeginRowChanges() = 0;
+    virtual void EndRowChanges() = 0;
+    virtual void InsertRow(HistoryList list, int index, std::span<const std::u16string> cells) = 0;
+    virtual void SetCell(HistoryList list, int index, int column, const std::u16string& text) = 0;
+    virtual void DeleteRow(HistoryList list, int index) = 0;
+    // The share (0 to 1) drawn as a bar in a combatant's share cell.
+    virtual void SetShare(int index, double share) = 0;
+    // The first row of the fight list in view, and scrolling to put a row
+    // there.
+    virtual int TopFightRow() const = 0;
+    virtual void ScrollFightsTo(int top) = 0;
+    // Selects a row of the fight list (-1: none) and scrolls it into view, as
+    // the program's choice: the view does not report it back through
+    // OnFightSelected.
     virtual void SelectFightRow(int index) = 0;
-    virtual void SetCombatantRows(std::span<const CombatantRow> rows) = 0;
+    // Marks the column a list is sorted by, and which way, in its header.
+    virtual void ShowSortOrder(HistoryList list, SortOrder order) = 0;
+
     virtual void PutOnClipboard(const std::u16string& text) = 0;
 
 protected:
     ~IFightHistoryView() = default;
 };
 
-// The fight history window's logic, without a toolkit: the fight list, the
-// selected fight, its combatants and the copy command, over the recorder of
-// the meter window.
+// The fight history window's logic, without a toolkit: opening it beside the
+// meter window, the fight list, the selected fight, its combatants, sorting
+// by a column and the copy command, over the recorder of the meter window.
 //
-// The list holds the fights newest first, the running one (if any) on top;
-// Refresh brings it up to date after each poll, touching only the rows that
-// changed, and does nothing while the recorder's ChangeCount stays. The
-// selection follows its fight by number, also when the running fight ends
-// and becomes the newest kept one.
+// The fight list holds the running fight (if any) and the kept ones, newest
+// first until the user sorts by another column. Refresh brings the open
+// window up to date after each poll: a changed fight has its changed cells
+// rewritten where they are (it moves only when its new figures sort it
+// elsewhere), a new one is inserted where the order puts it. Refresh costs
+// nothing while the window is hidden or the recorder's ChangeCount stays,
+// and no more than the fights that changed otherwise. The selection follows
+// its fight by number, also when the running fight ends and becomes the
+// newest kept one. A fight list that the user scrolled down keeps the rows
+// in view where they are when rows come or go above them; at its top, it
+// shows the new fights that arrive there.
 class CFightHistory {
 public:
     CFightHistory(const CFightRecorder& recorder, IFightHistoryView& view);
 
-    // Fills the window's lists and selects the newest fight.
+    // The menu command or Ctrl+H: a hidden window is filled, placed beside
+    // its owner, shown with the newest fight selected and the focus in the
+    // fight list; then, hidden before or not, brought forward.
     void Open();
     // After a poll: rows, selection and combatants as the recorder has them now.
     void Refresh();
     // The user selected a row of the fight list.
     void OnFightSelected(int index);
+    // The user clicked a column's title: that list sorts by it.
+    void OnColumnClicked(HistoryList list, int column);
     // "복사" and Ctrl+C: puts the selected fight's summary on the clipboard;
     // false when no fight is selected (the clipboard is left as it is).
     bool CopySelected();
 
-    // The fight list as the view has it, newest first.
-    struct FightRow {
-        std::uint64_t number = 0;
-        bool running = false;
-        std::int64_t start = kUnknownTime; // the fight's times when the text was made
-        std::int64_t end = kUnknownTime;
-        std::u16string text;
-    };
+    // The lists as the view has them.
     const std::vector<FightRow>& Rows() const { return m_rows; }
-    // The selected row, or -1.
+    const std::vector<CombatantRow>& Combatants() const { return m_combatants; }
+    SortOrder Order(HistoryList list) const;
+    // The selected row of the fight list, or -1.
     int SelectedRow() const;
 
 private:
     // The running fight or the kept fight with that number, if it is still there.
-    std::optional<FightRecord> FindFight(std::uint64_t number) const;
+    std::optional<FightRecord> FindFight(std::uint64_t number,
+                                         const std::optional<FightRecord>& running) const;
     int RowOf(std::uint64_t number) const;
-    void UpdateRows();
-    void UpdateCombatants();
+    bool HasFight(std::uint64_t number, const std::optional<FightRecord>& running) const;
+    void UpdateRows(const std::optional<FightRecord>& running);
+    void WriteRow(const FightRecord& fight, bool running);
+    void PutInOrder(std::size_t index);
+    void InsertFightRow(std::size_t index, FightRow row);
+    void DeleteFightRow(std::size_t index);
+    void SelectAfterChanges(std::optional<std::uint64_t> before);
+    void UpdateCombatants(const std::optional<FightRecord>& running);
+    void ShowCombatants(std::vector<CombatantRow> rows);
 
     const CFightRecorder& m_recorder;
     IFightHistoryView& m_view;
     std::uint64_t m_seenChanges = 0;
+    bool m_filled = false; // the view holds the rows below
+    // The kept fights that the rows show: their numbers run from the first to the last.
+    std::uint64_t m_firstKept = 0;
+    std::uint64_t m_lastKept = 0; // 0: none
+    std::uint64_t m_runningShown = 0; // the running fight the rows show, 0: none
+    std::vector<std::uint64_t> m_untimed; // kept fights shown while a time was unknown
+    std::vector<std::uint64_t> m_written; // fights whose rows the last update changed
     std::vector<FightRow> m_rows;
+    SortOrder m_fightOrder = kDefaultFightOrder;
     std::optional<std::uint64_t> m_selected; // the selected fight's number
-    bool m_selectionLost = false;            // the view may have dropped the selection
+    bool m_selectionLost = false;            // the view dropped the selected row
+    int m_top = 0;                           // during an update: the first row in view
     std::vector<CombatantRow> m_combatants;
+    SortOrder m_memberOrder = kDefaultMemberOrder;
 };
 
 // Command IDM_COPY_LAST_FIGHT: the summary of the running fight, or of the

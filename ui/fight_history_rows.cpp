@@ -54,7 +54,18 @@ std::u16string MemberName(const FightRecord& fight, int slot) {
     return field.empty() ? std::u16string(rows::FallbackName(slot)) : field;
 }
 
+// -1, 0 or 1 as a is below, equal to or above b.
+template <class T>
+int Compare(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
 } // namespace
+
+std::u16string_view FightTarget(const FightRecord&) {
+    // The recorder does not name the fights' enemies yet.
+    return {};
+}
 
 std::u16string MinutesSeconds(std::int64_t seconds) {
     seconds = std::max<std::int64_t>(seconds, 0);
@@ -64,53 +75,119 @@ std::u16string MinutesSeconds(std::int64_t seconds) {
     return text + Number(static_cast<std::uint64_t>(seconds % 60));
 }
 
-std::u16string FightListText(const FightRecord& fight, bool running) {
-    const std::int64_t total = fight.TotalDamage();
-    const std::u16string_view gap = u"  ";
-    std::u16string text = u"#";
-    text += Number(fight.number);
+FightRow MakeFightRow(const FightRecord& fight, bool running) {
+    FightRow row;
+    row.number = fight.number;
+    row.running = running;
+    row.start = fight.start;
+    row.end = fight.end;
+    row.seconds = fight.Seconds();
+    row.total = fight.TotalDamage();
+    row.dps = PerSecond(row.total, row.seconds);
+    row.target = FightTarget(fight);
+    FightCells& cells = row.cells;
     if (running) {
-        text += gap;
-        text += kRunningFightMark;
+        cells[kFightNumber] = kRunningFightMark;
+        cells[kFightNumber] += u' ';
     }
-    text += gap;
-    text += TimeOfDay(fight.start);
-    text += gap;
-    text += MinutesSeconds(fight.Seconds());
-    text += u"  합계 ";
-    text += WithThousandsSeparators(total);
-    text += u"  DPS ";
-    text += WithThousandsSeparators(PerSecond(total, fight.Seconds()));
-    return text;
+    cells[kFightNumber] += Number(fight.number);
+    cells[kFightTarget] = row.target;
+    cells[kFightStart] = TimeOfDay(fight.start);
+    cells[kFightLength] = MinutesSeconds(row.seconds);
+    cells[kFightTotal] = WithThousandsSeparators(row.total);
+    cells[kFightDps] = WithThousandsSeparators(row.dps);
+    return row;
 }
 
 std::vector<CombatantRow> CombatantRows(const FightRecord& fight) {
     const std::int64_t total = fight.TotalDamage();
     std::vector<CombatantRow> rows;
-    std::vector<int> slots;
-    for (int slot = 0; slot < kSlotCount; ++slot)
-        if (fight.damage[static_cast<std::size_t>(slot)] != 0)
-            slots.push_back(slot);
-    std::stable_sort(slots.begin(), slots.end(), [&](int a, int b) {
-        return fight.damage[static_cast<std::size_t>(a)] >
-               fight.damage[static_cast<std::size_t>(b)];
-    });
-    for (const int slot : slots) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
         const auto s = static_cast<std::size_t>(slot);
-        const std::int64_t damage = fight.damage[s];
-        const std::int64_t activeSeconds = fight.activeMs[s] / 1000;
+        if (fight.damage[s] == 0)
+            continue;
         CombatantRow row;
         row.slot = slot;
-        row.text = MemberName(fight, slot);
-        row.text += u"  " + WithThousandsSeparators(damage);
-        row.text += u"  " + Ascii(std::to_string(Percent(damage, total))) + u'%';
-        row.text += u"  " + MinutesSeconds(activeSeconds);
-        row.text += u"  DPS " + WithThousandsSeparators(PerSecond(damage, activeSeconds));
-        row.text += u"  사망 " + Ascii(std::to_string(fight.deaths[s]));
-        row.share = Share(damage, total);
+        row.damage = fight.damage[s];
+        row.activeSeconds = fight.activeMs[s] / 1000;
+        row.dps = PerSecond(row.damage, row.activeSeconds);
+        row.deaths = fight.deaths[s];
+        row.share = Share(row.damage, total);
+        row.cells[kMemberName] = MemberName(fight, slot);
+        row.cells[kMemberDamage] = WithThousandsSeparators(row.damage);
+        row.cells[kMemberShare] = Ascii(std::to_string(Percent(row.damage, total))) + u'%';
+        row.cells[kMemberTime] = MinutesSeconds(row.activeSeconds);
+        row.cells[kMemberDps] = WithThousandsSeparators(row.dps);
+        row.cells[kMemberDeaths] = Ascii(std::to_string(row.deaths));
         rows.push_back(std::move(row));
     }
+    std::stable_sort(rows.begin(), rows.end(), [](const CombatantRow& a, const CombatantRow& b) {
+        return CombatantBefore(a, b, kDefaultMemberOrder);
+    });
     return rows;
+}
+
+SortOrder ClickedOrder(SortOrder now, int column, bool nameColumn) {
+    if (now.column == column)
+        return {column, !now.descending};
+    return {column, !nameColumn};
+}
+
+bool FightBefore(const FightRow& a, const FightRow& b, SortOrder order) {
+    int c = 0;
+    switch (order.column) {
+    case kFightTarget:
+        c = Compare(a.target, b.target);
+        break;
+    case kFightStart:
+        c = Compare(a.start, b.start);
+        break;
+    case kFightLength:
+        c = Compare(a.seconds, b.seconds);
+        break;
+    case kFightTotal:
+        c = Compare(a.total, b.total);
+        break;
+    case kFightDps:
+        c = Compare(a.dps, b.dps);
+        break;
+    default:
+        break; // the number, below
+    }
+    if (c != 0)
+        return order.descending ? c > 0 : c < 0;
+    if (order.column == kFightNumber && !order.descending)
+        return a.number < b.number;
+    return a.number > b.number;
+}
+
+bool CombatantBefore(const CombatantRow& a, const CombatantRow& b, SortOrder order) {
+    int c = 0;
+    switch (order.column) {
+    case kMemberName:
+        c = Compare(a.cells[kMemberName], b.cells[kMemberName]);
+        break;
+    case kMemberTime:
+        c = Compare(a.activeSeconds, b.activeSeconds);
+        break;
+    case kMemberDps:
+        c = Compare(a.dps, b.dps);
+        break;
+    case kMemberDeaths:
+        c = Compare(a.deaths, b.deaths);
+        break;
+    default:
+        break; // the damage and its share, below
+    }
+    if (c != 0)
+        return order.descending ? c > 0 : c < 0;
+    const int damage = Compare(a.damage, b.damage);
+    if (damage != 0) {
+        const bool ascending = (order.column == kMemberDamage || order.column == kMemberShare) &&
+                               !order.descending;
+        return ascending ? damage < 0 : damage > 0;
+    }
+    return a.slot < b.slot;
 }
 
 } // namespace tallowick::ui

@@ -8,16 +8,43 @@ namespace tallowick::ui {
 
 namespace {
 
+// Ctrl+H opens the history and Ctrl+Shift+C copies the last fight whichever
+// control has the focus; Ctrl+C alone stays a field's own copy.
 constexpr CMeterController::MenuItem kMenuItems[] = {
     {IDM_ABOUTBOX, IDS_ABOUTBOX, kIdsAboutBox, &CMeterController::OnAbout},
-    {IDM_HISTORY, 0, kMenuHistory, &CMeterController::OnHistory},
-    {IDM_COPY_LAST_FIGHT, 0, kMenuCopyLastFight, &CMeterController::OnCopyLastFight},
+    {IDM_HISTORY, 0, kMenuHistory, &CMeterController::OnHistory, {'H', false, u"Ctrl+H"}},
+    {IDM_COPY_LAST_FIGHT, 0, kMenuCopyLastFight, &CMeterController::OnCopyLastFight,
+     {'C', true, u"Ctrl+Shift+C"}},
 };
 
 } // namespace
 
 std::span<const CMeterController::MenuItem> CMeterController::MenuItems() {
     return kMenuItems;
+}
+
+std::vector<CMeterController::MenuEntry> CMeterController::MenuEntries(
+    MenuPlace place, const std::function<std::u16string(int resource)>& loadString) {
+    std::vector<MenuEntry> entries;
+    for (const MenuItem& item : MenuItems()) {
+        std::u16string text =
+            item.textResource != 0 ? loadString(item.textResource) : std::u16string(item.text);
+        if (text.empty())
+            continue;
+        if (entries.empty() && place == MenuPlace::AfterOtherItems)
+            entries.push_back({true, 0, {}, {}});
+        entries.push_back({false, item.id, std::move(text), std::u16string(item.shortcut.text)});
+    }
+    return entries;
+}
+
+std::optional<unsigned> CMeterController::CommandForKey(char key, bool ctrl, bool shift, bool alt) {
+    if (!ctrl || alt)
+        return std::nullopt;
+    for (const MenuItem& item : MenuItems())
+        if (item.shortcut.key != 0 && item.shortcut.key == key && item.shortcut.shift == shift)
+            return item.id;
+    return std::nullopt;
 }
 
 CMeterController::CMeterController(IMeterControls& controls)

@@ -54,4 +54,10 @@ inline constexpr char16_t kIdsAboutBox[] = u"Brindlecast 정보(&A)..."; // IDS_
 inline constexpr char16_t kMenuHistory[] = u"전투 기록(&H)...";            // IDM_HISTORY
 inline constexpr char16_t kMenuCopyLastFight[] = u"마지막 전투 복사(&C)";   // IDM_COPY_LAST_FIGHT
 
+// The string table's text of an entry, as res/tallowick.rc holds it for
+// Windows; "" for an id it does not hold.
+constexpr const char16_t* StringTableText(int id) {
+    return id == IDS_ABOUTBOX ? kIdsAboutBox : u"";
+}
+
 } // namespace tallowick::ui

@@ -3,6 +3,7 @@
 // and resets, the file choice, the two caption toggles, the opacity, and the
 // window's menu commands. Each case is a list of steps; the expected state
 // follows the last one.
+#include "log_file_choice.h"
 #include "meter_commands.h"
 #include "meter_controller.h"
 #include "resource_ids.h"
@@ -503,5 +504,109 @@ TEST(MeterMenu, HoldsAboutThenHistoryThenCopy) {
         EXPECT_TRUE(controller.OnSysCommand(item.id)) << item.id;
     }
 }
+
+struct MenuEntriesCase {
+    const char* name;
+    CMeterController::MenuPlace place;
+    std::u16string aboutFromTable; // what the string table gives for IDS_ABOUTBOX
+    std::vector<CMeterController::MenuEntry> entries;
+};
+
+class MeterMenuEntries : public ::testing::TestWithParam<MenuEntriesCase> {};
+
+// One separator before the items when they follow the system's own; the
+// About text from the string table, and no About item without one; the
+// shortcuts' texts beside the history and the copy.
+TEST_P(MeterMenuEntries, SeparatorTextsAndShortcuts) {
+    const MenuEntriesCase& c = GetParam();
+    std::vector<int> asked;
+    const auto entries = CMeterController::MenuEntries(c.place, [&](int resource) {
+        asked.push_back(resource);
+        return c.aboutFromTable;
+    });
+    EXPECT_EQ(entries, c.entries);
+    EXPECT_EQ(asked, std::vector<int>{IDS_ABOUTBOX});
+}
+
+using Entry = CMeterController::MenuEntry;
+using Place = CMeterController::MenuPlace;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeterMenuEntries,
+    ::testing::Values(
+        MenuEntriesCase{"system_menu",
+                        Place::AfterOtherItems,
+                        u"Brindlecast 정보(&A)...",
+                        {Entry{true, 0, u"", u""},
+                         Entry{false, IDM_ABOUTBOX, u"Brindlecast 정보(&A)...", u""},
+                         Entry{false, IDM_HISTORY, u"전투 기록(&H)...", u"Ctrl+H"},
+                         Entry{false, IDM_COPY_LAST_FIGHT, u"마지막 전투 복사(&C)", u"Ctrl+Shift+C"}}},
+        MenuEntriesCase{"system_menu_without_about_text",
+                        Place::AfterOtherItems,
+                        u"",
+                        {Entry{true, 0, u"", u""},
+                         Entry{false, IDM_HISTORY, u"전투 기록(&H)...", u"Ctrl+H"},
+                         Entry{false, IDM_COPY_LAST_FIGHT, u"마지막 전투 복사(&C)", u"Ctrl+Shift+C"}}},
+        MenuEntriesCase{"own_menu",
+                        Place::OwnMenu,
+                        u"정보",
+                        {Entry{false, IDM_ABOUTBOX, u"정보", u""},
+                         Entry{false, IDM_HISTORY, u"전투 기록(&H)...", u"Ctrl+H"},
+                         Entry{false, IDM_COPY_LAST_FIGHT, u"마지막 전투 복사(&C)", u"Ctrl+Shift+C"}}}),
+    [](const ::testing::TestParamInfo<MenuEntriesCase>& c) { return std::string(c.param.name); });
+
+struct KeyCase {
+    const char* name;
+    char key;
+    bool ctrl;
+    bool shift;
+    bool alt;
+    std::optional<unsigned> command;
+};
+
+class MeterKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(MeterKeys, CommandForKey) {
+    const KeyCase& c = GetParam();
+    EXPECT_EQ(CMeterController::CommandForKey(c.key, c.ctrl, c.shift, c.alt), c.command);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeterKeys,
+    ::testing::Values(KeyCase{"ctrl_h_history", 'H', true, false, false, IDM_HISTORY},
+                      KeyCase{"ctrl_shift_c_copy_last", 'C', true, true, false, IDM_COPY_LAST_FIGHT},
+                      KeyCase{"ctrl_c_left_to_the_field", 'C', true, false, false, std::nullopt},
+                      KeyCase{"ctrl_shift_h_none", 'H', true, true, false, std::nullopt},
+                      KeyCase{"h_alone_none", 'H', false, false, false, std::nullopt},
+                      KeyCase{"shift_c_none", 'C', false, true, false, std::nullopt},
+                      KeyCase{"ctrl_alt_h_none", 'H', true, false, true, std::nullopt},
+                      KeyCase{"ctrl_a_none", 'A', true, false, false, std::nullopt}),
+    [](const ::testing::TestParamInfo<KeyCase>& c) { return std::string(c.param.name); });
+
+struct FilterCase {
+    const char* name;
+    std::u16string_view filter;
+    std::vector<FileFilterEntry> entries;
+};
+
+class LogFileFilterEntries : public ::testing::TestWithParam<FilterCase> {};
+
+// The open-file dialog's filter notation, read once for every toolkit:
+// descriptions as written, patterns without their blanks.
+TEST_P(LogFileFilterEntries, DescriptionsAndPatterns) {
+    EXPECT_EQ(FileFilterEntries(GetParam().filter), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogFileFilterEntries,
+    ::testing::Values(
+        FilterCase{"the_window_s",
+                   kLogFileFilter,
+                   {{u"Log Files(*.LOG, *.txt) ", {u"*.LOG", u"*.TXT"}},
+                    {u" All Files(*.*)", {u"*.*"}}}},
+        FilterCase{"without_the_end_mark", u"Text|*.txt", {{u"Text", {u"*.txt"}}}},
+        FilterCase{"a_description_without_patterns_is_left_out", u"A|*.a|B||", {{u"A", {u"*.a"}}}},
+        FilterCase{"empty", u"||", {}}),
+    [](const ::testing::TestParamInfo<FilterCase>& c) { return std::string(c.param.name); });
 
 } // namespace

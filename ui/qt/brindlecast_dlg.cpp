@@ -21,14 +21,10 @@
 #include <QTimerEvent>
 #include <QWindow>
 
-#include <algorithm>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
 #include <QContextMenuEvent>
 #include <QMenu>
-#endif
+
+#include <algorithm>
 
 namespace tallowick::ui {
 
@@ -44,14 +40,10 @@ std::u16string ToU16String(const QString& text) {
                           static_cast<std::size_t>(text.size()));
 }
 
-// The path is used whole, however deep the folder that holds the log.
+// The path is used whole, however deep the folder that holds the log, in the
+// file system's own encoding.
 std::filesystem::path FileSystemPath(const QString& text) {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(text.toStdWString());
-#else
-    // The file system's own encoding.
     return std::filesystem::path(QFile::encodeName(text).toStdString());
-#endif
 }
 
 template <class Control>
@@ -83,16 +75,17 @@ CBrindlecastDlg::CBrindlecastDlg(QWidget* parent)
     AddShortcuts();
 }
 
-// Ctrl+H opens the fight history and Ctrl+Shift+C copies the last fight,
-// whichever control of the window has the focus. A party name field keeps
-// its own Ctrl+C, which copies its selected text.
+// The menu items' shortcuts work whichever control of the window has the
+// focus. A party name field keeps its own Ctrl+C, which copies its selected text.
 void CBrindlecastDlg::AddShortcuts() {
-    auto* history = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
-    history->setContext(Qt::WindowShortcut);
-    connect(history, &QShortcut::activated, this, [this] { m_controller.OnHistory(); });
-    auto* copyLast = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
-    copyLast->setContext(Qt::WindowShortcut);
-    connect(copyLast, &QShortcut::activated, this, [this] { m_controller.OnCopyLastFight(); });
+    for (const CMeterController::MenuItem& item : CMeterController::MenuItems()) {
+        if (item.shortcut.key == 0)
+            continue;
+        auto* shortcut = new QShortcut(QKeySequence(ToQString(item.shortcut.text)), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const unsigned id = item.id;
+        connect(shortcut, &QShortcut::activated, this, [this, id] { OnSysCommand(id); });
+    }
 }
 
 // The history window reads the meter's fights: it goes before the meter does,
@@ -302,51 +295,33 @@ void CBrindlecastDlg::SetTopmost(bool topmost) {
     overrideWindowFlags(flags);
     if (QWindow* window = windowHandle())
         window->setFlags(flags);
-#ifdef Q_OS_WIN
-    SetWindowPos(reinterpret_cast<HWND>(winId()), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0,
-                 0, SWP_NOMOVE | SWP_NOSIZE);
-#endif
 }
 
 // ---- The window's menu ----
 
-#ifdef Q_OS_WIN
-
-void CBrindlecastDlg::AppendMenuItems() {
-    HMENU systemMenu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
-    if (systemMenu == nullptr)
-        return;
-    AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
-    for (const CMeterController::MenuItem& item : CMeterController::MenuItems()) {
-        const std::wstring text(item.text.begin(), item.text.end());
-        AppendMenuW(systemMenu, MF_STRING, item.id, text.c_str());
-    }
-}
-
-bool CBrindlecastDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
-    const MSG* msg = static_cast<const MSG*>(message);
-    if (eventType == "windows_generic_MSG" && msg->message == WM_SYSCOMMAND &&
-        OnSysCommand(static_cast<unsigned>(msg->wParam))) {
-        *result = 0;
-        return true;
-    }
-    return QDialog::nativeEvent(eventType, message, result);
-}
-
-#else
-
 // Without a system menu that an application can extend, the menu's items are
-// offered in the window's context menu.
+// offered in the window's context menu, each with its shortcut.
 void CBrindlecastDlg::AppendMenuItems() {}
 
 void CBrindlecastDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    for (const CMeterController::MenuItem& item : CMeterController::MenuItems())
-        menu.addAction(ToQString(item.text))->setData(item.id);
+    const auto entries = CMeterController::MenuEntries(
+        CMeterController::MenuPlace::OwnMenu, [](int id) { return std::u16string(StringTableText(id)); });
+    for (const CMeterController::MenuEntry& entry : entries) {
+        if (entry.separator) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(ToQString(entry.text));
+        action->setData(entry.id);
+        if (!entry.shortcut.empty()) {
+            action->setShortcut(QKeySequence(ToQString(entry.shortcut)));
+            // Shown in the menu; the window's own shortcuts run the command.
+            action->setShortcutContext(Qt::WidgetShortcut);
+        }
+    }
     if (const QAction* chosen = menu.exec(event->globalPos()))
         OnSysCommand(chosen->data().toUInt());
 }
-
-#endif
 
 } // namespace tallowick::ui

@@ -71,11 +71,7 @@ public:
 
 protected:
     void timerEvent(QTimerEvent* event) override;
-#ifdef Q_OS_WIN
-    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
-#else
     void contextMenuEvent(QContextMenuEvent* event) override;
-#endif
 
 private:
     void DoDataExchange();

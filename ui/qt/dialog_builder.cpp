@@ -5,11 +5,12 @@
 #include "list_box.h"
 #include "main_frame_icon.h"
 #include "resource_ids.h"
-#include "share_bar_list.h"
+#include "report_list.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QStyle>
 #include <QVariant>
@@ -52,7 +53,23 @@ QLabel* CreateIcon(QWidget& parent) {
     return label;
 }
 
-QWidget* CreateControl(const ControlTemplate& control, QWidget& parent) {
+// A report list with its columns' widths in pixels.
+CReportList* CreateReportList(const ControlTemplate& control, QWidget& parent,
+                              const CDialogUnits& units) {
+    std::vector<int> widths;
+    for (const ReportColumn& column : control.columns)
+        widths.push_back(units.MapDialogRect({0, 0, column.cx, 0}).width());
+    return new CReportList(control.columns, std::move(widths), &parent);
+}
+
+// A static's text as a name: without the ampersand that marks its access key.
+QString NameOfLabel(const char16_t* text) {
+    QString name = Text(text);
+    name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return name.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+QWidget* CreateControl(const ControlTemplate& control, QWidget& parent, const CDialogUnits& units) {
     switch (control.kind) {
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: {
@@ -66,9 +83,9 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget& parent) {
         return edit;
     }
     case ControlKind::ListBox:
-        if (control.styles & kShareBars)
-            return new CShareBarList(&parent);
         return new CListBox(&parent);
+    case ControlKind::ReportList:
+        return CreateReportList(control, parent, units);
     case ControlKind::Trackbar: {
         auto* slider = new QSlider(Qt::Horizontal, &parent);
         if (control.styles & kBothTicks)
@@ -98,8 +115,14 @@ void CreateFromTemplate(QWidget& dialog, const DialogTemplate& dlgTemplate) {
     const CDialogUnits units = CDialogUnits::FromFont(font);
     dialog.resize(units.MapDialogRect({0, 0, dlgTemplate.cx, dlgTemplate.cy}).size());
 
+    const char16_t* label = nullptr; // the text of the static before a control
     for (const ControlTemplate& control : dlgTemplate.controls) {
-        QWidget* widget = CreateControl(control, dialog);
+        QWidget* widget = CreateControl(control, dialog, units);
+        // A list is named by the static before it, as the dialog manager
+        // names a control for assistive technology on Windows.
+        if (control.kind == ControlKind::ReportList && label != nullptr)
+            widget->setAccessibleName(NameOfLabel(label));
+        label = control.kind == ControlKind::Static ? control.text : nullptr;
         widget->setObjectName(QString::fromLatin1(control.name));
         widget->setProperty(kControlIdProperty, control.id);
         widget->setFocusPolicy(FocusPolicy(control));

@@ -2,24 +2,21 @@
 
 #include "dialog_builder.h"
 #include "history_template.h"
-#include "list_box.h"
+#include "report_list.h"
 #include "resource_ids.h"
-#include "share_bar_list.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
-
-#include <vector>
 
 namespace tallowick::ui {
 
 namespace {
 
-QString Text(const std::u16string& text) {
-    return QString::fromStdU16String(text);
+ScreenRect ToScreenRect(const QRect& rect) {
+    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
 } // namespace
@@ -34,14 +31,14 @@ CHistoryDlg::CHistoryDlg(const CFightRecorder& recorder, QWidget* owner)
     CreateFromTemplate(*this, HistoryTemplate());
     setFixedSize(size());
 
-    m_lstFights = qobject_cast<CListBox*>(GetDlgItem(*this, IDC_FIGHT_LIST));
-    m_lstMembers = qobject_cast<CShareBarList*>(GetDlgItem(*this, IDC_FIGHT_MEMBERS));
-    // The captions above the lists name them for assistive technology.
-    findChild<QLabel*>(QStringLiteral("IDC_STATIC_FIGHTS"))->setBuddy(m_lstFights);
-    findChild<QLabel*>(QStringLiteral("IDC_STATIC_MEMBERS"))->setBuddy(m_lstMembers);
-
-    connect(m_lstFights, &CListBox::selectionChanged, this,
-            [this](int index) { m_history.OnFightSelected(index); });
+    m_lstFights = qobject_cast<CReportList*>(GetDlgItem(*this, IDC_FIGHT_LIST));
+    m_lstMembers = qobject_cast<CReportList*>(GetDlgItem(*this, IDC_FIGHT_MEMBERS));
+    connect(m_lstFights, &CReportList::rowSelected, this,
+            [this](int row) { m_history.OnFightSelected(row); });
+    connect(m_lstFights, &CReportList::columnClicked, this,
+            [this](int column) { m_history.OnColumnClicked(HistoryList::Fights, column); });
+    connect(m_lstMembers, &CReportList::columnClicked, this,
+            [this](int column) { m_history.OnColumnClicked(HistoryList::Combatants, column); });
     auto* copy = qobject_cast<QPushButton*>(GetDlgItem(*this, IDC_COPY_SUMMARY));
     connect(copy, &QPushButton::clicked, this, &CHistoryDlg::CopySummary);
     auto* close = qobject_cast<QPushButton*>(GetDlgItem(*this, IDCANCEL));
@@ -50,51 +47,68 @@ CHistoryDlg::CHistoryDlg(const CFightRecorder& recorder, QWidget* owner)
     connect(copyKey, &QShortcut::activated, this, &CHistoryDlg::CopySummary);
 }
 
-void CHistoryDlg::Open() {
-    if (!isVisible()) {
-        m_history.Open();
-        show();
-        m_lstFights->setFocus();
-    }
+CReportList* CHistoryDlg::List(HistoryList list) const {
+    return list == HistoryList::Fights ? m_lstFights : m_lstMembers;
+}
+
+// ---- The window ----
+
+bool CHistoryDlg::IsShown() const { return isVisible(); }
+
+ScreenRect CHistoryDlg::Frame() const { return ToScreenRect(frameGeometry()); }
+
+ScreenRect CHistoryDlg::OwnerFrame() const {
+    return parentWidget() != nullptr ? ToScreenRect(parentWidget()->frameGeometry()) : Frame();
+}
+
+ScreenRect CHistoryDlg::WorkArea() const {
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget() : this;
+    const QScreen* screen = owner->screen();
+    return screen != nullptr ? ToScreenRect(screen->availableGeometry()) : Frame();
+}
+
+void CHistoryDlg::MoveTo(ScreenPoint corner) { move(corner.x, corner.y); }
+
+void CHistoryDlg::Show() {
+    show();
+    m_lstFights->setFocus();
+}
+
+void CHistoryDlg::BringForward() {
     raise();
     activateWindow();
 }
 
-void CHistoryDlg::Refresh() {
-    if (isVisible())
-        m_history.Refresh();
+// ---- The lists ----
+
+void CHistoryDlg::BeginRowChanges() {}
+
+void CHistoryDlg::EndRowChanges() {}
+
+void CHistoryDlg::InsertRow(HistoryList list, int index, std::span<const std::u16string> cells) {
+    List(list)->InsertRow(index, cells);
 }
 
-bool CHistoryDlg::CopySummary() {
-    return m_history.CopySelected();
+void CHistoryDlg::SetCell(HistoryList list, int index, int column, const std::u16string& text) {
+    List(list)->SetCell(index, column, text);
 }
 
-void CHistoryDlg::InsertFightRow(int index, const std::u16string& text) {
-    m_lstFights->InsertString(index, Text(text));
-}
+void CHistoryDlg::DeleteRow(HistoryList list, int index) { List(list)->DeleteRow(index); }
 
-void CHistoryDlg::ReplaceFightRow(int index, const std::u16string& text) {
-    m_lstFights->ReplaceString(index, Text(text));
-}
+void CHistoryDlg::SetShare(int index, double share) { m_lstMembers->SetShare(index, share); }
 
-void CHistoryDlg::DeleteFightRow(int index) {
-    m_lstFights->DeleteString(index);
-}
+int CHistoryDlg::TopFightRow() const { return m_lstFights->TopRow(); }
 
-void CHistoryDlg::SelectFightRow(int index) {
-    m_lstFights->SetCurSel(index);
-}
+void CHistoryDlg::ScrollFightsTo(int top) { m_lstFights->ScrollToRow(top); }
 
-void CHistoryDlg::SetCombatantRows(std::span<const CombatantRow> rows) {
-    std::vector<CShareBarList::Row> shown;
-    shown.reserve(rows.size());
-    for (const CombatantRow& row : rows)
-        shown.push_back({Text(row.text), row.share});
-    m_lstMembers->SetRows(shown);
+void CHistoryDlg::SelectFightRow(int index) { m_lstFights->SelectRow(index); }
+
+void CHistoryDlg::ShowSortOrder(HistoryList list, SortOrder order) {
+    List(list)->ShowSortOrder(order.column, order.descending);
 }
 
 void CHistoryDlg::PutOnClipboard(const std::u16string& text) {
-    QGuiApplication::clipboard()->setText(Text(text));
+    QGuiApplication::clipboard()->setText(QString::fromStdU16String(text));
 }
 
 } // namespace tallowick::ui

@@ -6,16 +6,17 @@
 
 namespace tallowick::ui {
 
-class CListBox;
-class CShareBarList;
+class CReportList;
 
-// The fight history window (IDD_HISTORY): the fights newest first, the
-// selected fight's combatants over bars of their shares, and the copy of its
-// summary ("복사" or Ctrl+C) to the clipboard.
+// The fight history window (IDD_HISTORY): the fights, the selected fight's
+// combatants with bars of their shares, both as report lists sorted by a
+// click on a column's title, and the copy of the selected fight's summary
+// ("복사" or Ctrl+C) to the clipboard.
 //
 // Modeless, owned by the window passed in, so that it stays above that window
-// and goes with it. Escape, "닫기" and the close box hide it; the owner keeps
-// it and calls Refresh after each poll, which costs nothing while it is hidden.
+// and goes with it; it opens beside that window. Escape, "닫기" and the close
+// box hide it; the owner keeps it and calls Refresh after each poll, which
+// costs nothing while it is hidden.
 class CHistoryDlg final : public QDialog, private IFightHistoryView {
     Q_OBJECT
 public:
@@ -23,23 +24,37 @@ public:
 
     // Opens the window with the newest fight selected, or brings it forward
     // when it is open already.
-    void Open();
+    void Open() { m_history.Open(); }
     // After each poll of the owner: the lists as the recorder has them now.
-    void Refresh();
+    void Refresh() { m_history.Refresh(); }
     // "복사": the selected fight's summary to the clipboard; false when no
     // fight is selected.
-    bool CopySummary();
+    bool CopySummary() { return m_history.CopySelected(); }
 
 private:
-    void InsertFightRow(int index, const std::u16string& text) override;
-    void ReplaceFightRow(int index, const std::u16string& text) override;
-    void DeleteFightRow(int index) override;
+    CReportList* List(HistoryList list) const;
+
+    bool IsShown() const override;
+    ScreenRect Frame() const override;
+    ScreenRect OwnerFrame() const override;
+    ScreenRect WorkArea() const override;
+    void MoveTo(ScreenPoint corner) override;
+    void Show() override;
+    void BringForward() override;
+    void BeginRowChanges() override;
+    void EndRowChanges() override;
+    void InsertRow(HistoryList list, int index, std::span<const std::u16string> cells) override;
+    void SetCell(HistoryList list, int index, int column, const std::u16string& text) override;
+    void DeleteRow(HistoryList list, int index) override;
+    void SetShare(int index, double share) override;
+    int TopFightRow() const override;
+    void ScrollFightsTo(int top) override;
     void SelectFightRow(int index) override;
-    void SetCombatantRows(std::span<const CombatantRow> rows) override;
+    void ShowSortOrder(HistoryList list, SortOrder order) override;
     void PutOnClipboard(const std::u16string& text) override;
 
-    CListBox* m_lstFights = nullptr;
-    CShareBarList* m_lstMembers = nullptr;
+    CReportList* m_lstFights = nullptr;
+    CReportList* m_lstMembers = nullptr;
     CFightHistory m_history;
 };
 

@@ -1,5 +1,7 @@
 #include "log_file_dialog.h"
 
+#include "log_file_choice.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -8,26 +10,40 @@ namespace tallowick::ui {
 
 namespace {
 
-const QString kGameFolder = QStringLiteral("C:\\Program Files (x86)\\PlayNC\\AION_KOR\\");
-const QString kGameFolderInWine =
-    QStringLiteral("/.wine/drive_c/Program Files (x86)/PlayNC/AION_KOR/");
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 bool IsFolder(const QString& path) { return QFileInfo(path).isDir(); }
 
 } // namespace
 
 QString InitialLogFolder(const QString& home) {
-    if (IsFolder(kGameFolder))
-        return kGameFolder;
-    if (const QString wine = home + kGameFolderInWine; IsFolder(wine))
+    if (const QString game = ToQString(kGameLogFolder); IsFolder(game))
+        return game;
+    if (const QString wine = home + ToQString(kGameLogFolderInWine); IsFolder(wine))
         return wine;
     return home;
 }
 
+// The shared filter in Qt's notation, "Description (p1 p2);;...". Patterns
+// come in both cases, since the dialogs of some platforms match
+// case-sensitively, and "*.*" is "*": a file needs no dot to be a file.
 QString LogFileFilter() {
-    // Patterns in both cases: the dialogs of some platforms match case-sensitively.
-    return QStringLiteral("Log Files(*.LOG, *.txt) (*.LOG *.TXT *.log *.txt);;"
-                          "All Files(*.*) (*)");
+    QStringList entries;
+    for (const FileFilterEntry& entry : FileFilterEntries(kLogFileFilter)) {
+        QStringList patterns;
+        for (const std::u16string& pattern : entry.patterns)
+            patterns << (pattern == u"*.*" ? QStringLiteral("*") : ToQString(pattern));
+        for (const QString& pattern : QStringList(patterns)) {
+            for (const QString& other : {pattern.toLower(), pattern.toUpper()})
+                if (!patterns.contains(other))
+                    patterns << other;
+        }
+        entries << ToQString(entry.description).trimmed() + QStringLiteral(" (") +
+                       patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return entries.join(QStringLiteral(";;"));
 }
 
 std::optional<QString> ShowLogFileDialog(QWidget* owner) {

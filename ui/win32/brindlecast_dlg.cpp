@@ -190,49 +190,49 @@ BOOL CBrindlecastDlg::OnInitDialog() {
     return TRUE; // the focus goes to the first enabled tab stop, the find-file button
 }
 
-// The menu's items go to the end of the system menu, after one separator. An
-// item whose text the string table holds takes it from there; an empty text
-// gives no item.
+// The menu's entries go to the end of the system menu, each item's shortcut
+// after a tab, where Windows shows it aligned at the menu's right.
 void CBrindlecastDlg::AppendMenuItems() {
     const HMENU systemMenu = GetSystemMenu(m_hWnd, FALSE);
     if (systemMenu == nullptr)
         return;
-    bool separated = false;
-    for (const CMeterController::MenuItem& item : CMeterController::MenuItems()) {
-        std::wstring text = ToWide(item.text);
-        if (item.textResource != 0) {
-            const wchar_t* loaded = nullptr;
-            const int length = LoadStringW(GetModuleHandleW(nullptr), item.textResource,
-                                           reinterpret_cast<LPWSTR>(&loaded), 0);
-            text = length > 0 ? std::wstring(loaded, static_cast<std::size_t>(length)) : L"";
-        }
-        if (text.empty())
-            continue;
-        if (!separated)
+    const auto loadString = [](int resource) {
+        const wchar_t* loaded = nullptr;
+        const int length = LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(resource),
+                                       reinterpret_cast<LPWSTR>(&loaded), 0);
+        return length > 0 ? std::u16string(reinterpret_cast<const char16_t*>(loaded),
+                                           static_cast<std::size_t>(length))
+                          : std::u16string();
+    };
+    for (const CMeterController::MenuEntry& entry : CMeterController::MenuEntries(
+             CMeterController::MenuPlace::AfterOtherItems, loadString)) {
+        if (entry.separator) {
             AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
-        separated = true;
-        AppendMenuW(systemMenu, MF_STRING, item.id, text.c_str());
+            continue;
+        }
+        std::wstring text = ToWide(entry.text);
+        if (!entry.shortcut.empty())
+            text += L'\t' + ToWide(entry.shortcut);
+        AppendMenuW(systemMenu, MF_STRING, entry.id, text.c_str());
     }
 }
 
+// The menu items' shortcuts on any control of the window. Ctrl+C alone is
+// left to the control: a party name field copies its selection.
 bool CBrindlecastDlg::PreTranslateMessage(MSG& msg) {
     if (m_history && m_history->PreTranslateMessage(msg))
         return true;
     if (msg.message != WM_KEYDOWN || (msg.hwnd != m_hWnd && !IsChild(m_hWnd, msg.hwnd)))
         return false;
-    if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0)
+    if (msg.wParam < 'A' || msg.wParam > 'Z')
         return false;
-    // Ctrl+C alone is left to the control: a party name field copies its selection.
-    const bool shift = GetKeyState(VK_SHIFT) < 0;
-    if (msg.wParam == 'H' && !shift) {
-        m_controller.OnHistory();
-        return true;
-    }
-    if (msg.wParam == 'C' && shift) {
-        m_controller.OnCopyLastFight();
-        return true;
-    }
-    return false;
+    const std::optional<unsigned> command = CMeterController::CommandForKey(
+        static_cast<char>(msg.wParam), GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0,
+        GetKeyState(VK_MENU) < 0);
+    if (!command)
+        return false;
+    m_controller.OnSysCommand(*command);
+    return true;
 }
 
 bool CBrindlecastDlg::OnSysCommand(UINT nID) {

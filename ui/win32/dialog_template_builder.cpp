@@ -43,6 +43,8 @@ const wchar_t* ControlClass(ControlKind kind) {
     case ControlKind::Static:
     case ControlKind::Icon:
         return WC_STATICW;
+    case ControlKind::ReportList:
+        return WC_LISTVIEWW;
     }
     return WC_STATICW;
 }
@@ -71,8 +73,10 @@ DWORD ControlStyle(const ControlTemplate& control) {
     case ControlKind::ListBox:
         // No LBS_SORT: rows stay where they are added, which the readout rows rely on.
         style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER;
-        if (bits & kShareBars)
-            style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
+        break;
+    case ControlKind::ReportList:
+        // Clickable column titles: the program sorts the rows itself.
+        style |= LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER;
         break;
     case ControlKind::Trackbar:
         style |= TBS_HORZ;
@@ -89,6 +93,48 @@ DWORD ControlStyle(const ControlTemplate& control) {
         break;
     }
     return style;
+}
+
+// The leftmost column of a list view is always left-aligned: a column put
+// in front first, and deleted once the template's columns follow it, lets
+// the first of these take its own alignment.
+void AddReportColumns(HWND dialog, const DialogTemplate& dlgTemplate) {
+    for (const ControlTemplate& control : dlgTemplate.controls) {
+        if (control.kind != ControlKind::ReportList)
+            continue;
+        const HWND list = GetDlgItem(dialog, control.id);
+        if (list == nullptr)
+            continue;
+        SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
+                     LVS_EX_FULLROWSELECT);
+        LVCOLUMNW placeholder{};
+        placeholder.mask = LVCF_WIDTH;
+        SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&placeholder));
+        int index = 1;
+        for (const ReportColumn& column : control.columns) {
+            RECT width{0, 0, column.cx, 0};
+            MapDialogRect(dialog, &width);
+            LVCOLUMNW added{};
+            added.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+            added.fmt = column.align == ColumnAlign::Right ? LVCFMT_RIGHT : LVCFMT_LEFT;
+            added.cx = width.right;
+            added.pszText = const_cast<LPWSTR>(reinterpret_cast<LPCWSTR>(column.title));
+            SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
+                         reinterpret_cast<LPARAM>(&added));
+            ++index;
+        }
+        SendMessageW(list, LVM_DELETECOLUMN, 0, 0);
+        // The first column's title takes the column's alignment too.
+        const auto titles = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+        if (titles != nullptr && !control.columns.empty()) {
+            HDITEMW title{};
+            title.mask = HDI_FORMAT;
+            SendMessageW(titles, HDM_GETITEMW, 0, reinterpret_cast<LPARAM>(&title));
+            title.fmt = (title.fmt & ~HDF_JUSTIFYMASK) |
+                        (control.columns.front().align == ColumnAlign::Right ? HDF_RIGHT : HDF_LEFT);
+            SendMessageW(titles, HDM_SETITEMW, 0, reinterpret_cast<LPARAM>(&title));
+        }
+    }
 }
 
 CDialogTemplateBytes::CDialogTemplateBytes(const DialogTemplate& dialog) {

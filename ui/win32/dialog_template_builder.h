@@ -35,4 +35,9 @@ DWORD ControlStyle(const ControlTemplate& control);
 // The window class a control is created from.
 const wchar_t* ControlClass(ControlKind kind);
 
+// Gives every report list of a dialog made from `dlgTemplate` its columns
+// (titles, widths in dialog units, alignment) and whole-row selection; the
+// dialog calls it while it initialises.
+void AddReportColumns(HWND dialog, const DialogTemplate& dlgTemplate);
+
 } // namespace tallowick::ui

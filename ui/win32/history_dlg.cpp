@@ -4,42 +4,72 @@
 #include "dialog_template_builder.h"
 #include "history_template.h"
 #include "resource_ids.h"
-#include "window_placement.h"
+#include "share_bar.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace tallowick::ui {
 
 namespace {
 
-// A combatant row's share travels in its item data, in ten-thousandths.
-constexpr double kShareScale = 10000.0;
+// Pixels between a cell's edges and its text, as the list view leaves them.
+constexpr int kTextMargin = 6;
 
 const CDialogTemplateBytes& HistoryTemplateBytes() {
     static const CDialogTemplateBytes bytes(HistoryTemplate());
     return bytes;
 }
 
-const wchar_t* Wide(const std::u16string& text) {
-    return reinterpret_cast<const wchar_t*>(text.c_str());
-}
-
 bool KeyDown(int key) {
     return GetKeyState(key) < 0;
 }
 
-// The colour halfway between two colours.
-COLORREF Mix(COLORREF a, COLORREF b) {
-    return RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2,
-               (GetBValue(a) + GetBValue(b)) / 2);
+ScreenRect ToScreenRect(const RECT& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+COLORREF ToColorRef(Rgb colour) {
+    return RGB(colour.r, colour.g, colour.b);
+}
+
+Rgb ToRgb(COLORREF colour) {
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
+int ShareColumn() {
+    for (const ControlTemplate& control : HistoryTemplate().controls) {
+        if (control.id != IDC_FIGHT_MEMBERS)
+            continue;
+        for (std::size_t i = 0; i < control.columns.size(); ++i)
+            if (control.columns[i].shareBar)
+                return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The list asks the window for the cell's text when it needs it.
+// Whether a list's first column is right-aligned in the template.
+bool FirstColumnRight(int id) {
+    for (const ControlTemplate& control : HistoryTemplate().controls)
+        if (control.id == id && !control.columns.empty())
+            return control.columns.front().align == ColumnAlign::Right;
+    return false;
+}
+
+void SetCallbackText(HWND list, int index, int column) {
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
 }
 
 } // namespace
 
 CHistoryDlg::CHistoryDlg(const CFightRecorder& recorder, HWND owner)
-    : m_recorder(recorder), m_owner(owner), m_history(recorder, *this) {}
+    : m_owner(owner), m_history(recorder, *this) {}
 
 CHistoryDlg::~CHistoryDlg() {
     if (m_hWnd != nullptr)
@@ -49,40 +79,28 @@ CHistoryDlg::~CHistoryDlg() {
 void CHistoryDlg::Create() {
     CreateDialogIndirectParamW(GetModuleHandleW(nullptr), HistoryTemplateBytes().Get(), m_owner,
                                DialogProc, reinterpret_cast<LPARAM>(this));
-    if (m_hWnd != nullptr)
-        CentreOverOwner(m_hWnd);
 }
 
 bool CHistoryDlg::IsOpen() const {
     return m_hWnd != nullptr && IsWindowVisible(m_hWnd);
 }
 
+double CHistoryDlg::Share(int row) const {
+    return row >= 0 && row < static_cast<int>(m_shares.size())
+               ? m_shares[static_cast<std::size_t>(row)]
+               : 0;
+}
+
 void CHistoryDlg::Open() {
     if (m_hWnd == nullptr)
         Create();
-    if (m_hWnd == nullptr)
-        return;
-    if (!IsWindowVisible(m_hWnd)) {
-        m_seenChanges = m_recorder.ChangeCount();
+    if (m_hWnd != nullptr)
         m_history.Open();
-        ShowWindow(m_hWnd, SW_SHOW);
-        SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_lstFights), TRUE);
-    }
-    SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetActiveWindow(m_hWnd);
 }
 
-// The lists change with their drawing held back, and are drawn once after:
-// a list box that is drawing updates its scroll bar and its rows at each
-// change (under Wine through the X server, milliseconds per change).
 void CHistoryDlg::Refresh() {
-    if (!IsOpen() || m_recorder.ChangeCount() == m_seenChanges)
-        return;
-    m_seenChanges = m_recorder.ChangeCount();
-    SendMessageW(m_lstFights, WM_SETREDRAW, FALSE, 0);
-    m_history.Refresh();
-    SendMessageW(m_lstFights, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(m_lstFights, nullptr, TRUE);
+    if (m_hWnd != nullptr)
+        m_history.Refresh();
 }
 
 bool CHistoryDlg::CopySummary() {
@@ -101,12 +119,6 @@ bool CHistoryDlg::PreTranslateMessage(MSG& msg) {
 }
 
 INT_PTR CALLBACK CHistoryDlg::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    // The list's row height is asked while the controls are made, before
-    // WM_INITDIALOG brings the object: it needs only the dialog's font.
-    if (message == WM_MEASUREITEM) {
-        OnMeasureRow(dialog, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        return TRUE;
-    }
     auto* self = reinterpret_cast<CHistoryDlg*>(GetWindowLongPtrW(dialog, DWLP_USER));
     if (message == WM_INITDIALOG) {
         self = reinterpret_cast<CHistoryDlg*>(lParam);
@@ -114,6 +126,10 @@ INT_PTR CALLBACK CHistoryDlg::DialogProc(HWND dialog, UINT message, WPARAM wPara
         self->m_hWnd = dialog;
         self->m_lstFights = GetDlgItem(dialog, IDC_FIGHT_LIST);
         self->m_lstMembers = GetDlgItem(dialog, IDC_FIGHT_MEMBERS);
+        AddReportColumns(dialog, HistoryTemplate());
+        // Rows invalidated through the window (EndRowChanges) are erased by
+        // the lists alone, not first by the window under them.
+        SetWindowLongPtrW(dialog, GWL_STYLE, GetWindowLongPtrW(dialog, GWL_STYLE) | WS_CLIPCHILDREN);
         return FALSE; // hidden until Open, which gives the focus
     }
     if (self == nullptr)
@@ -132,11 +148,13 @@ INT_PTR CHistoryDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         return OnCommand(LOWORD(wParam), HIWORD(wParam));
-    case WM_DRAWITEM:
-        if (wParam != IDC_FIGHT_MEMBERS)
+    case WM_NOTIFY: {
+        LRESULT result = 0;
+        if (!OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result))
             return FALSE;
-        OnDrawMemberRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, result);
         return TRUE;
+    }
     default:
         return FALSE;
     }
@@ -144,11 +162,6 @@ INT_PTR CHistoryDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool CHistoryDlg::OnCommand(int id, int code) {
     switch (id) {
-    case IDC_FIGHT_LIST:
-        if (code == LBN_SELCHANGE)
-            m_history.OnFightSelected(
-                static_cast<int>(SendMessageW(m_lstFights, LB_GETCURSEL, 0, 0)));
-        return true;
     case IDC_COPY_SUMMARY:
         if (code == BN_CLICKED)
             CopySummary();
@@ -162,87 +175,348 @@ bool CHistoryDlg::OnCommand(int id, int code) {
     }
 }
 
-void CHistoryDlg::OnMeasureRow(HWND dialog, MEASUREITEMSTRUCT& item) {
-    // One line of the dialog font, as a list box of texts would have it.
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
-    const HDC dc = GetDC(dialog);
-    const HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(dialog, dc);
-    item.itemHeight = static_cast<UINT>(metrics.tmHeight + 2);
+bool CHistoryDlg::OnNotify(const NMHDR& header, LRESULT& result) {
+    const bool fights = header.hwndFrom == m_lstFights;
+    if (!fights && header.hwndFrom != m_lstMembers)
+        return false;
+    const HistoryList list = fights ? HistoryList::Fights : HistoryList::Combatants;
+    switch (header.code) {
+    case LVN_ITEMCHANGED: {
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if (fights && !m_quiet && (change.uChanged & LVIF_STATE) &&
+            (change.uNewState & LVIS_SELECTED) && !(change.uOldState & LVIS_SELECTED))
+            m_history.OnFightSelected(change.iItem);
+        return true;
+    }
+    case LVN_GETDISPINFOW:
+        OnGetDispInfo(fights, reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(header)));
+        return true;
+    case LVN_COLUMNCLICK:
+        m_history.OnColumnClicked(list, reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+        return true;
+    case NM_CUSTOMDRAW:
+        result = OnCustomDraw(
+            fights, const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header)));
+        return true;
+    default:
+        return false;
+    }
 }
 
-// The row's text over a bar as wide as the combatant's share of the row.
-void CHistoryDlg::OnDrawMemberRow(const DRAWITEMSTRUCT& item) const {
-    RECT rect = item.rcItem;
-    if (item.itemID != static_cast<UINT>(-1)) {
-        const bool selected = (item.itemState & ODS_SELECTED) != 0;
-        const COLORREF background = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
-        FillRect(item.hDC, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-        const double share = std::clamp(static_cast<double>(item.itemData) / kShareScale, 0.0, 1.0);
-        RECT bar{rect.left, rect.top + 1,
-                 rect.left + static_cast<LONG>(std::lround((rect.right - rect.left) * share)),
-                 rect.bottom - 1};
-        if (bar.right > bar.left) {
-            const COLORREF colour =
-                Mix(background, selected ? RGB(255, 255, 255) : RGB(96, 160, 230));
-            const HBRUSH brush = CreateSolidBrush(colour);
-            FillRect(item.hDC, &bar, brush);
+void CHistoryDlg::OnGetDispInfo(bool fights, NMLVDISPINFOW& info) const {
+    if (!(info.item.mask & LVIF_TEXT) || info.item.pszText == nullptr || info.item.cchTextMax <= 0)
+        return;
+    const auto& rows = m_cells[fights ? 0 : 1].rows;
+    const std::u16string* text = nullptr;
+    if (info.item.iItem >= 0 && info.item.iItem < static_cast<int>(rows.size())) {
+        const auto& row = rows[static_cast<std::size_t>(info.item.iItem)];
+        if (info.item.iSubItem >= 0 && info.item.iSubItem < static_cast<int>(row.size()))
+            text = &row[static_cast<std::size_t>(info.item.iSubItem)];
+    }
+    const std::size_t room = static_cast<std::size_t>(info.item.cchTextMax) - 1;
+    const std::size_t length = text != nullptr ? std::min(text->size(), room) : 0;
+    for (std::size_t i = 0; i < length; ++i)
+        info.item.pszText[i] = static_cast<wchar_t>((*text)[i]);
+    info.item.pszText[length] = L'\0';
+}
+
+// Cells the list does not draw as the template says: the share cell, over a
+// bar as wide as the combatant's share of the cell; and a right-aligned
+// first column, which a list view draws at its left (Wine) unless told.
+// Background, bar, then the text the window keeps for the cell.
+LRESULT CHistoryDlg::OnCustomDraw(bool fights, NMLVCUSTOMDRAW& draw) const {
+    static const int shareColumn = ShareColumn();
+    static const bool firstRight[2] = {FirstColumnRight(IDC_FIGHT_LIST),
+                                       FirstColumnRight(IDC_FIGHT_MEMBERS)};
+    const int which = fights ? 0 : 1;
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+        break;
+    default:
+        return CDRF_DODEFAULT;
+    }
+    const bool shareCell = !fights && draw.iSubItem == shareColumn;
+    if (!shareCell && !(draw.iSubItem == 0 && firstRight[which]))
+        return CDRF_DODEFAULT;
+    const HWND list = fights ? m_lstFights : m_lstMembers;
+    const auto item = static_cast<int>(draw.nmcd.dwItemSpec);
+    RECT cell{};
+    if (draw.iSubItem == 0) {
+        cell.left = LVIR_LABEL;
+        if (!SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(item),
+                          reinterpret_cast<LPARAM>(&cell)))
+            return CDRF_DODEFAULT;
+    } else {
+        cell.top = draw.iSubItem;
+        cell.left = LVIR_BOUNDS;
+        if (!SendMessageW(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(item),
+                          reinterpret_cast<LPARAM>(&cell)))
+            return CDRF_DODEFAULT;
+    }
+    const bool selected =
+        SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_SELECTED) != 0;
+    // A selected row is in the highlight while the list has the focus.
+    const int backgroundColour =
+        selected ? (GetFocus() == list ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : COLOR_WINDOW;
+    const bool highlighted = backgroundColour == COLOR_HIGHLIGHT;
+    const HDC dc = draw.nmcd.hdc;
+    FillRect(dc, &cell, GetSysColorBrush(backgroundColour));
+    if (shareCell) {
+        const int width = ShareBarWidth(Share(item), cell.right - cell.left);
+        if (width > 0) {
+            const RECT bar{cell.left, cell.top + 1, cell.left + width, cell.bottom - 1};
+            const HBRUSH brush = CreateSolidBrush(
+                ToColorRef(ShareBarColour(ToRgb(GetSysColor(backgroundColour)), highlighted)));
+            FillRect(dc, &bar, brush);
             DeleteObject(brush);
         }
-        const auto length = SendMessageW(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0);
-        std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-        const auto copied = SendMessageW(item.hwndItem, LB_GETTEXT, item.itemID,
-                                         reinterpret_cast<LPARAM>(text.data()));
-        text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-        const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
-        const HGDIOBJ old = SelectObject(item.hDC, font);
-        const COLORREF oldColour =
-            SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        const int oldMode = SetBkMode(item.hDC, TRANSPARENT);
-        ExtTextOutW(item.hDC, rect.left + 3, rect.top + 1, ETO_CLIPPED, &rect, text.c_str(),
-                    static_cast<UINT>(text.size()), nullptr);
-        SetBkMode(item.hDC, oldMode);
-        SetTextColor(item.hDC, oldColour);
-        SelectObject(item.hDC, old);
     }
-    if (item.itemState & ODS_FOCUS)
-        DrawFocusRect(item.hDC, &rect);
+    const auto& rows = m_cells[which].rows;
+    std::wstring text;
+    if (item >= 0 && item < static_cast<int>(rows.size())) {
+        const auto& row = rows[static_cast<std::size_t>(item)];
+        if (draw.iSubItem >= 0 && draw.iSubItem < static_cast<int>(row.size())) {
+            const std::u16string& cellText = row[static_cast<std::size_t>(draw.iSubItem)];
+            text.assign(cellText.begin(), cellText.end());
+        }
+    }
+    RECT textRect{cell.left + kTextMargin, cell.top, cell.right - kTextMargin, cell.bottom};
+    const COLORREF oldColour =
+        SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, text.c_str(), -1, &textRect,
+              DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SetBkMode(dc, oldMode);
+    SetTextColor(dc, oldColour);
+    return CDRF_SKIPDEFAULT;
 }
 
-// ---- The lists, as the fight history keeps them ----
-
-void CHistoryDlg::InsertFightRow(int index, const std::u16string& text) {
-    SendMessageW(m_lstFights, LB_INSERTSTRING, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(Wide(text)));
+HWND CHistoryDlg::List(HistoryList list) const {
+    return list == HistoryList::Fights ? m_lstFights : m_lstMembers;
 }
 
-void CHistoryDlg::ReplaceFightRow(int index, const std::u16string& text) {
-    SendMessageW(m_lstFights, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-    InsertFightRow(index, text);
+// ---- The window ----
+
+bool CHistoryDlg::IsShown() const {
+    return IsOpen();
 }
 
-void CHistoryDlg::DeleteFightRow(int index) {
-    SendMessageW(m_lstFights, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+ScreenRect CHistoryDlg::Frame() const {
+    RECT rect{};
+    GetWindowRect(m_hWnd, &rect);
+    return ToScreenRect(rect);
+}
+
+ScreenRect CHistoryDlg::OwnerFrame() const {
+    RECT rect{};
+    if (m_owner == nullptr || !GetWindowRect(m_owner, &rect))
+        return Frame();
+    return ToScreenRect(rect);
+}
+
+ScreenRect CHistoryDlg::WorkArea() const {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    const HMONITOR screen =
+        MonitorFromWindow(m_owner != nullptr ? m_owner : m_hWnd, MONITOR_DEFAULTTONEAREST);
+    if (screen != nullptr && GetMonitorInfoW(screen, &monitor))
+        return ToScreenRect(monitor.rcWork);
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return ToScreenRect(area);
+}
+
+void CHistoryDlg::MoveTo(ScreenPoint corner) {
+    SetWindowPos(m_hWnd, nullptr, corner.x, corner.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CHistoryDlg::Show() {
+    ShowWindow(m_hWnd, SW_SHOW);
+    SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_lstFights), TRUE);
+}
+
+void CHistoryDlg::BringForward() {
+    SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetActiveWindow(m_hWnd);
+}
+
+// ---- The lists ----
+
+// A cell changed in place redraws only itself; rows inserted or deleted
+// change the scroll bar and every row below, so a batch of them is drawn
+// once at its end (under Wine every drawing goes through the X server).
+void CHistoryDlg::BeginRowChanges() {
+    m_changing = true;
+}
+
+// The rows changed in place in both lists are invalidated by one call, over
+// the window with its children: under Wine each invalidation is a call to
+// the server, the largest part of what a poll costs the open window.
+void CHistoryDlg::EndRowChanges() {
+    m_changing = false;
+    HRGN changed = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        Cells& cells = m_cells[i];
+        const HWND list = i == 0 ? m_lstFights : m_lstMembers;
+        if (cells.dirtyFirst >= 0 && m_held[i] == nullptr) {
+            RECT first{};
+            RECT last{};
+            first.left = last.left = LVIR_BOUNDS;
+            SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(cells.dirtyFirst),
+                         reinterpret_cast<LPARAM>(&first));
+            SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(cells.dirtyLast),
+                         reinterpret_cast<LPARAM>(&last));
+            RECT rows{};
+            UnionRect(&rows, &first, &last);
+            RECT client{};
+            GetClientRect(list, &client);
+            IntersectRect(&rows, &rows, &client);
+            if (!IsRectEmpty(&rows)) {
+                MapWindowPoints(list, m_hWnd, reinterpret_cast<POINT*>(&rows), 2);
+                const HRGN part = CreateRectRgnIndirect(&rows);
+                if (changed == nullptr) {
+                    changed = part;
+                } else {
+                    CombineRgn(changed, changed, part, RGN_OR);
+                    DeleteObject(part);
+                }
+            }
+        }
+        cells.dirtyFirst = cells.dirtyLast = -1;
+    }
+    if (changed != nullptr) {
+        RedrawWindow(m_hWnd, nullptr, changed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        DeleteObject(changed);
+    }
+    for (HWND& list : m_held) {
+        if (list == nullptr)
+            continue;
+        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+        list = nullptr;
+    }
+}
+
+void CHistoryDlg::HoldDrawing(HWND list) {
+    if (!m_changing)
+        return;
+    HWND& held = m_held[list == m_lstFights ? 0 : 1];
+    if (held != nullptr)
+        return;
+    held = list;
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+}
+
+void CHistoryDlg::InsertRow(HistoryList which, int index, std::span<const std::u16string> cells) {
+    const HWND list = List(which);
+    auto& rows = m_cells[which == HistoryList::Fights ? 0 : 1].rows;
+    if (index < 0 || index > static_cast<int>(rows.size()))
+        return;
+    HoldDrawing(list);
+    rows.insert(rows.begin() + index, std::vector<std::u16string>(cells.begin(), cells.end()));
+    if (which == HistoryList::Combatants)
+        m_shares.insert(m_shares.begin() + index, 0.0);
+    m_quiet = true;
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = index;
+    item.pszText = LPSTR_TEXTCALLBACKW;
+    const auto at = static_cast<int>(
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    for (std::size_t column = 1; column < cells.size() && at >= 0; ++column)
+        SetCallbackText(list, at, static_cast<int>(column));
+    m_quiet = false;
+}
+
+// The new text is kept; the row is redrawn once, at the end of the batch.
+void CHistoryDlg::SetCell(HistoryList which, int index, int column, const std::u16string& text) {
+    Cells& cells = m_cells[which == HistoryList::Fights ? 0 : 1];
+    if (index < 0 || index >= static_cast<int>(cells.rows.size()) || column < 0 ||
+        column >= static_cast<int>(cells.rows[static_cast<std::size_t>(index)].size()))
+        return;
+    cells.rows[static_cast<std::size_t>(index)][static_cast<std::size_t>(column)] = text;
+    if (!m_changing) {
+        SendMessageW(List(which), LVM_REDRAWITEMS, static_cast<WPARAM>(index), index);
+        return;
+    }
+    cells.dirtyFirst = cells.dirtyFirst < 0 ? index : std::min(cells.dirtyFirst, index);
+    cells.dirtyLast = std::max(cells.dirtyLast, index);
+}
+
+void CHistoryDlg::DeleteRow(HistoryList which, int index) {
+    const HWND list = List(which);
+    Cells& cells = m_cells[which == HistoryList::Fights ? 0 : 1];
+    if (index < 0 || index >= static_cast<int>(cells.rows.size()))
+        return;
+    HoldDrawing(list);
+    cells.rows.erase(cells.rows.begin() + index);
+    if (which == HistoryList::Combatants)
+        m_shares.erase(m_shares.begin() + index);
+    m_quiet = true;
+    SendMessageW(list, LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
+    m_quiet = false;
+}
+
+void CHistoryDlg::SetShare(int index, double share) {
+    if (index < 0 || index >= static_cast<int>(m_shares.size()))
+        return;
+    m_shares[static_cast<std::size_t>(index)] = share;
+    Cells& cells = m_cells[1];
+    if (!m_changing) {
+        SendMessageW(m_lstMembers, LVM_REDRAWITEMS, static_cast<WPARAM>(index), index);
+        return;
+    }
+    cells.dirtyFirst = cells.dirtyFirst < 0 ? index : std::min(cells.dirtyFirst, index);
+    cells.dirtyLast = std::max(cells.dirtyLast, index);
+}
+
+int CHistoryDlg::TopFightRow() const {
+    return static_cast<int>(SendMessageW(m_lstFights, LVM_GETTOPINDEX, 0, 0));
+}
+
+void CHistoryDlg::ScrollFightsTo(int top) {
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    if (!SendMessageW(m_lstFights, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)))
+        return;
+    const int rows = top - TopFightRow();
+    SendMessageW(m_lstFights, LVM_SCROLL, 0, rows * (row.bottom - row.top));
 }
 
 void CHistoryDlg::SelectFightRow(int index) {
-    SendMessageW(m_lstFights, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    m_quiet = true;
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = index >= 0 ? LVIS_SELECTED | LVIS_FOCUSED : 0;
+    SendMessageW(m_lstFights, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&state));
+    if (index >= 0)
+        SendMessageW(m_lstFights, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+    m_quiet = false;
 }
 
-void CHistoryDlg::SetCombatantRows(std::span<const CombatantRow> rows) {
-    SendMessageW(m_lstMembers, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(m_lstMembers, LB_RESETCONTENT, 0, 0);
-    for (const CombatantRow& row : rows) {
-        const auto index =
-            SendMessageW(m_lstMembers, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(row.text)));
-        SendMessageW(m_lstMembers, LB_SETITEMDATA, static_cast<WPARAM>(index),
-                     static_cast<LPARAM>(std::lround(row.share * kShareScale)));
+void CHistoryDlg::ShowSortOrder(HistoryList which, SortOrder order) {
+    const auto titles =
+        reinterpret_cast<HWND>(SendMessageW(List(which), LVM_GETHEADER, 0, 0));
+    if (titles == nullptr)
+        return;
+    const auto count = static_cast<int>(SendMessageW(titles, HDM_GETITEMCOUNT, 0, 0));
+    for (int column = 0; column < count; ++column) {
+        HDITEMW title{};
+        title.mask = HDI_FORMAT;
+        SendMessageW(titles, HDM_GETITEMW, static_cast<WPARAM>(column),
+                     reinterpret_cast<LPARAM>(&title));
+        title.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (column == order.column)
+            title.fmt |= order.descending ? HDF_SORTDOWN : HDF_SORTUP;
+        SendMessageW(titles, HDM_SETITEMW, static_cast<WPARAM>(column),
+                     reinterpret_cast<LPARAM>(&title));
     }
-    SendMessageW(m_lstMembers, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(m_lstMembers, nullptr, TRUE);
 }
 
 void CHistoryDlg::PutOnClipboard(const std::u16string& text) {

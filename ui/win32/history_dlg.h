@@ -4,18 +4,27 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
 namespace tallowick::ui {
 
-// The fight history window (IDD_HISTORY) on the Win32 API: the fights newest
-// first in a list box of texts (1101), the selected fight's combatants in a
-// list box that keeps each row's text and draws it over a bar of its share
-// (1102), "복사" (1103) and Ctrl+C to put the selected fight's summary on the
-// clipboard, and "닫기" (IDCANCEL).
+// The fight history window (IDD_HISTORY) on the Win32 API: the fights (1101)
+// and the selected fight's combatants (1102) in list views in report view,
+// under headers whose titles sort a list when clicked; each combatant's share
+// cell drawn over a bar of the share (NM_CUSTOMDRAW). The window keeps the
+// cells' texts and the lists ask for them (LVN_GETDISPINFO) when they draw a
+// cell or are asked for its text (LVM_GETITEMTEXT, as assistive technology
+// asks): a poll that changes cells then redraws each changed row once.
+// "복사" (1103) and Ctrl+C put the selected fight's summary on the clipboard;
+// "닫기" (IDCANCEL) hides the window.
 //
 // Modeless and owned by the window passed in, so that it stays above that
-// window (also in the topmost band) and goes with it. Escape, "닫기" and the
-// close box hide it; the owner keeps it and calls Refresh after each poll,
-// which costs nothing while it is hidden.
+// window (also in the topmost band) and goes with it; it opens beside that
+// window. Escape, "닫기" and the close box hide it; the owner keeps it and
+// calls Refresh after each poll, which costs nothing while it is hidden.
 class CHistoryDlg final : private IFightHistoryView {
   public:
     CHistoryDlg(const CFightRecorder& recorder, HWND owner);
@@ -23,8 +32,8 @@ class CHistoryDlg final : private IFightHistoryView {
     CHistoryDlg(const CHistoryDlg&) = delete;
     CHistoryDlg& operator=(const CHistoryDlg&) = delete;
 
-    // Shows the window with the newest fight selected (centred over its
-    // owner the first time), or brings it forward when it is open already.
+    // Shows the window beside its owner with the newest fight selected, or
+    // brings it forward when it is open already.
     void Open();
     // After each poll of the owner: the lists as the recorder has them now.
     void Refresh();
@@ -37,28 +46,57 @@ class CHistoryDlg final : private IFightHistoryView {
 
     HWND GetSafeHwnd() const { return m_hWnd; }
     bool IsOpen() const;
+    // The share (0 to 1) a combatant's bar is drawn for; 0 for a row out of range.
+    double Share(int row) const;
 
   private:
     static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Create();
     bool OnCommand(int id, int code);
-    static void OnMeasureRow(HWND dialog, MEASUREITEMSTRUCT& item);
-    void OnDrawMemberRow(const DRAWITEMSTRUCT& item) const;
+    // A list view's notification; true when handled, with its result in `result`.
+    bool OnNotify(const NMHDR& header, LRESULT& result);
+    LRESULT OnCustomDraw(bool fights, NMLVCUSTOMDRAW& draw) const;
+    void OnGetDispInfo(bool fights, NMLVDISPINFOW& info) const;
+    HWND List(HistoryList list) const;
+    // The first row change of a batch holds back the list's drawing.
+    void HoldDrawing(HWND list);
 
-    void InsertFightRow(int index, const std::u16string& text) override;
-    void ReplaceFightRow(int index, const std::u16string& text) override;
-    void DeleteFightRow(int index) override;
+    bool IsShown() const override;
+    ScreenRect Frame() const override;
+    ScreenRect OwnerFrame() const override;
+    ScreenRect WorkArea() const override;
+    void MoveTo(ScreenPoint corner) override;
+    void Show() override;
+    void BringForward() override;
+    void BeginRowChanges() override;
+    void EndRowChanges() override;
+    void InsertRow(HistoryList list, int index, std::span<const std::u16string> cells) override;
+    void SetCell(HistoryList list, int index, int column, const std::u16string& text) override;
+    void DeleteRow(HistoryList list, int index) override;
+    void SetShare(int index, double share) override;
+    int TopFightRow() const override;
+    void ScrollFightsTo(int top) override;
     void SelectFightRow(int index) override;
-    void SetCombatantRows(std::span<const CombatantRow> rows) override;
+    void ShowSortOrder(HistoryList list, SortOrder order) override;
     void PutOnClipboard(const std::u16string& text) override;
 
-    const CFightRecorder& m_recorder;
-    std::uint64_t m_seenChanges = 0; // the recorder's change count at the last refresh
     HWND m_owner;
     HWND m_hWnd = nullptr;
     HWND m_lstFights = nullptr;
     HWND m_lstMembers = nullptr;
+    bool m_quiet = false;          // the program changes rows or the selection
+    bool m_changing = false;       // between BeginRowChanges and EndRowChanges
+    HWND m_held[2] = {};           // the lists whose drawing is held back
+    // Each list's cells, row by row, and the rows changed in place during a
+    // batch (first and last, -1: none), redrawn at its end.
+    struct Cells {
+        std::vector<std::vector<std::u16string>> rows;
+        int dirtyFirst = -1;
+        int dirtyLast = -1;
+    };
+    Cells m_cells[2];
+    std::vector<double> m_shares; // the combatants' shares, 0 to 1
     CFightHistory m_history;
 };
 

@@ -10,14 +10,6 @@ namespace tallowick::ui {
 
 namespace {
 
-std::wstring_view TrimBlanks(std::wstring_view text) {
-    while (!text.empty() && text.front() == L' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == L' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 // GetOpenFileNameW from the system's comdlg32, loaded at the first use rather
 // than imported: an import is resolved before the program can restrict the
 // DLL search to the system folder, and comdlg32 brings the shell's DLLs with
@@ -34,20 +26,17 @@ BOOL GetOpenFileNameFromSystem(OPENFILENAMEW* ofn) {
 
 } // namespace
 
-std::wstring NulSeparatedFilter(std::wstring_view filter) {
+std::wstring NulSeparatedFilter(std::u16string_view filter) {
     std::wstring result;
-    bool isPattern = false;
-    while (!filter.empty()) {
-        const std::size_t bar = filter.find(L'|');
-        const std::wstring_view part = filter.substr(0, bar);
-        if (part.empty())
-            break; // "||": the end of the list
-        result.append(isPattern ? TrimBlanks(part) : part);
+    for (const FileFilterEntry& entry : FileFilterEntries(filter)) {
+        result.append(entry.description.begin(), entry.description.end());
         result.push_back(L'\0');
-        isPattern = !isPattern;
-        if (bar == std::wstring_view::npos)
-            break;
-        filter.remove_prefix(bar + 1);
+        for (std::size_t i = 0; i < entry.patterns.size(); ++i) {
+            if (i != 0)
+                result.push_back(L';');
+            result.append(entry.patterns[i].begin(), entry.patterns[i].end());
+        }
+        result.push_back(L'\0');
     }
     result.push_back(L'\0');
     return result;
@@ -64,7 +53,8 @@ std::optional<std::wstring> ShowLogFileDialog(HWND owner) {
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size());
-    ofn.lpstrInitialDir = kInitialLogFolder;
+    const std::wstring folder(kGameLogFolder.begin(), kGameLogFolder.end());
+    ofn.lpstrInitialDir = folder.c_str();
     ofn.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING;
     if (!GetOpenFileNameFromSystem(&ofn))
         return std::nullopt;

@@ -13,53 +13,134 @@
 namespace tallowick::ui {
 namespace {
 
-// A window whose fight list behaves as a list box: rows shift under the
-// selection, and replacing the selected row leaves nothing selected.
+// A window whose lists behave as report lists: rows shift under the
+// selection and the scroll position; changing a cell moves neither; deleting
+// the selected row leaves nothing selected. Each row reads as its cells
+// joined by "|".
 class CFakeHistoryView final : public IFightHistoryView {
 public:
-    void InsertFightRow(int index, const std::u16string& text) override {
-        ASSERT_GE(index, 0);
-        ASSERT_LE(index, static_cast<int>(rows.size()));
-        rows.insert(rows.begin() + index, text);
-        if (selected >= index)
-            ++selected;
-        ++rowChanges;
+    struct List {
+        std::vector<std::vector<std::u16string>> rows;
+        int selected = -1;
+        int top = 0; // the first row in view
+        SortOrder order{-1, false};
+        std::vector<std::u16string> Texts() const {
+            std::vector<std::u16string> texts;
+            for (const auto& row : rows) {
+                std::u16string text;
+                for (std::size_t i = 0; i < row.size(); ++i)
+                    text += (i == 0 ? u"" : u"|") + row[i];
+                texts.push_back(text);
+            }
+            return texts;
+        }
+    };
+
+    bool IsShown() const override { return shown; }
+    ScreenRect Frame() const override { return frame; }
+    ScreenRect OwnerFrame() const override { return ownerFrame; }
+    ScreenRect WorkArea() const override { return workArea; }
+    void MoveTo(ScreenPoint corner) override {
+        ASSERT_FALSE(shown) << "placed only while hidden";
+        frame = {corner.x, corner.y, corner.x + frame.Width(), corner.y + frame.Height()};
     }
-    void ReplaceFightRow(int index, const std::u16string& text) override {
-        ASSERT_GE(index, 0);
-        ASSERT_LT(index, static_cast<int>(rows.size()));
-        rows[static_cast<std::size_t>(index)] = text;
-        if (selected == index)
-            selected = -1;
-        ++rowChanges;
+    void Show() override {
+        ASSERT_EQ(changing, 0) << "shown in the middle of row changes";
+        shown = true;
+        focusInFights = true;
     }
-    void DeleteFightRow(int index) override {
+    void BringForward() override { ++broughtForward; }
+
+    void BeginRowChanges() override { ++changing; }
+    void EndRowChanges() override {
+        ASSERT_GT(changing, 0);
+        --changing;
+    }
+    void InsertRow(HistoryList which, int index, std::span<const std::u16string> cells) override {
+        List& l = Of(which);
         ASSERT_GE(index, 0);
-        ASSERT_LT(index, static_cast<int>(rows.size()));
-        rows.erase(rows.begin() + index);
-        if (selected == index)
-            selected = -1;
-        else if (selected > index)
-            --selected;
-        ++rowChanges;
+        ASSERT_LE(index, static_cast<int>(l.rows.size()));
+        ASSERT_EQ(cells.size(), static_cast<std::size_t>(which == HistoryList::Fights
+                                                             ? int{kFightColumnCount}
+                                                             : int{kMemberColumnCount}));
+        l.rows.insert(l.rows.begin() + index, std::vector<std::u16string>(cells.begin(), cells.end()));
+        if (l.selected >= index)
+            ++l.selected;
+        if (which == HistoryList::Combatants)
+            shares.insert(shares.begin() + index, -1.0);
+        ++(which == HistoryList::Fights ? inserts : memberChanges);
+    }
+    void SetCell(HistoryList which, int index, int column, const std::u16string& text) override {
+        List& l = Of(which);
+        ASSERT_GE(index, 0);
+        ASSERT_LT(index, static_cast<int>(l.rows.size()));
+        ASSERT_GE(column, 0);
+        ASSERT_LT(column, static_cast<int>(l.rows[0].size()));
+        ASSERT_NE(l.rows[static_cast<std::size_t>(index)][static_cast<std::size_t>(column)], text)
+            << "a cell rewritten with the text it has";
+        l.rows[static_cast<std::size_t>(index)][static_cast<std::size_t>(column)] = text;
+        ++(which == HistoryList::Fights ? cellChanges : memberChanges);
+    }
+    void DeleteRow(HistoryList which, int index) override {
+        List& l = Of(which);
+        ASSERT_GE(index, 0);
+        ASSERT_LT(index, static_cast<int>(l.rows.size()));
+        l.rows.erase(l.rows.begin() + index);
+        if (l.selected == index)
+            l.selected = -1;
+        else if (l.selected > index)
+            --l.selected;
+        if (which == HistoryList::Combatants)
+            shares.erase(shares.begin() + index);
+        ++(which == HistoryList::Fights ? deletes : memberChanges);
+    }
+    void SetShare(int index, double share) override {
+        ASSERT_GE(index, 0);
+        ASSERT_LT(index, static_cast<int>(shares.size()));
+        shares[static_cast<std::size_t>(index)] = share;
+    }
+    int TopFightRow() const override { return fights.top; }
+    void ScrollFightsTo(int top) override {
+        ASSERT_EQ(changing, 0) << "scrolled while rows change";
+        ASSERT_GE(top, 0);
+        ASSERT_LT(top, static_cast<int>(fights.rows.size()));
+        fights.top = top;
+        ++scrolls;
     }
     void SelectFightRow(int index) override {
         ASSERT_GE(index, -1);
-        ASSERT_LT(index, static_cast<int>(rows.size()));
-        selected = index;
+        ASSERT_LT(index, static_cast<int>(fights.rows.size()));
+        fights.selected = index;
+        ++selections;
     }
-    void SetCombatantRows(std::span<const CombatantRow> rowsNow) override {
-        combatants.assign(rowsNow.begin(), rowsNow.end());
-        ++combatantSets;
-    }
+    void ShowSortOrder(HistoryList which, SortOrder order) override { Of(which).order = order; }
     void PutOnClipboard(const std::u16string& text) override { clipboard = text; }
 
-    std::vector<std::u16string> rows;
-    int selected = -1;
-    std::vector<CombatantRow> combatants;
+    List& Of(HistoryList which) { return which == HistoryList::Fights ? fights : members; }
+    // The row changes of both lists since the last call.
+    int TakeRowChanges() {
+        const int changes = inserts + deletes + cellChanges + memberChanges;
+        inserts = deletes = cellChanges = memberChanges = 0;
+        return changes;
+    }
+
+    bool shown = false;
+    bool focusInFights = false;
+    int broughtForward = 0;
+    int changing = 0;
+    ScreenRect frame{0, 0, 400, 300};
+    ScreenRect ownerFrame{100, 50, 600, 450};
+    ScreenRect workArea{0, 0, 1280, 1000};
+    List fights;
+    List members;
+    std::vector<double> shares;
     std::u16string clipboard = u"(before)";
-    int rowChanges = 0;
-    int combatantSets = 0;
+    int inserts = 0;
+    int deletes = 0;
+    int cellChanges = 0;   // of the fight list, as the two above
+    int memberChanges = 0; // the combatants list's inserts, deletes and cells
+    int selections = 0;
+    int scrolls = 0;
 };
 
 const std::int64_t kNoon = ReadLogStamp(std::string_view("2026.12.15 12:00:00 : "));
@@ -100,14 +181,33 @@ protected:
 
     // The window shows the history's rows and selection.
     void ExpectViewInStep() const {
-        std::vector<std::u16string> texts;
-        for (const auto& row : history.Rows())
-            texts.push_back(row.text);
-        EXPECT_EQ(view.rows, texts);
-        EXPECT_EQ(view.selected, history.SelectedRow());
+        ASSERT_EQ(view.fights.rows.size(), history.Rows().size());
+        for (std::size_t i = 0; i < view.fights.rows.size(); ++i) {
+            const auto& cells = history.Rows()[i].cells;
+            EXPECT_EQ(view.fights.rows[i], std::vector<std::u16string>(cells.begin(), cells.end()))
+                << "row " << i;
+        }
+        EXPECT_EQ(view.fights.selected, history.SelectedRow());
+        ASSERT_EQ(view.members.rows.size(), history.Combatants().size());
+        for (std::size_t i = 0; i < view.members.rows.size(); ++i) {
+            const auto& cells = history.Combatants()[i].cells;
+            EXPECT_EQ(view.members.rows[i], std::vector<std::u16string>(cells.begin(), cells.end()));
+            EXPECT_EQ(view.shares[i], history.Combatants()[i].share);
+        }
     }
     std::uint64_t SelectedNumber() const {
         return history.Rows().at(static_cast<std::size_t>(history.SelectedRow())).number;
+    }
+    std::vector<std::uint64_t> Numbers() const {
+        std::vector<std::uint64_t> numbers;
+        for (const FightRow& row : history.Rows())
+            numbers.push_back(row.number);
+        return numbers;
+    }
+    // The user picks a fight's row.
+    void Pick(int row) {
+        view.fights.selected = row;
+        history.OnFightSelected(row);
     }
 
     CFightRecorder recorder;
@@ -123,49 +223,103 @@ TEST_F(FightHistoryTest, OpensNewestFirstWithTheRunningFightOnTopAndSelected) {
     Hit(1, 500, 1000);
     history.Open();
 
-    ASSERT_EQ(view.rows.size(), 4u);
-    EXPECT_EQ(view.rows[0], u"#4  진행 중  12:16:40  0:00  합계 500  DPS 0");
-    EXPECT_EQ(view.rows[1], u"#3  12:02:00  0:10  합계 1,002  DPS 100");
-    EXPECT_EQ(view.rows[3], u"#1  12:00:00  0:10  합계 1,000  DPS 100");
-    EXPECT_EQ(view.selected, 0);
-    ASSERT_EQ(view.combatants.size(), 1u);
-    EXPECT_EQ(view.combatants[0].text, u"파티원1  500  100%  0:00  DPS 0  사망 0");
+    EXPECT_EQ(view.fights.Texts(), (std::vector<std::u16string>{
+                                       u"진행 중 4||12:16:40|0:00|500|0",
+                                       u"3||12:02:00|0:10|1,002|100",
+                                       u"2||12:01:00|0:10|1,001|100",
+                                       u"1||12:00:00|0:10|1,000|100",
+                                   }));
+    EXPECT_EQ(view.fights.selected, 0);
+    EXPECT_EQ(view.members.Texts(),
+              (std::vector<std::u16string>{u"파티원1|500|100%|0:00|0|0"}));
+    EXPECT_EQ(view.shares, (std::vector<double>{1.0}));
+    EXPECT_EQ(view.fights.order, kDefaultFightOrder);
+    EXPECT_EQ(view.members.order, kDefaultMemberOrder);
+    EXPECT_TRUE(view.shown);
+    EXPECT_TRUE(view.focusInFights);
+    EXPECT_EQ(view.broughtForward, 1);
+    EXPECT_EQ(view.changing, 0);
     ExpectViewInStep();
+}
+
+TEST_F(FightHistoryTest, OpensBesideTheMeterWindowAndOnceOpenOnlyComesForward) {
+    EndedFights(1);
+    history.Open();
+    EXPECT_EQ(view.frame, (ScreenRect{600, 50, 1000, 350})) << "right of the owner's frame";
+
+    // Opening again neither fills, moves nor selects: it brings the window forward.
+    Pick(0);
+    view.frame = {5, 5, 405, 305};
+    const int selections = view.selections;
+    view.TakeRowChanges();
+    history.Open();
+    EXPECT_EQ(view.frame, (ScreenRect{5, 5, 405, 305}));
+    EXPECT_EQ(view.selections, selections);
+    EXPECT_EQ(view.TakeRowChanges(), 0);
+    EXPECT_EQ(view.broughtForward, 2);
 }
 
 TEST_F(FightHistoryTest, EmptyUntilTheFirstFightThenSelectsIt) {
     history.Open();
-    EXPECT_TRUE(view.rows.empty());
-    EXPECT_EQ(view.selected, -1);
+    EXPECT_TRUE(view.fights.rows.empty());
+    EXPECT_EQ(view.fights.selected, -1);
     EXPECT_FALSE(history.CopySelected());
     EXPECT_EQ(view.clipboard, u"(before)");
 
     Hit(0, 100, 0);
     history.Refresh();
-    ASSERT_EQ(view.rows.size(), 1u);
-    EXPECT_EQ(view.selected, 0);
-    EXPECT_EQ(view.combatants.size(), 1u);
+    ASSERT_EQ(view.fights.rows.size(), 1u);
+    EXPECT_EQ(view.fights.selected, 0);
+    EXPECT_EQ(view.members.rows.size(), 1u);
     ExpectViewInStep();
 }
 
-TEST_F(FightHistoryTest, RefreshTouchesOnlyTheRunningRowAndNothingWhenNothingChanged) {
+// A poll that changed the running fight rewrites only the cells that
+// changed, where they are: no row is inserted or deleted, so the selection
+// and the scroll position stay; a poll that changed nothing touches nothing.
+TEST_F(FightHistoryTest, RefreshRewritesOnlyTheRunningFightsChangedCellsInPlace) {
     EndedFights(50);
     Hit(0, 100, 5000);
     history.Open();
-    view.rowChanges = 0;
-    const int combatantSets = view.combatantSets;
+    Pick(7);
+    view.fights.top = 5;
+    view.TakeRowChanges();
+    const int selections = view.selections;
 
     history.Refresh();
-    EXPECT_EQ(view.rowChanges, 0);
-    EXPECT_EQ(view.combatantSets, combatantSets);
+    EXPECT_EQ(view.TakeRowChanges(), 0);
 
     Hit(0, 2000, 5004);
     history.Refresh();
-    EXPECT_EQ(view.rowChanges, 1);
-    EXPECT_EQ(view.rows[0], u"#51  진행 중  13:23:20  0:04  합계 2,100  DPS 525");
-    EXPECT_EQ(view.combatants.at(0).text, u"나  2,100  100%  0:04  DPS 525  사망 0");
-    EXPECT_EQ(view.selected, 0) << "the replaced running row is selected again";
+    EXPECT_EQ(view.inserts + view.deletes, 0);
+    EXPECT_EQ(view.cellChanges, 3) << "length, total and DPS";
+    EXPECT_EQ(view.fights.Texts()[0], u"진행 중 51||13:23:20|0:04|2,100|525");
+    EXPECT_EQ(view.fights.selected, 7);
+    EXPECT_EQ(view.fights.top, 5);
+    EXPECT_EQ(view.selections, selections);
+    EXPECT_EQ(SelectedNumber(), 44u);
     ExpectViewInStep();
+
+    Pick(0);
+    Hit(0, 900, 5006);
+    view.TakeRowChanges();
+    history.Refresh();
+    EXPECT_EQ(view.inserts + view.deletes, 0);
+    EXPECT_EQ(view.members.Texts(), (std::vector<std::u16string>{u"나|3,000|100%|0:06|500|0"}));
+    EXPECT_EQ(view.fights.selected, 0);
+    ExpectViewInStep();
+}
+
+TEST_F(FightHistoryTest, NothingWhileHidden) {
+    EndedFights(2);
+    Hit(0, 5, 500);
+    history.Refresh();
+    EXPECT_EQ(view.TakeRowChanges(), 0);
+    EXPECT_TRUE(view.fights.rows.empty());
+    view.shown = true; // shown by someone else: the history fills it at Open only
+    history.Refresh();
+    EXPECT_EQ(view.TakeRowChanges(), 4)
+        << "the first refresh of a shown window fills it: three fights, one combatant";
 }
 
 TEST_F(FightHistoryTest, TheRunningFightStaysSelectedWhenItEndsAndTheNextBegins) {
@@ -176,18 +330,20 @@ TEST_F(FightHistoryTest, TheRunningFightStaysSelectedWhenItEndsAndTheNextBegins)
 
     Hit(2, 700, 1003);
     Experience(1006);
+    view.TakeRowChanges();
     history.Refresh();
-    EXPECT_EQ(view.rows[0], u"#3  12:16:40  0:06  합계 1,000  DPS 166");
+    EXPECT_EQ(view.fights.Texts()[0], u"3||12:16:40|0:06|1,000|166");
+    EXPECT_EQ(view.inserts + view.deletes, 0) << "the ended fight's row is rewritten in place";
     EXPECT_EQ(SelectedNumber(), 3u);
-    EXPECT_EQ(view.combatants.size(), 2u);
+    EXPECT_EQ(view.members.rows.size(), 2u);
     ExpectViewInStep();
 
     Hit(0, 10, 1100);
     history.Refresh();
-    EXPECT_EQ(view.rows.size(), 4u);
+    EXPECT_EQ(view.fights.rows.size(), 4u);
     EXPECT_EQ(history.Rows()[0].number, 4u);
     EXPECT_TRUE(history.Rows()[0].running);
-    EXPECT_EQ(view.selected, 1);
+    EXPECT_EQ(view.fights.selected, 1);
     EXPECT_EQ(SelectedNumber(), 3u) << "the ended fight keeps the selection";
     ExpectViewInStep();
 }
@@ -197,28 +353,27 @@ TEST_F(FightHistoryTest, StopEndsTheRunningFightAndKeepsItSelected) {
     history.Open();
     recorder.Stop();
     history.Refresh();
-    ASSERT_EQ(view.rows.size(), 1u);
-    EXPECT_EQ(view.rows[0], u"#1  12:00:00  0:00  합계 300  DPS 0");
-    EXPECT_EQ(view.selected, 0);
+    EXPECT_EQ(view.fights.Texts(), (std::vector<std::u16string>{u"1||12:00:00|0:00|300|0"}));
+    EXPECT_EQ(view.fights.selected, 0);
     ExpectViewInStep();
 }
 
 TEST_F(FightHistoryTest, AnOlderFightPickedByTheUserStaysSelectedAsNewOnesArrive) {
     EndedFights(3);
     history.Open();
-    history.OnFightSelected(2); // the window's selection already moved
-    view.selected = 2;
+    Pick(2);
     ASSERT_EQ(SelectedNumber(), 1u);
-    EXPECT_EQ(view.combatants.at(0).text, u"나  1,000  100%  0:10  DPS 100  사망 0");
-    const int combatantSets = view.combatantSets;
+    EXPECT_EQ(view.members.Texts(), (std::vector<std::u16string>{u"나|1,000|100%|0:10|100|0"}));
+    view.TakeRowChanges();
 
     EndedFights(2);
     Hit(0, 5, 9999);
     history.Refresh();
-    EXPECT_EQ(view.rows.size(), 6u);
+    EXPECT_EQ(view.fights.rows.size(), 6u);
     EXPECT_EQ(SelectedNumber(), 1u);
-    EXPECT_EQ(view.selected, 5);
-    EXPECT_EQ(view.combatantSets, combatantSets) << "its combatants did not change";
+    EXPECT_EQ(view.fights.selected, 5);
+    EXPECT_EQ(view.inserts, 3);
+    EXPECT_EQ(view.deletes + view.cellChanges, 0) << "its combatants did not change";
     ExpectViewInStep();
 
     history.OnFightSelected(99); // no such row
@@ -229,17 +384,16 @@ TEST_F(FightHistoryTest, KeepsTheRecordersLastThousandAndMovesOffADroppedSelecti
     EndedFights(static_cast<int>(CFightRecorder::kMaxKeptFights));
     history.Open();
     const int oldest = static_cast<int>(CFightRecorder::kMaxKeptFights) - 1;
-    history.OnFightSelected(oldest);
-    view.selected = oldest;
+    Pick(oldest);
     ASSERT_EQ(SelectedNumber(), 1u);
 
     EndedFights(2);
     history.Refresh();
-    ASSERT_EQ(view.rows.size(), CFightRecorder::kMaxKeptFights);
+    ASSERT_EQ(view.fights.rows.size(), CFightRecorder::kMaxKeptFights);
     EXPECT_EQ(history.Rows().front().number, 1002u);
     EXPECT_EQ(history.Rows().back().number, 3u);
     EXPECT_EQ(SelectedNumber(), 3u);
-    EXPECT_EQ(view.selected, oldest);
+    EXPECT_EQ(view.fights.selected, oldest);
     ExpectViewInStep();
 }
 
@@ -249,12 +403,12 @@ TEST_F(FightHistoryTest, FightsBeforeTheFirstStampGetTheirTimeLate) {
     experience.experience = true;
     recorder.OnCountedLine(experience, 0, kUnknownTime);
     history.Open();
-    EXPECT_EQ(view.rows.at(0), u"#1  --:--:--  0:00  합계 40  DPS 0");
+    EXPECT_EQ(view.fights.Texts().at(0), u"1||--:--:--|0:00|40|0");
 
     Death(0, 30); // outside any fight, but its stamp gives the time
     history.Refresh();
-    EXPECT_EQ(view.rows.at(0), u"#1  12:00:30  0:00  합계 40  DPS 0");
-    EXPECT_EQ(view.selected, 0);
+    EXPECT_EQ(view.fights.Texts().at(0), u"1||12:00:30|0:00|40|0");
+    EXPECT_EQ(view.fights.selected, 0);
     ExpectViewInStep();
 }
 
@@ -270,22 +424,204 @@ TEST_F(FightHistoryTest, CombatantsLargestFirstWithSharesNamesAndDeaths) {
     Experience(70);
     history.Open();
 
-    std::vector<std::u16string> texts;
-    for (const CombatantRow& row : view.combatants)
-        texts.push_back(row.text);
-    EXPECT_EQ(texts, (std::vector<std::u16string>{
-                         u"나  1,234,567  45%  1:10  DPS 17,636  사망 0",
-                         u"강철검  750,001  27%  1:06  DPS 11,363  사망 1",
-                         u"궁수  750,000  27%  1:07  DPS 11,194  사망 0",
-                         u"파티원2  16  0%  1:06  DPS 0  사망 0",
-                     }));
-    ASSERT_EQ(view.combatants.size(), 4u);
+    EXPECT_EQ(view.members.Texts(), (std::vector<std::u16string>{
+                                        u"나|1,234,567|45%|1:10|17,636|0",
+                                        u"강철검|750,001|27%|1:06|11,363|1",
+                                        u"궁수|750,000|27%|1:07|11,194|0",
+                                        u"파티원2|16|0%|1:06|0|0",
+                                    }));
     const double total = 1'234'567 + 750'001 + 750'000 + 16;
-    EXPECT_DOUBLE_EQ(view.combatants[0].share, 1'234'567 / total);
-    EXPECT_DOUBLE_EQ(view.combatants[3].share, 16 / total);
-    EXPECT_EQ(view.combatants[1].slot, 1);
-    EXPECT_EQ(view.combatants[2].slot, 5);
+    ASSERT_EQ(view.shares.size(), 4u);
+    EXPECT_DOUBLE_EQ(view.shares[0], 1'234'567 / total);
+    EXPECT_DOUBLE_EQ(view.shares[3], 16 / total);
+    EXPECT_EQ(history.Combatants()[1].slot, 1);
+    EXPECT_EQ(history.Combatants()[2].slot, 5);
+    ExpectViewInStep();
 }
+
+// Fights of different lengths, totals and start times, and one going on:
+// each click gives the fights in the order named, by number; ties keep the
+// newest first.
+// The user scrolled down: fights that arrive above, and one dropped from
+// below, leave the same fights in view. At the top, the list shows a new
+// fight there.
+TEST_F(FightHistoryTest, AScrolledListKeepsItsRowsInViewAsFightsArrive) {
+    EndedFights(30);
+    history.Open();
+    view.fights.top = 10;
+    const std::uint64_t inView = history.Rows()[10].number;
+
+    EndedFights(2);
+    Hit(0, 5, 9000);
+    history.Refresh();
+    EXPECT_EQ(view.fights.top, 13);
+    EXPECT_EQ(history.Rows()[13].number, inView);
+
+    Hit(0, 5, 9001); // in place: no scrolling
+    const int scrolls = view.scrolls;
+    history.Refresh();
+    EXPECT_EQ(view.scrolls, scrolls);
+    EXPECT_EQ(view.fights.top, 13);
+
+    view.fights.top = 0;
+    Experience(9002);
+    Hit(0, 5, 9100);
+    history.Refresh();
+    EXPECT_EQ(view.fights.top, 0) << "at the top, the newest fight shows";
+    EXPECT_EQ(history.Rows()[0].number, 34u);
+}
+
+struct FightSortCase {
+    const char* name;
+    std::vector<int> clicks;
+    std::vector<std::uint64_t> numbers;
+    SortOrder order;
+};
+
+class FightSort : public FightHistoryTest, public ::testing::WithParamInterface<FightSortCase> {};
+
+TEST_P(FightSort, ClicksOnColumnTitlesSortTheFights) {
+    recorder.SetIdleGap(0);
+    // #1: 12:00:00, 0:30, 3,000 (DPS 100); #2: 12:02:00, 0:05, 5,000 (1,000);
+    // #3: 12:05:00, 0:30, 900 (30); #4 going on: 12:10:00, 0:00, 3,000 (0).
+    Hit(0, 3000, 0);
+    Experience(30);
+    Hit(0, 5000, 120);
+    Experience(125);
+    Hit(0, 900, 300);
+    Experience(330);
+    Hit(0, 3000, 600);
+    history.Open();
+    Pick(2); // #2
+    view.TakeRowChanges();
+    for (const int column : GetParam().clicks)
+        history.OnColumnClicked(HistoryList::Fights, column);
+    EXPECT_EQ(Numbers(), GetParam().numbers);
+    EXPECT_EQ(view.fights.order, GetParam().order);
+    EXPECT_EQ(SelectedNumber(), 2u) << "the selection goes with its fight";
+    EXPECT_EQ(view.inserts + view.deletes, 0) << "sorted by rewriting cells";
+    ExpectViewInStep();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, FightSort,
+    ::testing::Values(
+        FightSortCase{"default", {}, {4, 3, 2, 1}, {kFightNumber, true}},
+        FightSortCase{"number_again_oldest_first", {kFightNumber}, {1, 2, 3, 4}, {kFightNumber, false}},
+        FightSortCase{"total_largest_first", {kFightTotal}, {2, 4, 1, 3}, {kFightTotal, true}},
+        FightSortCase{"total_twice_smallest_first", {kFightTotal, kFightTotal}, {3, 4, 1, 2},
+                      {kFightTotal, false}},
+        FightSortCase{"length_longest_first", {kFightLength}, {3, 1, 2, 4}, {kFightLength, true}},
+        FightSortCase{"dps", {kFightDps}, {2, 1, 3, 4}, {kFightDps, true}},
+        FightSortCase{"start_latest_first", {kFightStart}, {4, 3, 2, 1}, {kFightStart, true}},
+        FightSortCase{"target_from_ga_ties_newest_first", {kFightTarget}, {4, 3, 2, 1},
+                      {kFightTarget, false}},
+        FightSortCase{"another_column_starts_afresh", {kFightTotal, kFightTotal, kFightLength},
+                      {3, 1, 2, 4}, {kFightLength, true}}),
+    [](const ::testing::TestParamInfo<FightSortCase>& c) { return std::string(c.param.name); });
+
+// Sorted by total, the running fight's row moves up past the fights it
+// overtakes; new fights go where the order puts them.
+TEST_F(FightHistoryTest, SortedByTotalTheRunningFightMovesAsItGrows) {
+    EndedFights(3); // totals 1,000, 1,001, 1,002
+    Hit(0, 10, 1000);
+    history.Open();
+    history.OnColumnClicked(HistoryList::Fights, kFightTotal);
+    EXPECT_EQ(Numbers(), (std::vector<std::uint64_t>{3, 2, 1, 4}));
+    ASSERT_EQ(SelectedNumber(), 4u);
+
+    Hit(0, 991, 1001); // 1,001: equal to #2, newer
+    history.Refresh();
+    EXPECT_EQ(Numbers(), (std::vector<std::uint64_t>{3, 4, 2, 1}));
+    EXPECT_EQ(SelectedNumber(), 4u);
+    EXPECT_EQ(view.fights.selected, 1);
+    ExpectViewInStep();
+
+    Experience(1002);
+    Hit(0, 1001, 2000);
+    history.Refresh();
+    EXPECT_EQ(Numbers(), (std::vector<std::uint64_t>{3, 5, 4, 2, 1}));
+    EXPECT_EQ(SelectedNumber(), 4u);
+    ExpectViewInStep();
+}
+
+struct MemberSortCase {
+    const char* name;
+    std::vector<int> clicks;
+    std::vector<int> slots;
+};
+
+class MemberSort : public FightHistoryTest, public ::testing::WithParamInterface<MemberSortCase> {};
+
+TEST_P(MemberSort, ClicksOnColumnTitlesSortTheCombatants) {
+    recorder.SetIdleGap(0);
+    recorder.SetMemberNames({u"하늘", u"가람", u"", u"", u""});
+    // 나 600 in 0:10 (DPS 60), 하늘 300 in 0:02 (150) and one death, 가람 300 in 0:06 (50).
+    Hit(0, 500, 0);
+    Hit(2, 200, 4);
+    Hit(1, 300, 8);
+    Death(1, 10);
+    Hit(0, 100, 10);
+    Hit(2, 100, 10);
+    Experience(10);
+    history.Open();
+    for (const int column : GetParam().clicks)
+        history.OnColumnClicked(HistoryList::Combatants, column);
+    std::vector<int> slots;
+    for (const CombatantRow& row : history.Combatants())
+        slots.push_back(row.slot);
+    EXPECT_EQ(slots, GetParam().slots);
+    ExpectViewInStep();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, MemberSort,
+    ::testing::Values(MemberSortCase{"default_damage_then_slot", {}, {0, 1, 2}},
+                      MemberSortCase{"damage_smallest_first", {kMemberDamage}, {1, 2, 0}},
+                      MemberSortCase{"share_largest_first", {kMemberShare}, {0, 1, 2}},
+                      MemberSortCase{"name_from_ga", {kMemberName}, {2, 0, 1}},
+                      MemberSortCase{"name_twice", {kMemberName, kMemberName}, {1, 0, 2}},
+                      MemberSortCase{"time_longest_first", {kMemberTime}, {0, 2, 1}},
+                      MemberSortCase{"dps_largest_first", {kMemberDps}, {1, 0, 2}},
+                      MemberSortCase{"deaths_most_first", {kMemberDeaths}, {1, 0, 2}}),
+    [](const ::testing::TestParamInfo<MemberSortCase>& c) { return std::string(c.param.name); });
+
+struct PlaceCase {
+    const char* name;
+    ScreenRect owner;
+    int width;
+    int height;
+    ScreenRect workArea;
+    ScreenPoint expected;
+};
+
+class Placement : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(Placement, BesideTheOwnerInsideTheWorkArea) {
+    const PlaceCase& c = GetParam();
+    EXPECT_EQ(PlaceBeside(c.owner, c.width, c.height, c.workArea), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Placement,
+    ::testing::Values(
+        PlaceCase{"right", {100, 50, 600, 450}, 400, 300, {0, 0, 1280, 1000}, {600, 50}},
+        PlaceCase{"right_just_fits", {100, 50, 880, 450}, 400, 300, {0, 0, 1280, 1000}, {880, 50}},
+        PlaceCase{"left_when_no_room_right", {500, 50, 1000, 450}, 400, 300, {0, 0, 1280, 1000},
+                  {100, 50}},
+        PlaceCase{"left_just_fits", {400, 50, 1000, 450}, 400, 300, {0, 0, 1280, 1000}, {0, 50}},
+        PlaceCase{"neither_more_room_right", {200, 50, 900, 450}, 400, 300, {0, 0, 1280, 1000},
+                  {880, 50}},
+        PlaceCase{"neither_more_room_left", {300, 50, 1000, 450}, 400, 300, {0, 0, 1280, 1000},
+                  {0, 50}},
+        PlaceCase{"up_from_the_bottom", {100, 800, 600, 990}, 400, 300, {0, 0, 1280, 1000},
+                  {600, 700}},
+        PlaceCase{"down_from_above", {100, -40, 600, 450}, 400, 300, {0, 0, 1280, 1000}, {600, 0}},
+        PlaceCase{"work_area_not_at_zero", {1400, 100, 1900, 500}, 400, 300,
+                  {1280, 30, 2560, 1000}, {1900, 100}},
+        PlaceCase{"taller_than_the_work_area", {100, 50, 600, 450}, 400, 1200, {0, 0, 1280, 1000},
+                  {600, 0}}),
+    [](const ::testing::TestParamInfo<PlaceCase>& c) { return std::string(c.param.name); });
 
 TEST_F(FightHistoryTest, CopyPutsTheSelectedFightsSummaryOnTheClipboard) {
     recorder.SetIdleGap(0);

@@ -1,5 +1,6 @@
 // The fight history window's template and its menu commands, as every
 // toolkit's window is built from them.
+#include "fight_history_rows.h"
 #include "history_template.h"
 #include "resource_ids.h"
 
@@ -35,8 +36,8 @@ TEST(HistoryTemplate, ControlsByIdInTabOrder) {
         const char16_t* text;
     };
     const Expected expected[] = {
-        {IDC_FIGHT_LIST, ControlKind::ListBox, kTabStop, u""},
-        {IDC_FIGHT_MEMBERS, ControlKind::ListBox, kTabStop | kShareBars, u""},
+        {IDC_FIGHT_LIST, ControlKind::ReportList, kTabStop, u""},
+        {IDC_FIGHT_MEMBERS, ControlKind::ReportList, kTabStop, u""},
         {IDC_COPY_SUMMARY, ControlKind::DefPushButton, kTabStop, u"복사"},
         {IDCANCEL, ControlKind::PushButton, kTabStop, u"닫기"},
     };
@@ -78,6 +79,56 @@ TEST(HistoryTemplate, ControlsLieInsideTheWindowAndApart) {
             EXPECT_TRUE(apart) << "overlaps " << b.name;
         }
     }
+}
+
+struct ColumnCase {
+    int list;
+    int column;
+    const char16_t* title;
+    ColumnAlign align;
+    bool shareBar;
+};
+
+// Both lists' columns, titled, aligned (figures to the right) and with the
+// share's bar where the template says; the list's column indices agree.
+TEST(HistoryTemplate, ReportListColumns) {
+    using enum ColumnAlign;
+    const ColumnCase cases[] = {
+        {IDC_FIGHT_LIST, kFightNumber, u"번호", Right, false},
+        {IDC_FIGHT_LIST, kFightTarget, u"대상", Left, false},
+        {IDC_FIGHT_LIST, kFightStart, u"시작", Left, false},
+        {IDC_FIGHT_LIST, kFightLength, u"길이", Right, false},
+        {IDC_FIGHT_LIST, kFightTotal, u"합계", Right, false},
+        {IDC_FIGHT_LIST, kFightDps, u"DPS", Right, false},
+        {IDC_FIGHT_MEMBERS, kMemberName, u"이름", Left, false},
+        {IDC_FIGHT_MEMBERS, kMemberDamage, u"대미지", Right, false},
+        {IDC_FIGHT_MEMBERS, kMemberShare, u"비율", Right, true},
+        {IDC_FIGHT_MEMBERS, kMemberTime, u"시간", Right, false},
+        {IDC_FIGHT_MEMBERS, kMemberDps, u"DPS", Right, false},
+        {IDC_FIGHT_MEMBERS, kMemberDeaths, u"사망", Right, false},
+    };
+    const DialogTemplate& dialog = HistoryTemplate();
+    ASSERT_EQ(Find(dialog, IDC_FIGHT_LIST)->columns.size(), std::size_t{kFightColumnCount});
+    ASSERT_EQ(Find(dialog, IDC_FIGHT_MEMBERS)->columns.size(), std::size_t{kMemberColumnCount});
+    for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.list) + " column " + std::to_string(c.column));
+        const ReportColumn& column = Find(dialog, c.list)->columns[static_cast<std::size_t>(c.column)];
+        EXPECT_EQ(std::u16string(column.title), c.title);
+        EXPECT_EQ(column.align, c.align);
+        EXPECT_EQ(column.shareBar, c.shareBar);
+        EXPECT_GE(column.cx, 24);
+    }
+    // The columns and a vertical scroll bar (10 units wide) fit the list.
+    for (const int id : {IDC_FIGHT_LIST, IDC_FIGHT_MEMBERS}) {
+        const ControlTemplate& list = *Find(dialog, id);
+        int width = 0;
+        for (const ReportColumn& column : list.columns)
+            width += column.cx;
+        EXPECT_LE(width + 10, list.rect.cx) << list.name;
+    }
+    // Only report lists have columns.
+    for (const ControlTemplate& control : dialog.controls)
+        EXPECT_EQ(control.columns.empty(), control.kind != ControlKind::ReportList) << control.name;
 }
 
 TEST(HistoryCommands, MenuIdsAndTexts) {

@@ -1,24 +1,30 @@
-// The fight history window in Qt: built from its template, filled from a
-// fight recorder, following it, copying a fight's summary to the clipboard,
-// and closing every way the user can.
+// The fight history window in Qt: built from its template beside its owner,
+// its report lists (headers, cells, share bars, sorting by a click on a
+// title, in-place updates that keep the selection and the scroll position,
+// what assistive technology reads), filled from a fight recorder and
+// following it, copying a fight's summary to the clipboard, and closing
+// every way the user can.
 #include "dialog_builder.h"
 #include "fight_history_rows.h"
 #include "fight_summary.h"
 #include "history_dlg.h"
 #include "log_stamp.h"
-#include "share_bar_list.h"
+#include "history_template.h"
+#include "report_list.h"
 #include "window_probe.h"
 
+#include <QAccessible>
 #include <QClipboard>
-#include <QLabel>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace tallowick;
 using namespace tallowick::test;
 using tallowick::ui::CHistoryDlg;
-using tallowick::ui::CListBox;
-using tallowick::ui::CShareBarList;
+using tallowick::ui::CReportList;
 
 namespace {
 
@@ -41,11 +47,18 @@ QString Clipboard() {
     return QGuiApplication::clipboard()->text();
 }
 
-QStringList MemberRows(const CShareBarList& list) {
-    QStringList rows;
-    for (int row = 0; row < list.count(); ++row)
-        rows << list.item(row)->text();
-    return rows;
+// A left click on a column's title.
+void ClickTitle(CReportList& list, int column) {
+    QHeaderView* titles = list.header();
+    const QPoint at(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
+                    titles->height() / 2);
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, at);
+}
+
+// A left click on a row of a report list.
+void ClickRow(CReportList& list, int row) {
+    const QRect rect = list.visualRect(list.model()->index(row, 0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 } // namespace
@@ -55,17 +68,22 @@ class TestHistoryWindow : public QObject {
 private slots:
     void init();
     void cleanup();
-    void opensFromTemplateOverItsOwner();
-    void textsFitTheirControls();
+    void opensFromTemplateBesideItsOwner();
+    void reportListsHaveTitledAlignedColumns_data();
+    void reportListsHaveTitledAlignedColumns();
+    void cellsFitTheirColumns();
     void rowsShowTheFightsNewestFirst();
+    void clickOnATitleSortsAndKeepsTheSelectedFight();
+    void refreshRewritesCellsInPlaceKeepingSelectionAndScroll();
+    void assistiveTechnologyReadsNamesAndCells();
     void copyButtonAndCtrlCPutTheSelectedSummaryOnTheClipboard();
     void followsTheRecorderWhileOpen();
     void closesByEscapeAndButtonAndOpensAgainOnTheNewest();
-    void paintsEachCombatantsShareAsABar();
+    void paintsEachCombatantsShareAsABarInItsCell();
 
 private:
-    CListBox* Fights() const { return Find<CListBox>(*m_dialog, "IDC_FIGHT_LIST"); }
-    CShareBarList* Members() const { return Find<CShareBarList>(*m_dialog, "IDC_FIGHT_MEMBERS"); }
+    CReportList* Fights() const { return Find<CReportList>(*m_dialog, "IDC_FIGHT_LIST"); }
+    CReportList* Members() const { return Find<CReportList>(*m_dialog, "IDC_FIGHT_MEMBERS"); }
     QPushButton* Button(const char* name) const { return Find<QPushButton>(*m_dialog, name); }
 
     CFightRecorder m_recorder;
@@ -74,7 +92,7 @@ private:
 };
 
 // Fight 1: the player and 강철검, ended by experience after 70 s; fight 2
-// still going.
+// still going. The owner sits at the screen's top left corner.
 void TestHistoryWindow::init() {
     m_recorder = CFightRecorder();
     m_recorder.SetIdleGap(0);
@@ -84,7 +102,10 @@ void TestHistoryWindow::init() {
     Experience(m_recorder, 70);
     Hit(m_recorder, 0, 500, 100);
     m_owner = new QWidget;
+    m_owner->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().left(),
+                         QGuiApplication::primaryScreen()->availableGeometry().top(), 200, 150);
     m_owner->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_owner));
     m_dialog = new CHistoryDlg(m_recorder, m_owner);
     m_dialog->Open();
     QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
@@ -97,7 +118,7 @@ void TestHistoryWindow::cleanup() {
     m_dialog = nullptr;
 }
 
-void TestHistoryWindow::opensFromTemplateOverItsOwner() {
+void TestHistoryWindow::opensFromTemplateBesideItsOwner() {
     QCOMPARE(m_dialog->windowTitle(), QStringLiteral("전투 기록"));
     QCOMPARE(m_dialog->parentWidget(), m_owner);
     QVERIFY(!m_dialog->isModal());
@@ -110,20 +131,70 @@ void TestHistoryWindow::opensFromTemplateOverItsOwner() {
     QCOMPARE(ui::GetDlgItem(*m_dialog, 2), Button("IDCANCEL"));
     QCOMPARE(Button("IDC_COPY_SUMMARY")->text(), QStringLiteral("복사"));
     QCOMPARE(Button("IDCANCEL")->text(), QStringLiteral("닫기"));
-    // The captions name the lists for assistive technology.
-    QCOMPARE(Find<QLabel>(*m_dialog, "IDC_STATIC_FIGHTS")->buddy(), Fights());
-    QCOMPARE(Find<QLabel>(*m_dialog, "IDC_STATIC_MEMBERS")->buddy(), Members());
+    QCOMPARE(m_dialog->focusWidget(), Fights());
+
+    // Beside the owner, not over it, and on the screen.
+    const QRect owner = m_owner->frameGeometry();
+    const QRect history = m_dialog->frameGeometry();
+    QVERIFY2(!history.intersects(owner), "over the meter window's readouts");
+    QCOMPARE(history.left(), owner.right() + 1);
+    QCOMPARE(history.top(), owner.top());
+    QVERIFY(m_owner->screen()->availableGeometry().contains(history));
 }
 
-void TestHistoryWindow::textsFitTheirControls() {
-    for (const char* name : {"IDC_COPY_SUMMARY", "IDCANCEL"}) {
-        const QPushButton* button = Button(name);
+void TestHistoryWindow::reportListsHaveTitledAlignedColumns_data() {
+    QTest::addColumn<int>("list");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<QString>("firstCell");
+    QTest::newRow("번호") << 1101 << 0 << "번호" << true << "진행 중 2";
+    QTest::newRow("대상") << 1101 << 1 << "대상" << false << "";
+    QTest::newRow("시작") << 1101 << 2 << "시작" << false << "12:01:40";
+    QTest::newRow("길이") << 1101 << 3 << "길이" << true << "0:00";
+    QTest::newRow("합계") << 1101 << 4 << "합계" << true << "500";
+    QTest::newRow("DPS fights") << 1101 << 5 << "DPS" << true << "0";
+    QTest::newRow("이름") << 1102 << 0 << "이름" << false << "나";
+    QTest::newRow("대미지") << 1102 << 1 << "대미지" << true << "500";
+    QTest::newRow("비율") << 1102 << 2 << "비율" << true << "100%";
+    QTest::newRow("시간") << 1102 << 3 << "시간" << true << "0:00";
+    QTest::newRow("DPS members") << 1102 << 4 << "DPS" << true << "0";
+    QTest::newRow("사망") << 1102 << 5 << "사망" << true << "0";
+}
+
+// Each column under its title, as wide as the title needs at least, its
+// figures and its title on the same side.
+void TestHistoryWindow::reportListsHaveTitledAlignedColumns() {
+    QFETCH(int, list);
+    QFETCH(int, column);
+    QFETCH(QString, title);
+    QFETCH(bool, right);
+    QFETCH(QString, firstCell);
+    auto* report = qobject_cast<CReportList*>(ui::GetDlgItem(*m_dialog, list));
+    QVERIFY(report != nullptr);
+    QCOMPARE(report->ColumnCount(), 6);
+    QVERIFY(!report->isHeaderHidden());
+    const QAbstractItemModel* model = report->model();
+    QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), title);
+    QVERIFY(report->header()->sectionSize(column) >
+            report->fontMetrics().horizontalAdvance(title));
+    const Qt::Alignment side = right ? Qt::AlignRight : Qt::AlignLeft;
+    const QModelIndex cell = model->index(0, column);
+    QCOMPARE(cell.data(Qt::DisplayRole).toString(), firstCell);
+    QCOMPARE(Qt::Alignment(cell.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
+             side);
+    QCOMPARE(Qt::Alignment(model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) &
+                 Qt::AlignHorizontal_Mask,
+             side);
+}
+
+void TestHistoryWindow::cellsFitTheirColumns() {
+    for (const QPushButton* button : {Button("IDC_COPY_SUMMARY"), Button("IDCANCEL")})
         QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width(),
-                 name);
-    }
-    // The widest rows: the largest figures, and a member's name of ten syllables.
+                 qPrintable(button->objectName()));
+    // The widest cells: the largest figures, and a member's name of ten syllables.
     FightRecord widest;
-    widest.number = 1000;
+    widest.number = 9999;
     widest.start = ReadLogStamp(std::string_view("2026.12.15 23:58:58 : "));
     widest.end = widest.start + 59 * 60 + 59;
     widest.damage[0] = 9'999'999'999;
@@ -131,35 +202,159 @@ void TestHistoryWindow::textsFitTheirControls() {
     widest.damage[1] = 9'999'999'999;
     widest.activeMs[1] = 1000;
     widest.deaths[1] = 99;
-    const QString fightRow = ToQString(ui::FightListText(widest, true));
-    const QString memberRow = ToQString(ui::CombatantRows(widest).at(1).text);
-    QVERIFY2(Fights()->fontMetrics().horizontalAdvance(fightRow) <= Fights()->viewport()->width(),
-             qPrintable(fightRow));
-    QVERIFY2(Members()->fontMetrics().horizontalAdvance(memberRow) <=
-                 Members()->viewport()->width(),
-             qPrintable(memberRow));
+    const ui::FightRow fight = ui::MakeFightRow(widest, true);
+    const ui::CombatantRow member = ui::CombatantRows(widest).at(1);
+    const int margins = 6; // the cell's text margins
+    for (int column = 0; column < 6; ++column) {
+        if (column != ui::kFightTarget) {
+            const QString text = ToQString(fight.cells[static_cast<std::size_t>(column)]);
+            QVERIFY2(Fights()->fontMetrics().horizontalAdvance(text) + margins <=
+                         Fights()->columnWidth(column),
+                     qPrintable(text));
+        }
+        const QString text = ToQString(member.cells[static_cast<std::size_t>(column)]);
+        QVERIFY2(Members()->fontMetrics().horizontalAdvance(text) + margins <=
+                     Members()->columnWidth(column),
+                 qPrintable(text));
+    }
+    // All columns in view beside the vertical scroll bar.
+    for (const CReportList* list : {Fights(), Members()}) {
+        int width = 0;
+        for (int column = 0; column < 6; ++column)
+            width += list->columnWidth(column);
+        QVERIFY(width <= list->viewport()->width());
+    }
 }
 
 void TestHistoryWindow::rowsShowTheFightsNewestFirst() {
     QCOMPARE(Rows(*Fights()), QStringList({
-                                  QStringLiteral("#2  진행 중  12:01:40  0:00  합계 500  DPS 0"),
-                                  QStringLiteral("#1  12:00:00  1:10  합계 1,984,567  DPS 28,350"),
+                                  QStringLiteral("진행 중 2||12:01:40|0:00|500|0"),
+                                  QStringLiteral("1||12:00:00|1:10|1,984,567|28,350"),
                               }));
-    QCOMPARE(Fights()->GetCurSel(), 0);
-    QCOMPARE(MemberRows(*Members()),
-             QStringList({QStringLiteral("나  500  100%  0:00  DPS 0  사망 0")}));
-    QCOMPARE(Members()->GetShare(0), 1.0);
+    QCOMPARE(Fights()->SelectedRow(), 0);
+    QCOMPARE(Rows(*Members()), QStringList({QStringLiteral("나|500|100%|0:00|0|0")}));
+    QCOMPARE(Members()->Share(0), 1.0);
+    QCOMPARE(Fights()->header()->sortIndicatorSection(), 0);
+    QCOMPARE(Fights()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+// A click on 합계 sorts the fights by it, largest first; again, smallest
+// first. The selected fight stays selected wherever its row goes.
+void TestHistoryWindow::clickOnATitleSortsAndKeepsTheSelectedFight() {
+    Hit(m_recorder, 0, 2'000'000, 104); // fight 2 now the largest
+    Experience(m_recorder, 105);
+    Hit(m_recorder, 2, 7, 200);
+    m_dialog->Refresh();
+    ClickRow(*Fights(), 2); // fight 1
+    QCOMPARE(Fights()->SelectedRow(), 2);
+    const struct {
+        int column;
+        QList<int> numbers;
+        Qt::SortOrder order;
+    } steps[] = {
+        {4, {2, 1, 3}, Qt::DescendingOrder},
+        {4, {3, 1, 2}, Qt::AscendingOrder},
+        {0, {3, 2, 1}, Qt::DescendingOrder},
+    };
+    for (const auto& step : steps) {
+        ClickTitle(*Fights(), step.column);
+        QList<int> numbers;
+        for (int row = 0; row < Fights()->RowCount(); ++row)
+            numbers << Fights()->Cell(row, 0).section(QLatin1Char(' '), -1).toInt();
+        QCOMPARE(numbers, step.numbers);
+        QCOMPARE(Fights()->header()->sortIndicatorSection(), step.column);
+        QCOMPARE(Fights()->header()->sortIndicatorOrder(), step.order);
+        QCOMPARE(Fights()->SelectedRow(), static_cast<int>(step.numbers.indexOf(1)));
+        QCOMPARE(Rows(*Members()).size(), 2); // fight 1's combatants
+    }
+    // The combatants sort by name.
+    ClickTitle(*Members(), 0);
+    QCOMPARE(Rows(*Members()),
+             QStringList({QStringLiteral("강철검|750,000|38%|1:10|10,714|0"),
+                          QStringLiteral("나|1,234,567|62%|1:10|17,636|0")}));
+    QCOMPARE(Members()->Share(0), 750'000 / 1'984'567.0);
+    QCOMPARE(Members()->header()->sortIndicatorOrder(), Qt::AscendingOrder);
+}
+
+// Many fights, the list scrolled down, an older fight selected: a poll that
+// changes the running fight rewrites its cells; no row is inserted or
+// removed, and the selection and scroll position stay.
+void TestHistoryWindow::refreshRewritesCellsInPlaceKeepingSelectionAndScroll() {
+    for (int i = 0; i < 40; ++i) {
+        Hit(m_recorder, 0, 10 + i, 1000 + i * 60);
+        Experience(m_recorder, 1010 + i * 60);
+    }
+    Hit(m_recorder, 1, 5, 5000);
+    m_dialog->Refresh();
+    QCOMPARE(Fights()->RowCount(), 42);
+    ClickRow(*Fights(), 1);
+    QScrollBar* scroll = Fights()->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    scroll->setValue(scroll->maximum() / 2);
+    const int scrolled = scroll->value();
+    QVERIFY(scrolled > 0);
+    QSignalSpy inserted(Fights()->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(Fights()->model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(Fights()->model(), &QAbstractItemModel::dataChanged);
+
+    Hit(m_recorder, 1, 995, 5010);
+    m_dialog->Refresh();
+    QCOMPARE(Fights()->Cell(0, 4), QStringLiteral("1,000"));
+    QCOMPARE(inserted.count(), 0);
+    QCOMPARE(removed.count(), 0);
+    QCOMPARE(changed.count(), 3); // length, total, DPS
+    QCOMPARE(Fights()->SelectedRow(), 1);
+    QCOMPARE(scroll->value(), scrolled);
+    QCOMPARE(Fights()->Cell(1, 0), QStringLiteral("41"));
+
+    // A new fight arrives above: the rows in view stay where they were.
+    const int top = Fights()->TopRow();
+    QVERIFY(top > 0);
+    const QString inView = Fights()->Cell(top, 0);
+    Experience(m_recorder, 5011);
+    Hit(m_recorder, 0, 7, 5100);
+    m_dialog->Refresh();
+    QCOMPARE(Fights()->RowCount(), 43);
+    QCOMPARE(Fights()->Cell(0, 0), QStringLiteral("진행 중 43"));
+    QCOMPARE(Fights()->TopRow(), top + 1);
+    QCOMPARE(Fights()->Cell(Fights()->TopRow(), 0), inView);
+    QCOMPARE(Fights()->SelectedRow(), 2); // fight 41 still
+}
+
+void TestHistoryWindow::assistiveTechnologyReadsNamesAndCells() {
+    QTest::keyClick(Fights(), Qt::Key_Down); // fight 1
+    QCoreApplication::processEvents(); // the lists lay their new rows out
+    const struct {
+        CReportList* list;
+        QString name;
+        int row;
+        int column;
+        QString cell;
+    } cases[] = {
+        {Fights(), QStringLiteral("전투"), 1, 4, QStringLiteral("1,984,567")},
+        {Fights(), QStringLiteral("전투"), 0, 0, QStringLiteral("진행 중 2")},
+        {Members(), QStringLiteral("전투원"), 0, 2, QStringLiteral("62%")},
+        {Members(), QStringLiteral("전투원"), 1, 0, QStringLiteral("강철검")},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(c.list);
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->text(QAccessible::Name), c.name);
+        QAccessibleTableInterface* table = list->tableInterface();
+        QVERIFY(table != nullptr);
+        QCOMPARE(table->columnCount(), 6);
+        QAccessibleInterface* cell = table->cellAt(c.row, c.column);
+        QVERIFY(cell != nullptr);
+        QCOMPARE(cell->text(QAccessible::Name), c.cell);
+    }
 }
 
 void TestHistoryWindow::copyButtonAndCtrlCPutTheSelectedSummaryOnTheClipboard() {
-    // The user picks the ended fight.
-    const int rowHeight = Fights()->fontMetrics().height();
-    QTest::mouseClick(Fights()->viewport(), Qt::LeftButton, {},
-                      QPoint(20, rowHeight + rowHeight / 2));
-    QCOMPARE(Fights()->GetCurSel(), 1);
-    QCOMPARE(MemberRows(*Members()),
-             QStringList({QStringLiteral("나  1,234,567  62%  1:10  DPS 17,636  사망 0"),
-                          QStringLiteral("강철검  750,000  38%  1:10  DPS 10,714  사망 0")}));
+    ClickRow(*Fights(), 1); // the user picks the ended fight
+    QCOMPARE(Fights()->SelectedRow(), 1);
+    QCOMPARE(Rows(*Members()),
+             QStringList({QStringLiteral("나|1,234,567|62%|1:10|17,636|0"),
+                          QStringLiteral("강철검|750,000|38%|1:10|10,714|0")}));
     const QString summary = ToQString(FightSummary(m_recorder.Kept(0)));
     QCOMPARE(summary,
              QStringLiteral(
@@ -182,27 +377,24 @@ void TestHistoryWindow::copyButtonAndCtrlCPutTheSelectedSummaryOnTheClipboard() 
 void TestHistoryWindow::followsTheRecorderWhileOpen() {
     Hit(m_recorder, 0, 1500, 104);
     m_dialog->Refresh();
-    QCOMPARE(Fights()->GetText(0),
-             QStringLiteral("#2  진행 중  12:01:40  0:04  합계 2,000  DPS 500"));
-    QCOMPARE(Fights()->GetCurSel(), 0);
+    QCOMPARE(Rows(*Fights()).at(0), QStringLiteral("진행 중 2||12:01:40|0:04|2,000|500"));
+    QCOMPARE(Fights()->SelectedRow(), 0);
 
     Experience(m_recorder, 105);
     Hit(m_recorder, 1, 30, 200);
     m_dialog->Refresh();
-    QCOMPARE(Fights()->GetCount(), 3);
-    QCOMPARE(Fights()->GetText(1), QStringLiteral("#2  12:01:40  0:05  합계 2,000  DPS 400"));
-    QCOMPARE(Fights()->GetCurSel(), 1); // the fight that ended stays selected
-    QCOMPARE(MemberRows(*Members()),
-             QStringList({QStringLiteral("나  2,000  100%  0:05  DPS 400  사망 0")}));
+    QCOMPARE(Fights()->RowCount(), 3);
+    QCOMPARE(Rows(*Fights()).at(1), QStringLiteral("2||12:01:40|0:05|2,000|400"));
+    QCOMPARE(Fights()->SelectedRow(), 1); // the fight that ended stays selected
+    QCOMPARE(Rows(*Members()), QStringList({QStringLiteral("나|2,000|100%|0:05|400|0")}));
 
     QTest::keyClick(Fights(), Qt::Key_Home);
-    QCOMPARE(MemberRows(*Members()),
-             QStringList({QStringLiteral("강철검  30  100%  0:00  DPS 0  사망 0")}));
+    QCOMPARE(Rows(*Members()), QStringList({QStringLiteral("강철검|30|100%|0:00|0|0")}));
 }
 
 void TestHistoryWindow::closesByEscapeAndButtonAndOpensAgainOnTheNewest() {
     QTest::keyClick(Fights(), Qt::Key_End);
-    QCOMPARE(Fights()->GetCurSel(), 1);
+    QCOMPARE(Fights()->SelectedRow(), 1);
     QTest::keyClick(m_dialog, Qt::Key_Escape);
     QVERIFY(!m_dialog->isVisible());
 
@@ -210,12 +402,13 @@ void TestHistoryWindow::closesByEscapeAndButtonAndOpensAgainOnTheNewest() {
     Hit(m_recorder, 0, 1, 110);
     Experience(m_recorder, 111);
     m_dialog->Refresh();
-    QCOMPARE(Fights()->GetCount(), 2);
+    QCOMPARE(Fights()->RowCount(), 2);
+    QCOMPARE(Fights()->Cell(0, 0), QStringLiteral("진행 중 2"));
     m_dialog->Open();
     QVERIFY(m_dialog->isVisible());
-    QCOMPARE(Fights()->GetCount(), 2);
-    QCOMPARE(Fights()->GetText(0), QStringLiteral("#2  12:01:40  0:11  합계 501  DPS 45"));
-    QCOMPARE(Fights()->GetCurSel(), 0);
+    QCOMPARE(Rows(*Fights()).at(0), QStringLiteral("2||12:01:40|0:11|501|45"));
+    QCOMPARE(Fights()->RowCount(), 2);
+    QCOMPARE(Fights()->SelectedRow(), 0);
 
     QTest::mouseClick(Button("IDCANCEL"), Qt::LeftButton);
     QVERIFY(!m_dialog->isVisible());
@@ -225,22 +418,23 @@ void TestHistoryWindow::closesByEscapeAndButtonAndOpensAgainOnTheNewest() {
     QVERIFY(m_owner->isVisible());
 }
 
-void TestHistoryWindow::paintsEachCombatantsShareAsABar() {
-    m_dialog->Refresh();
+void TestHistoryWindow::paintsEachCombatantsShareAsABarInItsCell() {
     QTest::keyClick(Fights(), Qt::Key_Down); // fight 1: shares 62 % and 38 %
-    Members()->clearSelection();
-    Members()->setCurrentRow(-1);
-    QCOMPARE(Members()->count(), 2);
-    QCoreApplication::processEvents(); // the list lays its items out later
+    Members()->SelectRow(-1);
+    QCOMPARE(Members()->RowCount(), 2);
+    QCoreApplication::processEvents(); // the list lays its rows out later
     const QImage image = Members()->viewport()->grab().toImage();
     for (int row = 0; row < 2; ++row) {
-        const QRect rect = Members()->visualItemRect(Members()->item(row));
-        const int barEnd = static_cast<int>(Members()->GetShare(row) * rect.width());
-        const int y = rect.top() + 1; // above the text
+        const QRect rect = Members()->visualRect(Members()->model()->index(row, 2));
+        const int barEnd = rect.left() + static_cast<int>(Members()->Share(row) * rect.width());
+        const int y = rect.top() + 2; // above the text
         const QColor inBar = image.pixelColor(barEnd - 3, y);
         const QColor pastBar = image.pixelColor(barEnd + 3, y);
         QVERIFY2(inBar != pastBar, qPrintable(QString::number(row)));
         QCOMPARE(pastBar, Members()->palette().color(QPalette::Base));
+        // No bar in the other columns.
+        const QRect name = Members()->visualRect(Members()->model()->index(row, 0));
+        QCOMPARE(image.pixelColor(name.left() + 1, y), Members()->palette().color(QPalette::Base));
     }
 }
 

@@ -5,7 +5,7 @@
 #include "brindlecast_dlg.h"
 #include "history_dlg.h"
 #include "modal_watcher.h"
-#include "share_bar_list.h"
+#include "report_list.h"
 #include "window_probe.h"
 
 #include <QClipboard>
@@ -23,7 +23,7 @@ using namespace tallowick::test;
 using tallowick::ui::CBrindlecastDlg;
 using tallowick::ui::CHistoryDlg;
 using tallowick::ui::CListBox;
-using tallowick::ui::CShareBarList;
+using tallowick::ui::CReportList;
 
 namespace {
 
@@ -53,13 +53,6 @@ bool AppendLines(const QString& path, const QStringList& lines) {
     return !cp949.hasError() && file.open(QIODevice::Append) && file.write(bytes) == bytes.size();
 }
 
-QStringList MemberRows(const CShareBarList& list) {
-    QStringList rows;
-    for (int row = 0; row < list.count(); ++row)
-        rows << list.item(row)->text();
-    return rows;
-}
-
 } // namespace
 
 class TestHistoryWiring : public QObject {
@@ -84,11 +77,15 @@ void TestHistoryWiring::contextMenuOffersHistoryAndCopyAfterAbout() {
     CBrindlecastDlg dlg;
     ShowAndActivate(dlg);
     QStringList items;
+    QStringList shortcuts;
     CModalWatcher watcher([&](QWidget* widget) {
         if (auto* menu = qobject_cast<QMenu*>(widget)) {
             items.clear();
-            for (QAction* action : menu->actions())
+            shortcuts.clear();
+            for (QAction* action : menu->actions()) {
                 items << action->text();
+                shortcuts << action->shortcut().toString(QKeySequence::PortableText);
+            }
             menu->setActiveAction(menu->actions().value(1));
             QTest::keyClick(menu, Qt::Key_Return);
         }
@@ -100,6 +97,9 @@ void TestHistoryWiring::contextMenuOffersHistoryAndCopyAfterAbout() {
     QCOMPARE(items, (QStringList{QStringLiteral("Brindlecast 정보(&A)..."),
                                  QStringLiteral("전투 기록(&H)..."),
                                  QStringLiteral("마지막 전투 복사(&C)")}));
+    // Each item shows its shortcut.
+    QCOMPARE(shortcuts, (QStringList{QString(), QStringLiteral("Ctrl+H"),
+                                     QStringLiteral("Ctrl+Shift+C")}));
     CHistoryDlg* history = dlg.History();
     QCOMPARE(history->parentWidget(), static_cast<QWidget*>(&dlg));
     QCOMPARE(history->windowTitle(), QStringLiteral("전투 기록"));
@@ -136,7 +136,7 @@ void TestHistoryWiring::keysReachTheHistoryFromAnyControl() {
     QTest::keyClick(control, Qt::Key_H, Qt::ControlModifier);
     QVERIFY(dlg.History() != nullptr);
     QVERIFY(dlg.History()->isVisible());
-    QCOMPARE(Find<CListBox>(*dlg.History(), "IDC_FIGHT_LIST")->GetCount(), 1);
+    QCOMPARE(Find<CReportList>(*dlg.History(), "IDC_FIGHT_LIST")->RowCount(), 1);
 }
 
 // Ctrl+C in a party name field copies its selected text; before any fight
@@ -177,29 +177,28 @@ void TestHistoryWiring::historyShowsTheFightAnExperienceLineEnded() {
     QTest::keyClick(party1, Qt::Key_H, Qt::ControlModifier);
     CHistoryDlg* history = dlg.History();
     QVERIFY(history != nullptr);
-    auto* fights = Find<CListBox>(*history, "IDC_FIGHT_LIST");
-    auto* members = Find<CShareBarList>(*history, "IDC_FIGHT_MEMBERS");
+    auto* fights = Find<CReportList>(*history, "IDC_FIGHT_LIST");
+    auto* members = Find<CReportList>(*history, "IDC_FIGHT_MEMBERS");
     QTRY_COMPARE(Find<CListBox>(dlg, "IDC_LOG_LIST")->GetCount(), 1);
-    QCOMPARE(fights->GetCount(), 0);
+    QCOMPARE(fights->RowCount(), 0);
 
     QVERIFY(AppendLines(
         log, {QStringLiteral("2026.12.15 20:13:05 : 고블린에게 1,500의 대미지를 줬습니다."),
               QStringLiteral("2026.12.15 20:13:07 : 키라가 고블린에게 500의 대미지를 "
                              "주고 기절시켰습니다.")}));
     // The running fight shows at the top while it goes on.
-    QTRY_COMPARE(fights->GetCount(), 1);
-    QVERIFY(fights->GetText(0).contains(QStringLiteral("진행 중")));
+    QTRY_COMPARE(fights->RowCount(), 1);
+    QVERIFY(fights->Cell(0, 0).contains(QStringLiteral("진행 중")));
     QVERIFY(AppendLines(
         log, {QStringLiteral("2026.12.15 20:13:15 : 1,200만큼의 경험치를 얻었습니다.")}));
-    QTRY_VERIFY(!fights->GetText(0).contains(QStringLiteral("진행 중")));
+    QTRY_VERIFY(!fights->Cell(0, 0).contains(QStringLiteral("진행 중")));
 
-    QCOMPARE(fights->GetCount(), 1);
-    QCOMPARE(fights->GetCurSel(), 0);
-    QVERIFY(fights->GetText(0).startsWith(QStringLiteral("#1  20:13:05  0:10  합계 2,000")));
-    const QStringList rows = MemberRows(*members);
+    QCOMPARE(Rows(*fights), QStringList{QStringLiteral("1||20:13:05|0:10|2,000|200")});
+    QCOMPARE(fights->SelectedRow(), 0);
+    const QStringList rows = Rows(*members);
     QCOMPARE(rows.size(), 2);
-    QVERIFY(rows[0].startsWith(QStringLiteral("나  1,500  75%")));
-    QVERIFY(rows[1].startsWith(QStringLiteral("키라  500  25%")));
+    QVERIFY(rows[0].startsWith(QStringLiteral("나|1,500|75%")));
+    QVERIFY(rows[1].startsWith(QStringLiteral("키라|500|25%")));
 
     const QString summary =
         QStringLiteral("전투 #1 0:10 | 나 1,500 75% DPS 150 | 키라 500 25% DPS 62");

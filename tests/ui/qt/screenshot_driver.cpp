@@ -81,9 +81,9 @@ int main(int argc, char** argv) {
     tallowick::ui::CHistoryDlg* history = dlg.History();
     if (history == nullptr || !QTest::qWaitForWindowExposed(history))
         return 1;
-    auto* fights = Find<tallowick::ui::CListBox>(*history, "IDC_FIGHT_LIST");
+    auto* fights = Find<tallowick::ui::CReportList>(*history, "IDC_FIGHT_LIST");
     // The newest fight that has ended shows its final figures.
-    if (fights->GetCount() > 1 && fights->GetText(0).contains(QStringLiteral("진행 중"))) {
+    if (fights->RowCount() > 1 && fights->Cell(0, 0).contains(QStringLiteral("진행 중"))) {
         fights->setFocus();
         QTest::keyClick(fights, Qt::Key_Down);
     }

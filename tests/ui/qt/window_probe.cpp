@@ -16,6 +16,17 @@ QStringList Rows(const ui::CListBox& list) {
     return rows;
 }
 
+QStringList Rows(const ui::CReportList& list) {
+    QStringList rows;
+    for (int row = 0; row < list.RowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < list.ColumnCount(); ++column)
+            cells << list.Cell(row, column);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
 int WindowAlpha(const QWidget& window) {
     return static_cast<int>(std::lround(window.windowOpacity() * 255.0));
 }

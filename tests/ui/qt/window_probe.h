@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list_box.h"
+#include "report_list.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,8 @@ Control* Find(const QWidget& dialog, const char* objectName) {
 }
 
 QStringList Rows(const ui::CListBox& list);
+// A report list's rows, each as its cells joined by "|".
+QStringList Rows(const ui::CReportList& list);
 
 // The window's constant alpha, 0 to 255.
 int WindowAlpha(const QWidget& window);

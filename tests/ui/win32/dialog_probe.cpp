@@ -47,6 +47,33 @@ std::vector<std::wstring> ListRows(HWND list) {
     return rows;
 }
 
+std::vector<std::wstring> ReportRows(HWND list) {
+    std::vector<std::wstring> rows;
+    const auto titles = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const auto columns = static_cast<int>(SendMessageW(titles, HDM_GETITEMCOUNT, 0, 0));
+    const auto count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+    for (LRESULT row = 0; row < count; ++row) {
+        std::wstring text;
+        for (int column = 0; column < columns; ++column) {
+            wchar_t cell[256] = {};
+            LVITEMW item{};
+            item.iSubItem = column;
+            item.pszText = cell;
+            item.cchTextMax = 256;
+            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                         reinterpret_cast<LPARAM>(&item));
+            text += (column == 0 ? L"" : L"|") + std::wstring(cell);
+        }
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+int SelectedReportRow(HWND list) {
+    return static_cast<int>(
+        SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
 void Click(HWND dialog, int id) {
     SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }

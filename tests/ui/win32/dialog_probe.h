@@ -18,6 +18,10 @@ void InitCommonControlsOnce();
 std::wstring ItemText(HWND dialog, int id);
 std::wstring WindowText(HWND window);
 std::vector<std::wstring> ListRows(HWND list);
+// A list view's rows in report view, each as its cells joined by "|".
+std::vector<std::wstring> ReportRows(HWND list);
+// A list view's selected row, or -1.
+int SelectedReportRow(HWND list);
 // BM_CLICK on a button of `dialog`.
 void Click(HWND dialog, int id);
 // The window's constant alpha, or -1 when it is not a layered window with one.

@@ -1,6 +1,8 @@
 // The Win32 fight history window and how the meter window reaches it: the
-// system menu's items after About, the window's template and owner, its rows
-// and their share bars, copying to the clipboard by "복사" and Ctrl+C, the
+// system menu's items after About, the window's template, owner and place
+// beside the meter window, its report lists (headers, cells, share bars,
+// sorting by a click on a column's title, in-place updates that keep the
+// selection and the scroll position), copying by "복사" and Ctrl+C, the
 // meter's Ctrl+H and Ctrl+Shift+C from any control (a party field keeping
 // its own Ctrl+C), the same driven from another process, and a live run in
 // which the history shows the fight that an experience line ended.
@@ -10,6 +12,7 @@
 #include "dialog_probe.h"
 #include "resource_ids.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,10 +73,59 @@ void PressKey(HWND meter, HWND target, WPARAM key, bool ctrl, bool shift) {
     SetKeyboardState(state);
 }
 
+// Whether any pixel of `rect` differs from `background`.
+bool HasInk(HDC dc, const RECT& rect, COLORREF background) {
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            if (GetPixel(dc, x, y) != background)
+                return true;
+    return false;
+}
+
+// Each row's share cell as drawn: the bar's colour up to the share of the
+// cell's width, the window's colour past it, and no bar in the name cell.
+void ExpectShareBars(HWND list, const std::vector<double>& shares) {
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    const HDC dc = GetDC(list);
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    for (std::size_t row = 0; row < shares.size(); ++row) {
+        SCOPED_TRACE(row);
+        RECT cell{};
+        cell.top = 2; // the share column
+        cell.left = LVIR_BOUNDS;
+        ASSERT_TRUE(SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell)));
+        const int end = cell.left + static_cast<int>(shares[row] * (cell.right - cell.left));
+        const int y = cell.top + 2;
+        EXPECT_NE(GetPixel(dc, end - 3, y), window);
+        EXPECT_EQ(GetPixel(dc, end + 3, y), window);
+        RECT name{};
+        name.top = 0;
+        name.left = LVIR_LABEL;
+        SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&name));
+        EXPECT_EQ(GetPixel(dc, name.left + 1, y), window);
+    }
+    ReleaseDC(list, dc);
+}
+
+// Selects a row of a list view as a click would: the list reports it to its dialog.
+void SelectReportRow(HWND list, int row) {
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+}
+
 std::wstring ClassOf(HWND window) {
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
     return name;
+}
+
+std::u16string ToU16(const std::wstring& text) {
+    return std::u16string(text.begin(), text.end());
 }
 
 class HistoryWindowTest : public ::testing::Test {
@@ -112,8 +164,8 @@ TEST_F(HistoryWindowTest, SystemMenuHoldsHistoryAndCopyAfterAbout) {
     ASSERT_GE(count, 4);
     const std::pair<UINT, std::wstring> expected[] = {
         {IDM_ABOUTBOX, L"Brindlecast 정보(&A)..."},
-        {0x0020, L"전투 기록(&H)..."},
-        {0x0030, L"마지막 전투 복사(&C)"},
+        {0x0020, L"전투 기록(&H)...\tCtrl+H"},
+        {0x0030, L"마지막 전투 복사(&C)\tCtrl+Shift+C"},
     };
     for (int i = 0; i < 3; ++i) {
         const int position = count - 3 + i;
@@ -134,13 +186,47 @@ TEST_F(HistoryWindowTest, OpensOwnedFromItsTemplateAndCloses) {
     EXPECT_EQ(WindowText(history), L"전투 기록");
     EXPECT_EQ(GetWindow(history, GW_OWNER), m_hWnd);
     EXPECT_FALSE(GetWindowLongW(history, GWL_EXSTYLE) & WS_EX_APPWINDOW);
-    EXPECT_EQ(ClassOf(Item(IDC_FIGHT_LIST)), L"ListBox");
-    EXPECT_EQ(ClassOf(Item(IDC_FIGHT_MEMBERS)), L"ListBox");
-    const LONG members = GetWindowLongW(Item(IDC_FIGHT_MEMBERS), GWL_STYLE);
-    EXPECT_EQ(members & (LBS_OWNERDRAWFIXED | LBS_HASSTRINGS), LBS_OWNERDRAWFIXED | LBS_HASSTRINGS);
+    for (const int id : {IDC_FIGHT_LIST, IDC_FIGHT_MEMBERS}) {
+        EXPECT_EQ(ClassOf(Item(id)), L"SysListView32");
+        const LONG style = GetWindowLongW(Item(id), GWL_STYLE);
+        EXPECT_EQ(style & LVS_TYPEMASK, LVS_REPORT);
+        EXPECT_TRUE(style & LVS_SINGLESEL);
+        EXPECT_FALSE(style & LVS_NOSORTHEADER);
+    }
     EXPECT_EQ(ItemText(history, IDC_COPY_SUMMARY), L"복사");
     EXPECT_EQ(ItemText(history, IDCANCEL), L"닫기");
     EXPECT_EQ(GetFocus(), Item(IDC_FIGHT_LIST));
+    // Beside the meter window, not over its readouts: to its right, or to
+    // its left when the screen has no room on the right. (The screen is too
+    // narrow for both windows side by side: the meter is moved partly off it.)
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    RECT own{};
+    GetWindowRect(history, &own);
+    const int width = own.right - own.left;
+    const struct {
+        const char* name;
+        int meterLeft;
+        bool right;
+    } places[] = {
+        {"right", static_cast<int>(area.left) - 700, true},
+        {"left", static_cast<int>(area.left) + width + 10, false},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        ShowWindow(history, SW_HIDE);
+        SetWindowPos(m_hWnd, nullptr, place.meterLeft, area.top + 20, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SysCommand(0x0020);
+        RECT meter{};
+        GetWindowRect(m_hWnd, &meter);
+        GetWindowRect(history, &own);
+        ASSERT_EQ(place.right, meter.right + width <= area.right) << "the case's premise";
+        RECT overlap{};
+        EXPECT_FALSE(IntersectRect(&overlap, &meter, &own));
+        EXPECT_EQ(place.right ? own.left : own.right, place.right ? meter.right : meter.left);
+        EXPECT_EQ(own.top, meter.top);
+    }
 
     SetActiveWindow(m_hWnd);
     SysCommand(0x0027); // the low four bits are the system's
@@ -166,29 +252,203 @@ TEST_F(HistoryWindowTest, OpensOwnedFromItsTemplateAndCloses) {
 TEST_F(HistoryWindowTest, RowsSelectionAndCopy) {
     TwoFights();
     SysCommand(0x0020);
-    const std::vector<std::wstring> fights = ListRows(Item(IDC_FIGHT_LIST));
-    ASSERT_EQ(fights.size(), 2u);
-    EXPECT_EQ(fights[0], L"#2  진행 중  20:14:00  0:00  합계 40  DPS 0");
-    EXPECT_EQ(fights[1], L"#1  20:13:05  0:10  합계 2,000  DPS 200");
-    EXPECT_EQ(SendMessageW(Item(IDC_FIGHT_LIST), LB_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(ListRows(Item(IDC_FIGHT_MEMBERS)).size(), 1u);
+    EXPECT_EQ(ReportRows(Item(IDC_FIGHT_LIST)),
+              (std::vector<std::wstring>{L"진행 중 2||20:14:00|0:00|40|0",
+                                         L"1||20:13:05|0:10|2,000|200"}));
+    EXPECT_EQ(SelectedReportRow(Item(IDC_FIGHT_LIST)), 0);
+    EXPECT_EQ(ReportRows(Item(IDC_FIGHT_MEMBERS)).size(), 1u);
 
     SetFocus(Item(IDC_FIGHT_LIST));
     PressKey(m_hWnd, Item(IDC_FIGHT_LIST), VK_DOWN, false, false);
-    EXPECT_EQ(SendMessageW(Item(IDC_FIGHT_LIST), LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SelectedReportRow(Item(IDC_FIGHT_LIST)), 1);
     const HWND members = Item(IDC_FIGHT_MEMBERS);
-    const std::vector<std::wstring> rows = ListRows(members);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].rfind(L"나  1,500  75%", 0), 0u) << rows[0];
-    EXPECT_EQ(rows[1].rfind(L"키라  500  25%", 0), 0u) << rows[1];
-    EXPECT_EQ(SendMessageW(members, LB_GETITEMDATA, 0, 0), 7500); // the bars' shares
-    EXPECT_EQ(SendMessageW(members, LB_GETITEMDATA, 1, 0), 2500);
+    EXPECT_EQ(ReportRows(members), (std::vector<std::wstring>{L"나|1,500|75%|0:10|150|0",
+                                                              L"키라|500|25%|0:08|62|0"}));
+    EXPECT_EQ(m_dlg.History()->Share(0), 0.75); // the bars' shares
+    EXPECT_EQ(m_dlg.History()->Share(1), 0.25);
+    ExpectShareBars(members, {0.75, 0.25});
 
     Click(History(), IDC_COPY_SUMMARY);
     EXPECT_EQ(ClipboardText(), kFightOne);
     ResetClipboard(m_hWnd);
     PressKey(m_hWnd, Item(IDC_FIGHT_LIST), 'C', true, false);
     EXPECT_EQ(ClipboardText(), kFightOne);
+}
+
+namespace {
+
+// The list view notifications that reach the history window, counted on
+// their way: a row inserted into or deleted from a list.
+struct RowNotifications {
+    WNDPROC original = nullptr;
+    int inserted = 0;
+    int deleted = 0;
+};
+RowNotifications* t_rows = nullptr;
+
+LRESULT CALLBACK CountRowNotifications(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY && t_rows != nullptr) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->idFrom == IDC_FIGHT_LIST && header->code == LVN_INSERTITEM)
+            ++t_rows->inserted;
+        if (header->idFrom == IDC_FIGHT_LIST && header->code == LVN_DELETEITEM)
+            ++t_rows->deleted;
+    }
+    return CallWindowProcW(t_rows->original, window, message, wParam, lParam);
+}
+
+// A left click on a column's title, as the mouse gives it to the header.
+void ClickTitle(HWND list, int column) {
+    const auto titles = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    RECT rect{};
+    SendMessageW(titles, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&rect));
+    const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    SendMessageW(titles, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(titles, WM_LBUTTONUP, 0, at);
+}
+
+struct TitleCase {
+    int list;
+    int column;
+    const wchar_t* title;
+    int align; // LVCFMT_LEFT or LVCFMT_RIGHT
+};
+
+} // namespace
+
+// Both lists' headers: their titles, alignments and widths, as the template
+// gives them; cells in columns; a click on a title sorts that list and marks
+// it; a poll that changes the running fight rewrites its cells in place,
+// keeping the selection and the scroll position.
+TEST_F(HistoryWindowTest, ReportListsHeadersCellsSortingAndInPlaceUpdates) {
+    TwoFights();
+    // Fight 2 ends idle at the next line; fights 3 to 42 follow, and 43 goes on.
+    for (int i = 0; i < 40; ++i) {
+        m_dlg.Meter().ProcessLogLine(u"2026.12.15 21:" + std::u16string(i < 10 ? u"0" : u"") +
+                                     ToU16(std::to_wstring(i)) +
+                                     u":00 : 고블린에게 1" + ToU16(std::to_wstring(i)) +
+                                     u"의 대미지를 줬습니다.\n");
+        m_dlg.Meter().ProcessLogLine(u"2026.12.15 21:" + std::u16string(i < 10 ? u"0" : u"") +
+                                     ToU16(std::to_wstring(i)) +
+                                     u":09 : 10만큼의 경험치를 얻었습니다.\n");
+    }
+    m_dlg.Meter().ProcessLogLine(u"2026.12.15 22:00:00 : 고블린에게 5의 대미지를 줬습니다.\n");
+    SysCommand(0x0020);
+    const HWND fights = Item(IDC_FIGHT_LIST);
+    const HWND members = Item(IDC_FIGHT_MEMBERS);
+
+    const TitleCase titles[] = {
+        {IDC_FIGHT_LIST, 0, L"번호", LVCFMT_RIGHT},     {IDC_FIGHT_LIST, 1, L"대상", LVCFMT_LEFT},
+        {IDC_FIGHT_LIST, 2, L"시작", LVCFMT_LEFT},      {IDC_FIGHT_LIST, 3, L"길이", LVCFMT_RIGHT},
+        {IDC_FIGHT_LIST, 4, L"합계", LVCFMT_RIGHT},     {IDC_FIGHT_LIST, 5, L"DPS", LVCFMT_RIGHT},
+        {IDC_FIGHT_MEMBERS, 0, L"이름", LVCFMT_LEFT},   {IDC_FIGHT_MEMBERS, 1, L"대미지", LVCFMT_RIGHT},
+        {IDC_FIGHT_MEMBERS, 2, L"비율", LVCFMT_RIGHT},  {IDC_FIGHT_MEMBERS, 3, L"시간", LVCFMT_RIGHT},
+        {IDC_FIGHT_MEMBERS, 4, L"DPS", LVCFMT_RIGHT},   {IDC_FIGHT_MEMBERS, 5, L"사망", LVCFMT_RIGHT},
+    };
+    for (const TitleCase& c : titles) {
+        SCOPED_TRACE(std::to_string(c.list) + " column " + std::to_string(c.column));
+        const HWND list = Item(c.list);
+        const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+        ASSERT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), 6);
+        wchar_t text[32] = {};
+        LVCOLUMNW column{};
+        column.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH;
+        column.pszText = text;
+        column.cchTextMax = 32;
+        ASSERT_TRUE(SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(c.column),
+                                 reinterpret_cast<LPARAM>(&column)));
+        EXPECT_EQ(std::wstring(text), c.title);
+        EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, c.align);
+        EXPECT_GT(column.cx, 20);
+        HDITEMW title{};
+        title.mask = HDI_FORMAT;
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(c.column),
+                     reinterpret_cast<LPARAM>(&title));
+        EXPECT_EQ(title.fmt & HDF_JUSTIFYMASK, c.align == LVCFMT_RIGHT ? HDF_RIGHT : HDF_LEFT);
+    }
+
+    EXPECT_EQ(SendMessageW(fights, LVM_GETITEMCOUNT, 0, 0), 43);
+    const std::vector<std::wstring> rows = ReportRows(fights);
+    ASSERT_EQ(rows.size(), 43u);
+    EXPECT_EQ(rows[0], L"진행 중 43||22:00:00|0:00|5|0");
+    EXPECT_EQ(rows[1], L"42||21:39:00|0:09|139|15");
+    EXPECT_EQ(rows[41], L"2||20:14:00|0:00|40|0");
+    EXPECT_EQ(rows[42], L"1||20:13:05|0:10|2,000|200");
+    // The numbers stand at the right of their column, as its title says.
+    {
+        RedrawWindow(fights, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+        RECT label{};
+        label.left = LVIR_LABEL;
+        ASSERT_TRUE(SendMessageW(fights, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&label)));
+        const HDC dc = GetDC(fights);
+        const int middle = (label.left + label.right) / 2;
+        const COLORREF window = GetSysColor(COLOR_WINDOW);
+        EXPECT_FALSE(HasInk(dc, {label.left, label.top, middle, label.bottom}, window)) << "42";
+        EXPECT_TRUE(HasInk(dc, {middle, label.top, label.right, label.bottom}, window)) << "42";
+        ReleaseDC(fights, dc);
+    }
+
+    // Sorted by total, largest first; again, smallest first; the selected
+    // fight (1) goes with its row.
+    SelectReportRow(fights, 42);
+    const auto header = reinterpret_cast<HWND>(SendMessageW(fights, LVM_GETHEADER, 0, 0));
+    const struct {
+        int column;
+        const wchar_t* top;
+        int sortFlag;
+        int selected;
+    } sorts[] = {
+        {4, L"1||20:13:05|0:10|2,000|200", HDF_SORTDOWN, 0},
+        {4, L"진행 중 43||22:00:00|0:00|5|0", HDF_SORTUP, 42},
+        {0, L"진행 중 43||22:00:00|0:00|5|0", HDF_SORTDOWN, 42},
+    };
+    for (const auto& sort : sorts) {
+        ClickTitle(fights, sort.column);
+        EXPECT_EQ(ReportRows(fights)[0], sort.top);
+        HDITEMW title{};
+        title.mask = HDI_FORMAT;
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(sort.column),
+                     reinterpret_cast<LPARAM>(&title));
+        EXPECT_EQ(title.fmt & (HDF_SORTUP | HDF_SORTDOWN), sort.sortFlag);
+        EXPECT_EQ(SelectedReportRow(fights), sort.selected);
+        EXPECT_EQ(ReportRows(members).size(), 2u) << "fight 1's combatants";
+    }
+    ClickTitle(members, 0); // by name: 나 before 키라 in code order
+    EXPECT_EQ(ReportRows(members)[0], L"나|1,500|75%|0:10|150|0");
+    ClickTitle(members, 0);
+    EXPECT_EQ(ReportRows(members)[0], L"키라|500|25%|0:08|62|0");
+    EXPECT_EQ(m_dlg.History()->Share(0), 0.25) << "the share goes with its row";
+
+    // Scrolled to the end, fight 2 selected: the running fight changes.
+    ASSERT_EQ(ReportRows(fights)[41], L"2||20:14:00|0:00|40|0");
+    SelectReportRow(fights, 41);
+    SendMessageW(fights, LVM_ENSUREVISIBLE, 42, FALSE);
+    const auto top = SendMessageW(fights, LVM_GETTOPINDEX, 0, 0);
+    ASSERT_GT(top, 0);
+    RowNotifications counted;
+    counted.original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        History(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountRowNotifications)));
+    t_rows = &counted;
+    m_dlg.Meter().ProcessLogLine(u"2026.12.15 22:00:04 : 고블린에게 395의 대미지를 줬습니다.\n");
+    m_dlg.RefreshHistory();
+    SetWindowLongPtrW(History(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(counted.original));
+    t_rows = nullptr;
+    EXPECT_EQ(ReportRows(fights)[0], L"진행 중 43||22:00:00|0:04|400|100");
+    EXPECT_EQ(counted.inserted, 0);
+    EXPECT_EQ(counted.deleted, 0);
+    EXPECT_EQ(SelectedReportRow(fights), 41);
+    EXPECT_EQ(SendMessageW(fights, LVM_GETTOPINDEX, 0, 0), top);
+
+    // A new fight arrives above: the rows in view stay where they were.
+    const std::wstring inView = ReportRows(fights)[static_cast<std::size_t>(top)];
+    m_dlg.Meter().ProcessLogLine(u"2026.12.15 22:00:05 : 3만큼의 경험치를 얻었습니다.\n");
+    m_dlg.Meter().ProcessLogLine(u"2026.12.15 22:01:00 : 고블린에게 7의 대미지를 줬습니다.\n");
+    m_dlg.RefreshHistory();
+    ASSERT_EQ(SendMessageW(fights, LVM_GETITEMCOUNT, 0, 0), 44);
+    EXPECT_EQ(ReportRows(fights)[0], L"진행 중 44||22:01:00|0:00|7|0");
+    EXPECT_EQ(SendMessageW(fights, LVM_GETTOPINDEX, 0, 0), top + 1);
+    EXPECT_EQ(ReportRows(fights)[static_cast<std::size_t>(top) + 1], inView);
+    EXPECT_EQ(SelectedReportRow(fights), 42);
 }
 
 struct KeyFocusCase {
@@ -285,9 +545,7 @@ TEST_F(HistoryWindowTest, DrivenFromAnotherProcess) {
     ASSERT_EQ(RunDriver(m_hWnd, L"sys 32"), 0);
     ASSERT_NE(History(), nullptr);
     EXPECT_TRUE(IsWindowVisible(History()));
-    SendMessageW(Item(IDC_FIGHT_LIST), LB_SETCURSEL, 1, 0);
-    SendMessageW(History(), WM_COMMAND, MAKEWPARAM(IDC_FIGHT_LIST, LBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(Item(IDC_FIGHT_LIST)));
+    SelectReportRow(Item(IDC_FIGHT_LIST), 1);
     ASSERT_EQ(RunDriver(m_hWnd, L"click 1103"), 0);
     EXPECT_EQ(ClipboardText(), kFightOne);
 }
@@ -316,20 +574,19 @@ TEST_F(HistoryWindowTest, LiveRunShowsTheFightAnExperienceLineEnded) {
     auto waitFor = [&](const std::function<bool()>& done) { return PumpUntil(m_hWnd, done, 5000); };
     ASSERT_TRUE(waitFor(
         [&] { return SendMessageW(GetDlgItem(m_hWnd, IDC_LOG_LIST), LB_GETCOUNT, 0, 0) == 1; }));
-    EXPECT_EQ(SendMessageW(fights, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(fights, LVM_GETITEMCOUNT, 0, 0), 0);
 
     AppendCp949Lines(log,
                 {L"2026.12.15 20:13:05 : 고블린에게 1,500의 대미지를 줬습니다.",
                  L"2026.12.15 20:13:07 : 키라가 고블린에게 500의 대미지를 주고 기절시켰습니다."});
-    ASSERT_TRUE(waitFor([&] { return SendMessageW(fights, LB_GETCOUNT, 0, 0) == 1; }));
-    EXPECT_NE(ListRows(fights)[0].find(L"진행 중"), std::wstring::npos);
+    ASSERT_TRUE(waitFor([&] { return SendMessageW(fights, LVM_GETITEMCOUNT, 0, 0) == 1; }));
+    EXPECT_NE(ReportRows(fights)[0].find(L"진행 중"), std::wstring::npos);
     AppendCp949Lines(log, {L"2026.12.15 20:13:15 : 1,200만큼의 경험치를 얻었습니다."});
     ASSERT_TRUE(
-        waitFor([&] { return ListRows(fights)[0].find(L"진행 중") == std::wstring::npos; }));
-    EXPECT_EQ(ListRows(fights),
-              std::vector<std::wstring>{L"#1  20:13:05  0:10  합계 2,000  DPS 200"});
-    EXPECT_EQ(SendMessageW(fights, LB_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(ListRows(Item(IDC_FIGHT_MEMBERS)).size(), 2u);
+        waitFor([&] { return ReportRows(fights)[0].find(L"진행 중") == std::wstring::npos; }));
+    EXPECT_EQ(ReportRows(fights), std::vector<std::wstring>{L"1||20:13:05|0:10|2,000|200"});
+    EXPECT_EQ(SelectedReportRow(fights), 0);
+    EXPECT_EQ(ReportRows(Item(IDC_FIGHT_MEMBERS)).size(), 2u);
 
     Click(History(), IDC_COPY_SUMMARY);
     EXPECT_EQ(ClipboardText(), kFightOne);

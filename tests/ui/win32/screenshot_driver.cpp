@@ -10,6 +10,7 @@
 #include "resource_ids.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <string>
@@ -58,14 +59,12 @@ int OpenHistory(HWND meter) {
     if (history == nullptr)
         return Fail("no history window");
     const HWND fights = GetDlgItem(history, IDC_FIGHT_LIST);
-    wchar_t top[64] = {};
-    SendMessageW(fights, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(top));
     // The running fight is on top; the one below it has its final figures.
-    if (std::wstring(top).find(L"진행 중") != std::wstring::npos &&
-        SendMessageW(fights, LB_GETCOUNT, 0, 0) > 1) {
-        SendMessageW(fights, LB_SETCURSEL, 1, 0);
-        SendMessageW(history, WM_COMMAND, MAKEWPARAM(IDC_FIGHT_LIST, LBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(fights));
+    // (A list view's texts cannot be read from another process: the key
+    // that moves the selection down needs none.)
+    if (SendMessageW(fights, LVM_GETITEMCOUNT, 0, 0) > 1) {
+        SendMessageW(fights, WM_KEYDOWN, VK_DOWN, 1);
+        SendMessageW(fights, WM_KEYUP, VK_DOWN, static_cast<LPARAM>(0xC0000001u));
     }
     return 0;
 }

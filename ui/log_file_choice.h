@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the open-file dialog for the chat log offers, the same in every
+// toolkit: the folder it opens in and its filter.
+namespace tallowick::ui {
+
+// The game's own folder, where the game writes Chat.log.
+inline constexpr std::u16string_view kGameLogFolder = u"C:\\Program Files (x86)\\PlayNC\\AION_KOR\\";
+// The same folder inside the default Wine prefix, after the home folder.
+inline constexpr std::u16string_view kGameLogFolderInWine =
+    u"/.wine/drive_c/Program Files (x86)/PlayNC/AION_KOR/";
+
+// The filter in the notation the window is written with: description and
+// patterns alternate, separated by "|", and "||" ends the list.
+inline constexpr std::u16string_view kLogFileFilter =
+    u"Log Files(*.LOG, *.txt) | *.LOG;*.TXT | All Files(*.*)|*.*||";
+
+// One entry of a filter: its description as written, and its patterns, each
+// without the blanks around it ("*.*" is every file).
+struct FileFilterEntry {
+    std::u16string description;
+    std::vector<std::u16string> patterns;
+    bool operator==(const FileFilterEntry&) const = default;
+};
+
+// The entries of a filter in the notation above, in order; a description
+// without patterns after it is left out.
+std::vector<FileFilterEntry> FileFilterEntries(std::u16string_view filter);
+
+} // namespace tallowick::ui

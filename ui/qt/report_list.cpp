@@ -1,0 +1,250 @@
+#include "report_list.h"
+
+#include "share_bar.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace tallowick::ui {
+
+namespace {
+
+constexpr int kShareRole = Qt::UserRole + 1;
+constexpr int kTextMargin = 3; // pixels between a cell's edges and its text
+
+QString ToQString(const std::u16string& text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+Qt::Alignment Alignment(ColumnAlign align) {
+    return (align == ColumnAlign::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+QColor ToQColor(Rgb colour) { return QColor(colour.r, colour.g, colour.b); }
+
+Rgb ToRgb(const QColor& colour) { return {colour.red(), colour.green(), colour.blue()}; }
+
+// Paints a share cell as background, bar, then text, so the bar stays under
+// the text also on the selected row.
+class CShareBarDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QWidget* widget = cell.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+        const bool selected = cell.state & QStyle::State_Selected;
+        const QPalette& colours = cell.palette;
+        const QColor background = colours.color(selected ? QPalette::Highlight : QPalette::Base);
+        const int width = ShareBarWidth(index.data(kShareRole).toDouble(), cell.rect.width());
+        if (width > 0)
+            painter->fillRect(QRect(cell.rect.left(), cell.rect.top() + 1, width,
+                                    cell.rect.height() - 2),
+                              ToQColor(ShareBarColour(ToRgb(background), selected)));
+        painter->setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(cell.rect.adjusted(kTextMargin, 0, -kTextMargin, 0),
+                          static_cast<int>(cell.displayAlignment) | Qt::TextSingleLine, cell.text);
+    }
+};
+
+} // namespace
+
+// The rows as plain texts, with a share per row for the bar.
+class CReportModel final : public QAbstractTableModel {
+public:
+    CReportModel(std::span<const ReportColumn> columns, QObject* parent)
+        : QAbstractTableModel(parent) {
+        for (const ReportColumn& column : columns) {
+            m_titles.push_back(QString::fromUtf16(column.title));
+            m_alignments.push_back(Alignment(column.align));
+        }
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_titles.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid())
+            return {};
+        const Row& row = m_rows[static_cast<std::size_t>(index.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return row.cells[static_cast<std::size_t>(index.column())];
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(m_alignments[static_cast<std::size_t>(index.column())]);
+        case kShareRole:
+            return row.share;
+        default:
+            return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_titles[static_cast<std::size_t>(section)];
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(m_alignments[static_cast<std::size_t>(section)]);
+        return {};
+    }
+
+    QString Cell(int row, int column) const {
+        if (!Has(row) || column < 0 || column >= columnCount())
+            return {};
+        return m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
+    }
+    double Share(int row) const { return Has(row) ? m_rows[static_cast<std::size_t>(row)].share : 0; }
+
+    void InsertRow(int row, std::span<const std::u16string> cells) {
+        row = std::clamp(row, 0, rowCount());
+        Row added;
+        for (int column = 0; column < columnCount(); ++column)
+            added.cells.push_back(static_cast<std::size_t>(column) < cells.size()
+                                      ? ToQString(cells[static_cast<std::size_t>(column)])
+                                      : QString());
+        beginInsertRows({}, row, row);
+        m_rows.insert(m_rows.begin() + row, std::move(added));
+        endInsertRows();
+    }
+    void SetCell(int row, int column, const std::u16string& text) {
+        if (!Has(row) || column < 0 || column >= columnCount())
+            return;
+        m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)] = ToQString(text);
+        const QModelIndex cell = index(row, column);
+        emit dataChanged(cell, cell, {Qt::DisplayRole});
+    }
+    void DeleteRow(int row) {
+        if (!Has(row))
+            return;
+        beginRemoveRows({}, row, row);
+        m_rows.erase(m_rows.begin() + row);
+        endRemoveRows();
+    }
+    void SetShare(int row, double share) {
+        if (!Has(row))
+            return;
+        m_rows[static_cast<std::size_t>(row)].share = share;
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1), {kShareRole});
+    }
+
+private:
+    struct Row {
+        std::vector<QString> cells;
+        double share = 0;
+    };
+    bool Has(int row) const { return row >= 0 && row < rowCount(); }
+
+    std::vector<QString> m_titles;
+    std::vector<Qt::Alignment> m_alignments;
+    std::vector<Row> m_rows;
+};
+
+CReportList::CReportList(std::span<const ReportColumn> columns, std::vector<int> widths,
+                         QWidget* parent)
+    : QTreeView(parent), m_model(new CReportModel(columns, this)) {
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTextElideMode(Qt::ElideRight);
+    QHeaderView* titles = header();
+    titles->setSectionsMovable(false);
+    titles->setSectionsClickable(true);
+    titles->setStretchLastSection(false);
+    titles->setSortIndicatorShown(false);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i < widths.size())
+            setColumnWidth(static_cast<int>(i), widths[i]);
+        if (columns[i].shareBar)
+            setItemDelegateForColumn(static_cast<int>(i), new CShareBarDelegate(this));
+    }
+    connect(titles, &QHeaderView::sectionClicked, this, &CReportList::columnClicked);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_quiet && current.isValid())
+                    emit rowSelected(current.row());
+            });
+}
+
+int CReportList::RowCount() const { return m_model->rowCount(); }
+
+int CReportList::ColumnCount() const { return m_model->columnCount(); }
+
+QString CReportList::Cell(int row, int column) const { return m_model->Cell(row, column); }
+
+double CReportList::Share(int row) const { return m_model->Share(row); }
+
+void CReportList::InsertRow(int row, std::span<const std::u16string> cells) {
+    const QScopedValueRollback<bool> quiet(m_quiet, true);
+    m_model->InsertRow(row, cells);
+}
+
+void CReportList::SetCell(int row, int column, const std::u16string& text) {
+    m_model->SetCell(row, column, text);
+}
+
+// A deleted selected row leaves nothing selected, as the program expects of
+// a report list; the view would otherwise move the selection to a neighbour.
+void CReportList::DeleteRow(int row) {
+    const QScopedValueRollback<bool> quiet(m_quiet, true);
+    const bool wasSelected = row == SelectedRow();
+    m_model->DeleteRow(row);
+    if (wasSelected) {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+    }
+}
+
+void CReportList::SetShare(int row, double share) { m_model->SetShare(row, share); }
+
+int CReportList::SelectedRow() const {
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.constFirst().row();
+}
+
+void CReportList::SelectRow(int row) {
+    const QScopedValueRollback<bool> quiet(m_quiet, true);
+    if (row < 0 || row >= RowCount()) {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+        return;
+    }
+    const QModelIndex index = m_model->index(row, 0);
+    selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+int CReportList::TopRow() const {
+    return std::max(0, indexAt(QPoint(1, 1)).row());
+}
+
+void CReportList::ScrollToRow(int row) {
+    if (row >= 0 && row < RowCount())
+        scrollTo(m_model->index(row, 0), QAbstractItemView::PositionAtTop);
+}
+
+void CReportList::ShowSortOrder(int column, bool descending) {
+    header()->setSortIndicatorShown(true);
+    header()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+} // namespace tallowick::ui
