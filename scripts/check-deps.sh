@@ -86,8 +86,10 @@ for folder in "${folders[@]}"; do
       [ -d "$dir" ] || continue
       find "$dir" -maxdepth 1 -type f -name '*.cmake' -print -quit
     done | sed "s|\$|\t$folder: a CMake package file|" >>"$used"
-  # The compilers and tools that CMake found.
-  sed -n 's/^CMAKE_\(CXX_COMPILER\|C_COMPILER\|AR\|LINKER\|RC_COMPILER\|MAKE_PROGRAM\):[A-Z]*=\(\/.*\)$/\2/p' \
+  # The compilers that CMake found. (Its archiver and linker are looked for
+  # among several names, with binutils' as the fallback that build-essential
+  # brings: a machine that happens to have LLVM's finds those first.)
+  sed -n 's/^CMAKE_\(CXX_COMPILER\|C_COMPILER\|RC_COMPILER\|MAKE_PROGRAM\):[A-Z]*=\(\/.*\)$/\2/p' \
     "$folder/CMakeCache.txt" | sed "s|\$|\t$folder: a tool of the build|" >>"$used"
   # Shared libraries that the built Linux programs load.
   find "$folder" -path '*/CMakeFiles' -prune -o -type f -perm -u+x -print |
