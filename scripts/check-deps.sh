@@ -94,7 +94,7 @@ for folder in "${folders[@]}"; do
   # Shared libraries that the built Linux programs load.
   find "$folder" -path '*/CMakeFiles' -prune -o -type f -perm -u+x -print |
     while read -r program; do
-      [ "$(head -c 4 "$program" | tail -c 3)" = ELF ] || continue
+      cmp -s -n 4 "$program" <(printf '\177ELF') || continue
       # A static program has no libraries to list: ldd says so and fails.
       { ldd "$program" 2>/dev/null || true; } | sed -n 's/.*=> \(\/[^ ]*\) .*/\1/p'
     done | sort -u | sed "s|\$|\t$folder: a library its programs load|" >>"$used"
