@@ -21,7 +21,9 @@ std::span<const CMeterController::MenuItem> CMeterController::MenuItems() {
 }
 
 CMeterController::CMeterController(IMeterControls& controls)
-    : m_controls(controls), m_meter(controls) {}
+    : m_controls(controls), m_meter(controls) {
+    m_meter.SetMaxLinesPerPoll(kMaxLinesPerPoll);
+}
 
 void CMeterController::OnTimer(int nIDEvent) {
     m_meter.OnTimer(nIDEvent);
