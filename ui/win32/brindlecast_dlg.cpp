@@ -11,6 +11,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace tallowick::ui {
 
 namespace {
@@ -53,13 +55,6 @@ void SetWindowAlpha(HWND window, int alpha) {
 const CDialogTemplateBytes& MeterTemplateBytes() {
     static const CDialogTemplateBytes bytes(MeterTemplate());
     return bytes;
-}
-
-void RewriteRow(HWND list, int row, std::u16string_view text) {
-    const std::wstring wide = ToWide(text);
-    SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
-    SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(row),
-                 reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 void AddRow(HWND list, std::u16string_view text) {
@@ -116,6 +111,7 @@ INT_PTR CALLBACK CBrindlecastDlg::DialogProc(HWND dialog, UINT message, WPARAM w
         self->m_hWnd = nullptr;
         self->m_timerRunning.fill(false); // the window's timers end with it
         self->m_fittedFonts.clear();      // the controls that used them are gone
+        self->m_heldReadouts.clear();
         return FALSE;
     }
     return self->OnMessage(message, wParam, lParam);
@@ -179,10 +175,14 @@ BOOL CBrindlecastDlg::OnInitDialog() {
     SendMessageW(m_sldOpacity, TBM_SETLINESIZE, 0, kOpacityLine);
     SendMessageW(m_sldOpacity, TBM_SETPAGESIZE, 0, kOpacityPage);
 
-    for (const std::u16string_view row : rows::InitialDpsRows())
+    for (const std::u16string_view row : rows::InitialDpsRows()) {
         AddRow(m_lstDps, row);
-    for (const std::u16string_view row : rows::InitialTotalsRows())
+        m_dpsShown.push_back(ToWide(row));
+    }
+    for (const std::u16string_view row : rows::InitialTotalsRows()) {
         AddRow(m_lstTotals, row);
+        m_totalsShown.push_back(ToWide(row));
+    }
 
     m_fittedFonts = FitStaticTexts(m_hWnd, MeterTemplate());
     // The template gives no position: the window opens in the middle of the screen.
@@ -265,18 +265,71 @@ void CBrindlecastDlg::AppendLogLine(const CLogLineText& line) {
     if (!text.empty() && text.back() == u'\n')
         text.remove_suffix(1);
     const std::wstring wide = ToWide(text);
+    if (m_bLogBatch && m_nLastBatchRow < 0) // the batch's first row: no drawing until its end
+        SendMessageW(m_lstLog, WM_SETREDRAW, FALSE, 0);
     const LRESULT row =
         SendMessageW(m_lstLog, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-    if (row >= 0)
+    if (m_bLogBatch) {
+        if (row >= 0)
+            m_nLastBatchRow = row;
+    } else if (row >= 0) {
         SendMessageW(m_lstLog, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    }
+}
+
+void CBrindlecastDlg::BeginLogLines() {
+    m_bLogBatch = true;
+    m_nLastBatchRow = -1;
+}
+
+// The last row appended is selected, which scrolls it into view, and the list
+// is drawn once as it is now.
+void CBrindlecastDlg::EndLogLines() {
+    const bool appended = m_nLastBatchRow >= 0;
+    if (appended) {
+        SendMessageW(m_lstLog, LB_SETCURSEL, static_cast<WPARAM>(m_nLastBatchRow), 0);
+        SendMessageW(m_lstLog, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(m_lstLog, nullptr, TRUE);
+    }
+    m_bLogBatch = false;
+    m_nLastBatchRow = -1;
 }
 
 void CBrindlecastDlg::RewriteDpsRow(int row, std::u16string_view text) {
-    RewriteRow(m_lstDps, row, text);
+    RewriteReadoutRow(m_lstDps, m_dpsShown, row, text);
 }
 
 void CBrindlecastDlg::RewriteTotalsRow(int row, std::u16string_view text) {
-    RewriteRow(m_lstTotals, row, text);
+    RewriteReadoutRow(m_lstTotals, m_totalsShown, row, text);
+}
+
+void CBrindlecastDlg::RewriteReadoutRow(HWND list, std::vector<std::wstring>& shown, int row,
+                                        std::u16string_view text) {
+    if (row < 0 || static_cast<std::size_t>(row) >= shown.size())
+        return;
+    std::wstring& current = shown[static_cast<std::size_t>(row)];
+    if (std::u16string_view(reinterpret_cast<const char16_t*>(current.data()), current.size()) ==
+        text)
+        return;
+    current = ToWide(text);
+    if (std::find(m_heldReadouts.begin(), m_heldReadouts.end(), list) == m_heldReadouts.end()) {
+        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+        m_heldReadouts.push_back(list);
+    }
+    // A list box cannot change a row's text: the row is deleted and inserted again.
+    SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
+    SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(current.c_str()));
+    if (!m_bInTimer) // called from outside a tick: nothing else will release it
+        ReleaseReadoutDrawing();
+}
+
+void CBrindlecastDlg::ReleaseReadoutDrawing() {
+    for (const HWND list : m_heldReadouts) {
+        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+    }
+    m_heldReadouts.clear();
 }
 
 void CBrindlecastDlg::StartTimer(int id) {
@@ -324,7 +377,10 @@ void CBrindlecastDlg::ShowError(std::u16string_view text, std::u16string_view ca
 // ---- Timers ----
 
 void CBrindlecastDlg::OnTimer(UINT_PTR nIDEvent) {
+    m_bInTimer = true;
     m_controller.OnTimer(static_cast<int>(nIDEvent));
+    m_bInTimer = false;
+    ReleaseReadoutDrawing();
 }
 
 // ---- Commands ----

@@ -12,6 +12,8 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace tallowick::ui {
 
@@ -38,6 +40,8 @@ class CBrindlecastDlg final : public IMeterControls {
 
     // The window operations the combat meter uses.
     void AppendLogLine(const CLogLineText& line) override;
+    void BeginLogLines() override;
+    void EndLogLines() override;
     void RewriteDpsRow(int row, std::u16string_view text) override;
     void RewriteTotalsRow(int row, std::u16string_view text) override;
     void StartTimer(int id) override;
@@ -83,6 +87,14 @@ class CBrindlecastDlg final : public IMeterControls {
     // Ctrl+Shift+C on any of its controls; and the history window's keys.
     bool PreTranslateMessage(MSG& msg);
 
+    // A readout row's new text, unless it shows that already. The list's
+    // drawing is held until the message that changed it has been handled
+    // (ReleaseReadoutDrawing), so that it repaints once, however many of its
+    // rows changed.
+    void RewriteReadoutRow(HWND list, std::vector<std::wstring>& shown, int row,
+                           std::u16string_view text);
+    void ReleaseReadoutDrawing();
+
     void OnFindFile();
     void OnStart();
     void OnStop();
@@ -100,6 +112,17 @@ class CBrindlecastDlg final : public IMeterControls {
     HWND m_lstTotals = nullptr;
     std::array<HWND, kPartySize> m_edtParty{};
     HWND m_sldOpacity = nullptr;
+
+    // The lines of one poll: the event log's drawing is held from the first
+    // row appended, and the last row is selected once, at the end.
+    bool m_bLogBatch = false;
+    LRESULT m_nLastBatchRow = -1;
+    // The texts the readout rows show, so that an unchanged one is not
+    // rewritten; and the lists whose drawing is held.
+    std::vector<std::wstring> m_dpsShown;
+    std::vector<std::wstring> m_totalsShown;
+    std::vector<HWND> m_heldReadouts;
+    bool m_bInTimer = false; // a tick's work runs: its end releases the readouts
 
     // Whether timer id n runs, at index n - 1: Win32 cannot be asked.
     std::array<bool, TIMER_CLOCK_BASE + kSlotCount - 1> m_timerRunning{};
