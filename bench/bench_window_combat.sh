@@ -39,7 +39,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -s "$work/display" ] || { echo "Xvfb gave no display" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
 
 # The CPU share of a result line ("CPU 1.234 %"), and its multiple of the floor.
 against_floor() {
