@@ -1,5 +1,5 @@
 // The meter window in combat: the real Qt window follows a chat log that
-// another thread writes as the game does, and the process's CPU is measured
+// another process writes as the game does, and the process's CPU is measured
 // over a fixed number of polls.
 //
 //   build/bench/bench_window_combat [--polls N] [--rate LINES_PER_S]
@@ -34,7 +34,11 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <ctime>
 
 #include <atomic>
 #include <chrono>
@@ -220,42 +224,48 @@ int main(int argc, char** argv) {
     CPaintCounter paintCounter;
     if (paints)
         app.installEventFilter(&paintCounter);
-    // The writer: one line at a time at even intervals, from its own thread,
-    // through one descriptor and with the lines encoded beforehand, so that
-    // it adds next to nothing to the process's time.
-    std::atomic<bool> stop{false};
-    std::atomic<long> written{0};
-    const auto interval = std::chrono::duration<double>(1.0 / rate);
+    // The writer: one line at a time at even intervals, from a child process
+    // (as the game is one), through one descriptor and with the lines encoded
+    // beforehand; its time is not the window's.
     std::vector<QByteArray> lines;
     for (long n = 0; n < static_cast<long>(polls * rate / 10) + 100; ++n)
         lines.push_back(Line(n));
     const int fd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND);
     if (fd < 0)
         return 1;
+    const long intervalNs = static_cast<long>(1e9 / rate);
     const int rowsBefore = events.GetCount();
     const double cpuBefore = CpuSeconds();
     const auto start = Clock::now();
-    std::thread writer([&] {
-        auto next = Clock::now();
-        for (std::size_t n = 0; !stop && n < lines.size(); ++n) {
-            if (::write(fd, lines[n].constData(), static_cast<std::size_t>(lines[n].size())) < 0)
-                break;
-            written = static_cast<long>(n) + 1;
-            next += std::chrono::duration_cast<Clock::duration>(interval);
-            std::this_thread::sleep_until(next);
+    const pid_t writer = fork();
+    if (writer == 0) { // only calls that are safe after fork: write, sleep, exit
+        timespec next{};
+        clock_gettime(CLOCK_MONOTONIC, &next);
+        for (const QByteArray& line : lines) {
+            if (::write(fd, line.constData(), static_cast<std::size_t>(line.size())) < 0)
+                _exit(1);
+            next.tv_nsec += intervalNs;
+            while (next.tv_nsec >= 1000000000L) {
+                next.tv_nsec -= 1000000000L;
+                ++next.tv_sec;
+            }
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
         }
-    });
+        _exit(0);
+    }
+    if (writer < 0)
+        return 1;
     Wait(polls * tallowick::kTimerPeriodMs);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = CpuSeconds() - cpuBefore;
-    stop = true;
-    writer.join();
+    kill(writer, SIGTERM);
+    waitpid(writer, nullptr, 0);
     ::close(fd);
     const long shown = events.GetCount() - rowsBefore;
     std::printf("platform %s, Qt window, %.0f lines/s%s, %d polls, %.1f s: CPU %.3f %% of one core, "
-                "%.2f ms per second of combat, %.1f us per line shown (%ld shown, %ld written)\n",
+                "%.2f ms per second of combat, %.1f us per line shown (%ld shown)\n",
                 platform, rate, withHistory, polls, wall, 100.0 * cpu / wall, 1000.0 * cpu / wall,
-                shown > 0 ? 1e6 * cpu / static_cast<double>(shown) : 0.0, shown, written.load());
+                shown > 0 ? 1e6 * cpu / static_cast<double>(shown) : 0.0, shown);
     for (const auto& [name, count] : paintCounter.counts)
         std::printf("  paints of %-40s %6.1f/s, %9.0f pixels/s\n", qPrintable(name),
                     static_cast<double>(count.events) / wall, static_cast<double>(count.pixels) / wall);

@@ -1,5 +1,5 @@
 // The Win32 meter window in combat: the real window, shown, follows a chat
-// log that another thread writes as the game does, and the process's CPU is
+// log that another process writes as the game does, and the process's CPU is
 // measured over a fixed number of polls.
 //
 //   bench_window_combat_win32.exe [--polls N] [--rate LINES_PER_S] [--history] [--paints]
@@ -122,7 +122,21 @@ template <typename Done> bool Pump(HWND dialog, double seconds, long& ticks, Don
 
 } // namespace
 
+// The writer's side: appends the made-up fight's lines to `path`, `rate` a
+// second, until it is ended.
+int RunWriter(const fs::path& path, double rate) {
+    const double start = Now();
+    for (long n = 0;; ++n) {
+        Append(path, Line(n));
+        const double wait = start + static_cast<double>(n + 1) / rate - Now();
+        if (wait > 0)
+            Sleep(static_cast<DWORD>(wait * 1000));
+    }
+}
+
 int wmain(int argc, wchar_t** argv) {
+    if (argc == 4 && std::wcscmp(argv[1], L"--writer") == 0)
+        return RunWriter(argv[2], _wtof(argv[3]));
     long polls = 300;
     double rate = 20;
     long burst = 0;
@@ -208,29 +222,32 @@ int wmain(int argc, wchar_t** argv) {
                         longestWait.load() * 1000.0);
             status = shown ? 0 : 1;
         } else {
-            std::atomic<bool> stop{false};
-            std::atomic<long> written{0};
+            // The writer is this program again, in a process of its own (as the
+            // game is one): its time is not the window's.
             const int rowsBefore = LogCount(dialog);
             long timerMessages = 0;
+            wchar_t self[MAX_PATH];
+            GetModuleFileNameW(nullptr, self, MAX_PATH);
+            std::wstring command = L"\"" + std::wstring(self) + L"\" --writer \"" +
+                                   log.wstring() + L"\" " + std::to_wstring(rate);
+            STARTUPINFOW startup{};
+            startup.cb = sizeof(startup);
+            PROCESS_INFORMATION writer{};
             const double cpuBefore = CpuSeconds();
             const double start = Now();
-            std::thread writer([&] {
-                double next = Now();
-                for (long n = 0; !stop; ++n) {
-                    Append(log, Line(n));
-                    written = n + 1;
-                    next += 1.0 / rate;
-                    const double wait = next - Now();
-                    if (wait > 0)
-                        Sleep(static_cast<DWORD>(wait * 1000));
-                }
-            });
+            if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                nullptr, &startup, &writer)) {
+                std::fprintf(stderr, "bench_window_combat_win32: cannot start the writer\n");
+                return 1;
+            }
             Pump(dialog, static_cast<double>(polls) * tallowick::kTimerPeriodMs / 1000.0,
                  timerMessages, [] { return false; });
             const double wall = Now() - start;
             const double cpu = CpuSeconds() - cpuBefore;
-            stop = true;
-            writer.join();
+            TerminateProcess(writer.hProcess, 0);
+            WaitForSingleObject(writer.hProcess, INFINITE);
+            CloseHandle(writer.hThread);
+            CloseHandle(writer.hProcess);
             if (paints)
                 for (const auto& [key, n] : g_paints)
                     std::printf("  message %04x to window %p (control %d): %.1f/s\n", key.second,
@@ -239,11 +256,11 @@ int wmain(int argc, wchar_t** argv) {
             const long shown = LogCount(dialog) - rowsBefore;
             std::printf("Win32 window, %.0f lines/s%s, %ld polls, %.1f s: CPU %.3f %% of one core, "
                         "%.2f ms per second of combat, %.1f us per line shown, %.1f us per poll, "
-                        "%.1f timer messages/s (%ld shown, %ld written)\n",
+                        "%.1f timer messages/s (%ld shown)\n",
                         rate, withHistory, polls, wall, 100.0 * cpu / wall, 1000.0 * cpu / wall,
                         shown > 0 ? 1e6 * cpu / static_cast<double>(shown) : 0.0,
                         1e6 * cpu / static_cast<double>(polls),
-                        static_cast<double>(timerMessages) / wall, shown, written.load());
+                        static_cast<double>(timerMessages) / wall, shown);
         }
     }
     std::error_code ignored;
