@@ -84,8 +84,10 @@ void CCombatMeter::ProcessLogLine(std::u16string_view line) {
     if (IsCounted(verdict)) {
         const std::int64_t amount =
             verdict.ownDamage || verdict.partyMember != 0 ? ParseDamageAmount(line) : 0;
-        ApplyVerdict(verdict, amount, grammar::FindDamageTargets(line, verdict, m_partyNames),
-                     CLogLineText(line), ReadLogStamp(line));
+        ApplyVerdict(verdict, amount,
+                     m_recordingFights ? grammar::FindDamageTargets(line, verdict, m_partyNames)
+                                       : grammar::DamageTargets{},
+                     CLogLineText(line), Stamp(line));
     }
     WriteChangedTotalsRows();
 }
@@ -142,8 +144,9 @@ void CCombatMeter::ProcessRawLogLine(std::string_view bytes) {
     }
     const grammar::LineVerdict verdict = m_rawLines->Classify(bytes);
     if (IsCounted(verdict))
-        ApplyVerdict(verdict, m_rawLines->AmountFor(verdict), m_rawLines->TargetsFor(verdict),
-                     ShownRawLine(), ReadLogStamp(bytes));
+        ApplyVerdict(verdict, m_rawLines->AmountFor(verdict),
+                     m_recordingFights ? m_rawLines->TargetsFor(verdict) : grammar::DamageTargets{},
+                     ShownRawLine(), Stamp(bytes));
 }
 
 void CCombatMeter::SetUpLikeBatch(CRawLineClassifier& classifier) {
@@ -165,14 +168,16 @@ void CCombatMeter::ApplyRawLineVerdict(std::string_view bytes, const grammar::Li
     if (!IsCounted(verdict))
         return;
     m_rawLines->SetLine(bytes); // for the event log and the targets
-    ApplyVerdict(verdict, amount, m_rawLines->TargetsAt(targets), ShownRawLine(),
-                 ReadLogStamp(bytes));
+    ApplyVerdict(verdict, amount,
+                 m_recordingFights ? m_rawLines->TargetsAt(targets) : grammar::DamageTargets{},
+                 ShownRawLine(), Stamp(bytes));
 }
 
 void CCombatMeter::ApplyVerdict(const grammar::LineVerdict& verdict, std::int64_t amount,
                                 const grammar::DamageTargets& targets, const CLogLineText& shown,
                                 std::int64_t stamp) {
-    m_fights.OnCountedLine(verdict, amount, stamp, targets);
+    if (m_recordingFights)
+        m_fights.OnCountedLine(verdict, amount, stamp, targets);
     if (verdict.ownDamage)
         CountDamage(0, amount, shown);
     if (verdict.partyMember != 0)
@@ -185,6 +190,14 @@ void CCombatMeter::ApplyVerdict(const grammar::LineVerdict& verdict, std::int64_
         m_window.AppendLogLine(shown);
         StopClock(verdict.death - 1);
     }
+}
+
+std::int64_t CCombatMeter::Stamp(std::string_view bytes) const {
+    return m_recordingFights ? ReadLogStamp(bytes) : kUnknownTime;
+}
+
+std::int64_t CCombatMeter::Stamp(std::u16string_view line) const {
+    return m_recordingFights ? ReadLogStamp(line) : kUnknownTime;
 }
 
 CLogLineText CCombatMeter::ShownRawLine() {
@@ -251,27 +264,43 @@ void CCombatMeter::ResetMeter() {
     m_nElapsedMs.fill(0);
     m_nTotalDamage.fill(0);
     m_reader.MarkFirstPoll();
+    DropPendingLines();
     m_fights.Stop();
 }
 
 void CCombatMeter::PollLogFile() {
-    const std::filesystem::path path = m_window.ReadLogPath();
-    if (m_reader.Poll(path, m_newLines) == CLogTailReader::PollResult::CannotOpen) {
-        m_window.StopTimer(TIMER_POLL);
-        m_window.ShowError(u"파일을 읽을 수 없습니다.", u"파일 읽기 에러");
-        return;
+    if (PendingLines() == 0) {
+        m_nextLine = 0;
+        const std::filesystem::path path = m_window.ReadLogPath();
+        if (m_reader.Poll(path, m_newLines) == CLogTailReader::PollResult::CannotOpen) {
+            m_window.StopTimer(TIMER_POLL);
+            m_window.ShowError(u"파일을 읽을 수 없습니다.", u"파일 읽기 에러");
+            return;
+        }
     }
     // The file is closed again by now: the lines are handed on afterwards,
-    // as one batch through the grammar on bytes.
-    if (m_newLines.empty())
+    // as one batch through the grammar on bytes, up to the limit of a poll.
+    if (PendingLines() == 0)
         return;
+    std::size_t count = PendingLines();
+    if (m_maxLinesPerPoll != 0 && count > m_maxLinesPerPoll)
+        count = m_maxLinesPerPoll;
+    const std::size_t end = m_nextLine + count;
+    m_window.BeginLogLines();
     BeginRawLines(TextEncoding::Cp949);
-    for (const std::string& line : m_newLines)
-        ProcessRawLogLine(line);
+    for (; m_nextLine < end; ++m_nextLine)
+        ProcessRawLogLine(m_newLines[m_nextLine]);
     EndRawLines();
+    m_window.EndLogLines();
+}
+
+void CCombatMeter::DropPendingLines() {
+    m_newLines.clear();
+    m_nextLine = 0;
 }
 
 void CCombatMeter::StartNewLogFile() {
+    DropPendingLines(); // they belong to the file before
     m_reader.StartNewFile();
     m_fights.Stop();
 }

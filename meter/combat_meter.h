@@ -7,6 +7,7 @@
 #include "raw_line_classifier.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -63,8 +64,19 @@ public:
     void ResetMeter();
 
     // Reads what the game appended to the log since the previous poll and
-    // hands the new lines, as one batch, to ProcessRawLogLine.
+    // hands the new lines, as one batch, to ProcessRawLogLine. With a limit
+    // on the lines of one poll, a poll that brings more hands on that many
+    // and keeps the rest, in order; the polls that follow hand them on, a
+    // batch of at most that many each, and read the file again only once
+    // none is left. Stop and another file drop the lines kept.
     void PollLogFile();
+    // The most lines one poll hands on; 0 (the default) for no limit.
+    void SetMaxLinesPerPoll(std::size_t lines) { m_maxLinesPerPoll = lines; }
+    // Lines read but not handed on yet.
+    std::size_t PendingLines() const { return m_newLines.size() - m_nextLine; }
+    // Whether the counted lines go to the fights too (the default). Without
+    // them a counted line's time stamp is not read.
+    void SetRecordingFights(bool on) { m_recordingFights = on; }
     // A new log file was chosen: the next poll is a first poll of that file
     // from its start. Tallies, clocks and rows stay as they are.
     void StartNewLogFile();
@@ -102,6 +114,11 @@ private:
                       std::int64_t stamp);
     void CountDamage(int slot, std::int64_t amount, const CLogLineText& shown);
     void WriteChangedTotalsRows();
+    // A counted line's time stamp for the fights (ReadLogStamp), not read
+    // while they are not recorded.
+    std::int64_t Stamp(std::string_view bytes) const;
+    std::int64_t Stamp(std::u16string_view line) const;
+    void DropPendingLines();
     // The raw line just classified, for the event log: decoded if the window asks.
     CLogLineText ShownRawLine();
     void StartClock(int slot);
@@ -122,6 +139,9 @@ private:
     std::u16string m_fieldText;
     std::u16string m_row;
     CLogTailReader::RawLines m_newLines;
+    std::size_t m_nextLine = 0; // the first of m_newLines not handed on yet
+    std::size_t m_maxLinesPerPoll = 0;
+    bool m_recordingFights = true;
 
     // The batch of raw lines: the classifier (made on first use), the party
     // fields as read at its start, and the totals rows it changed.

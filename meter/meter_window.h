@@ -26,6 +26,13 @@ public:
     // Adds a row at the end of the event log and makes it the selected row.
     // The line's text is decoded only if the window asks for it.
     virtual void AppendLogLine(const CLogLineText& line) = 0;
+    // The lines of one poll come between BeginLogLines and EndLogLines. The
+    // window may hold its drawing and its selection meanwhile, so that a poll
+    // that appends many rows scrolls and repaints once: when EndLogLines
+    // returns, every row appended shows, in order, with the last one
+    // selected, as if each had been appended on its own.
+    virtual void BeginLogLines() {}
+    virtual void EndLogLines() {}
     // Replaces the text of one row of the DPS list (12 rows) or of the totals list (6 rows).
     virtual void RewriteDpsRow(int row, std::u16string_view text) = 0;
     virtual void RewriteTotalsRow(int row, std::u16string_view text) = 0;

@@ -25,6 +25,7 @@ int RunReplay(const ReplayOptions& replay) {
     const MeterOptions& options = replay.meter;
     CCliWindow window(options.party, options.file);
     CCombatMeter meter(window);
+    meter.SetRecordingFights(false); // replay prints no fights
     long long lines = 0;
     LogFileReading reading;
     const bool read = ApplyWholeLogFile(meter, options.file, options.encoding,

@@ -48,7 +48,9 @@ std::optional<unsigned> CMeterController::CommandForKey(char key, bool ctrl, boo
 }
 
 CMeterController::CMeterController(IMeterControls& controls)
-    : m_controls(controls), m_meter(controls) {}
+    : m_controls(controls), m_meter(controls) {
+    m_meter.SetMaxLinesPerPoll(kMaxLinesPerPoll);
+}
 
 void CMeterController::OnTimer(int nIDEvent) {
     m_meter.OnTimer(nIDEvent);

@@ -3,6 +3,7 @@
 #include "combat_meter.h"
 #include "meter_controls.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <span>
@@ -64,6 +65,12 @@ class CMeterController {
 
     // A system command's id carries the system's own flags in its low four bits.
     static constexpr unsigned kSysCommandMask = 0xFFF0;
+
+    // The most log lines one tick of the poll hands to the window: a burst
+    // of lines (a game that flushes its buffer, Start on a busy log) is shown
+    // over several ticks, so that no tick holds the window for long and its
+    // messages are answered meanwhile.
+    static constexpr std::size_t kMaxLinesPerPoll = 1000;
 
     explicit CMeterController(IMeterControls& controls);
 

@@ -130,7 +130,25 @@ QPushButton* CBrindlecastDlg::Button(int id) const { return DlgItem<QPushButton>
 // ---- Window operations of the combat meter ----
 
 void CBrindlecastDlg::AppendLogLine(const CLogLineText& line) {
-    m_lstLog->SetCurSel(m_lstLog->AddString(ToQString(line.Text())));
+    const int row = m_lstLog->AddString(ToQString(line.Text()));
+    if (m_bLogBatch)
+        m_nLastBatchRow = row;
+    else
+        m_lstLog->SetCurSel(row);
+}
+
+void CBrindlecastDlg::BeginLogLines() {
+    m_bLogBatch = true;
+    m_nLastBatchRow = -1;
+}
+
+// The rows were added without scrolling; selecting the last one scrolls it
+// into view, and the list repaints once, after the poll.
+void CBrindlecastDlg::EndLogLines() {
+    if (m_nLastBatchRow >= 0)
+        m_lstLog->SetCurSel(m_nLastBatchRow);
+    m_bLogBatch = false;
+    m_nLastBatchRow = -1;
 }
 
 // A row is rewritten in place: the result of deleting it and inserting the

@@ -35,6 +35,8 @@ public:
 
     // The window operations the combat meter uses.
     void AppendLogLine(const CLogLineText& line) override;
+    void BeginLogLines() override;
+    void EndLogLines() override;
     void RewriteDpsRow(int row, std::u16string_view text) override;
     void RewriteTotalsRow(int row, std::u16string_view text) override;
     void StartTimer(int id) override;
@@ -98,6 +100,9 @@ private:
     CListBox* m_lstTotals = nullptr;
     std::array<QLineEdit*, kPartySize> m_edtParty{};
     QSlider* m_sldOpacity = nullptr;
+    // Within the lines of one poll the last row appended is selected once, at the end.
+    bool m_bLogBatch = false;
+    int m_nLastBatchRow = -1;
 
     // The window timers 1 to 7 tick together on one 100 ms beat, so the poll
     // and any number of clocks cost one wakeup and at most one repaint per

@@ -50,7 +50,7 @@ void CListBox::NotifyAccessibility(QAccessible::Event what, int index) {
 int CListBox::AddString(QString text) {
     m_rows.push_back(std::move(text));
     UpdateScrollRange();
-    viewport()->update();
+    UpdateRow(GetCount() - 1); // the rows above stay as they are
     NotifyAccessibility(QAccessible::ObjectCreated, GetCount() - 1);
     return GetCount() - 1;
 }
@@ -105,10 +105,15 @@ void CListBox::UpdateRow(int index) {
 }
 
 void CListBox::SetCurSel(int index) {
+    const int before = m_curSel;
     m_curSel = IsValidIndex(index) ? index : -1;
     if (m_curSel != -1)
-        EnsureVisible(m_curSel);
-    viewport()->update();
+        EnsureVisible(m_curSel); // scrolls what is drawn, and draws only what comes into view
+    // Only the rows that lose and gain the highlight change.
+    if (before != m_curSel) {
+        UpdateRow(before);
+        UpdateRow(m_curSel);
+    }
     if (m_curSel != -1) {
         NotifyAccessibility(QAccessible::Selection, m_curSel);
         if (hasFocus())
@@ -176,7 +181,9 @@ void CListBox::changeEvent(QEvent* event) {
         UpdateScrollRange();
 }
 
-void CListBox::scrollContentsBy(int, int) { viewport()->update(); }
+// The rows in view move by whole rows: what is drawn is moved, and only the
+// rows that come into view are painted.
+void CListBox::scrollContentsBy(int, int dy) { viewport()->scroll(0, dy * RowHeight()); }
 
 void CListBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)

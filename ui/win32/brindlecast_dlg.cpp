@@ -11,6 +11,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace tallowick::ui {
 
 namespace {
@@ -53,13 +55,6 @@ void SetWindowAlpha(HWND window, int alpha) {
 const CDialogTemplateBytes& MeterTemplateBytes() {
     static const CDialogTemplateBytes bytes(MeterTemplate());
     return bytes;
-}
-
-void RewriteRow(HWND list, int row, std::u16string_view text) {
-    const std::wstring wide = ToWide(text);
-    SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
-    SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(row),
-                 reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 void AddRow(HWND list, std::u16string_view text) {
@@ -115,6 +110,7 @@ INT_PTR CALLBACK CBrindlecastDlg::DialogProc(HWND dialog, UINT message, WPARAM w
         self->m_history.reset(); // its window went with this one, which owned it
         self->m_hWnd = nullptr;
         self->m_timerRunning.fill(false); // the window's timers end with it
+        self->m_bBeat = false;
         self->m_fittedFonts.clear();      // the controls that used them are gone
         return FALSE;
     }
@@ -179,10 +175,14 @@ BOOL CBrindlecastDlg::OnInitDialog() {
     SendMessageW(m_sldOpacity, TBM_SETLINESIZE, 0, kOpacityLine);
     SendMessageW(m_sldOpacity, TBM_SETPAGESIZE, 0, kOpacityPage);
 
-    for (const std::u16string_view row : rows::InitialDpsRows())
+    for (const std::u16string_view row : rows::InitialDpsRows()) {
         AddRow(m_lstDps, row);
-    for (const std::u16string_view row : rows::InitialTotalsRows())
+        m_dpsShown.push_back(ToWide(row));
+    }
+    for (const std::u16string_view row : rows::InitialTotalsRows()) {
         AddRow(m_lstTotals, row);
+        m_totalsShown.push_back(ToWide(row));
+    }
 
     m_fittedFonts = FitStaticTexts(m_hWnd, MeterTemplate());
     // The template gives no position: the window opens in the middle of the screen.
@@ -265,33 +265,135 @@ void CBrindlecastDlg::AppendLogLine(const CLogLineText& line) {
     if (!text.empty() && text.back() == u'\n')
         text.remove_suffix(1);
     const std::wstring wide = ToWide(text);
+    if (m_bLogBatch && m_nLastBatchRow < 0) { // the batch's first row: no drawing until its end
+        m_nTopBeforeBatch = SendMessageW(m_lstLog, LB_GETTOPINDEX, 0, 0);
+        m_nSelBeforeBatch = SendMessageW(m_lstLog, LB_GETCURSEL, 0, 0);
+        m_nFirstBatchRow = SendMessageW(m_lstLog, LB_GETCOUNT, 0, 0);
+        SendMessageW(m_lstLog, WM_SETREDRAW, FALSE, 0);
+    }
     const LRESULT row =
         SendMessageW(m_lstLog, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-    if (row >= 0)
+    if (m_bLogBatch) {
+        if (row >= 0)
+            m_nLastBatchRow = row;
+    } else if (row >= 0) {
         SendMessageW(m_lstLog, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    }
+}
+
+void CBrindlecastDlg::BeginLogLines() {
+    m_bLogBatch = true;
+    m_nLastBatchRow = -1;
+}
+
+// The last row appended is selected, which scrolls it into view, and the list
+// is drawn again once: what it showed moves up by the rows it scrolled, and
+// only the rows that came into view or lost the highlight are painted.
+void CBrindlecastDlg::EndLogLines() {
+    if (m_nLastBatchRow >= 0) {
+        SendMessageW(m_lstLog, LB_SETCURSEL, static_cast<WPARAM>(m_nLastBatchRow), 0);
+        // What was waiting to be painted before the batch (nothing was painted since).
+        const HRGN pending = CreateRectRgn(0, 0, 0, 0);
+        const int pendingKind = pending != nullptr ? GetUpdateRgn(m_lstLog, pending, FALSE) : ERROR;
+        SendMessageW(m_lstLog, WM_SETREDRAW, TRUE, 0);
+        RepaintLogAfterBatch(pending, pendingKind);
+        if (pending != nullptr)
+            DeleteObject(pending);
+    }
+    m_bLogBatch = false;
+    m_nLastBatchRow = -1;
+}
+
+void CBrindlecastDlg::RepaintLogAfterBatch(HRGN pending, int pendingKind) {
+    const LRESULT top = SendMessageW(m_lstLog, LB_GETTOPINDEX, 0, 0);
+    const LRESULT count = SendMessageW(m_lstLog, LB_GETCOUNT, 0, 0);
+    const auto rowHeight = static_cast<int>(SendMessageW(m_lstLog, LB_GETITEMHEIGHT, 0, 0));
+    RECT client{};
+    GetClientRect(m_lstLog, &client);
+    const int rowsInView = rowHeight > 0 ? (client.bottom + rowHeight - 1) / rowHeight : 0;
+    const LRESULT shift = top - m_nTopBeforeBatch;
+    if (pendingKind == ERROR || rowHeight <= 0 || shift < 0 || shift >= rowsInView) {
+        InvalidateRect(m_lstLog, nullptr, TRUE); // all of it changed
+        return;
+    }
+    ValidateRect(m_lstLog, nullptr);
+    if (pendingKind != NULLREGION)
+        InvalidateRgn(m_lstLog, pending, TRUE);
+    if (shift > 0)
+        ScrollWindowEx(m_lstLog, 0, -static_cast<int>(shift) * rowHeight, nullptr, nullptr,
+                       nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+    const auto invalidateRow = [this](LRESULT row) {
+        RECT rect{};
+        if (row >= 0 && SendMessageW(m_lstLog, LB_GETITEMRECT, static_cast<WPARAM>(row),
+                                     reinterpret_cast<LPARAM>(&rect)) != LB_ERR)
+            InvalidateRect(m_lstLog, &rect, TRUE);
+    };
+    invalidateRow(m_nSelBeforeBatch);
+    for (LRESULT row = std::max(m_nFirstBatchRow, top); row < count && row < top + rowsInView; ++row)
+        invalidateRow(row);
 }
 
 void CBrindlecastDlg::RewriteDpsRow(int row, std::u16string_view text) {
-    RewriteRow(m_lstDps, row, text);
+    RewriteReadoutRow(m_lstDps, m_dpsShown, row, text);
 }
 
 void CBrindlecastDlg::RewriteTotalsRow(int row, std::u16string_view text) {
-    RewriteRow(m_lstTotals, row, text);
+    RewriteReadoutRow(m_lstTotals, m_totalsShown, row, text);
+}
+
+// A list box cannot change a row's text: the row is deleted and inserted
+// again, which marks every row from it to the bottom for repainting. Only the
+// row itself changed: the list's update region is put back to what it was
+// before, plus that row.
+void CBrindlecastDlg::RewriteReadoutRow(HWND list, std::vector<std::wstring>& shown, int row,
+                                        std::u16string_view text) {
+    if (row < 0 || static_cast<std::size_t>(row) >= shown.size())
+        return;
+    std::wstring& current = shown[static_cast<std::size_t>(row)];
+    if (std::u16string_view(reinterpret_cast<const char16_t*>(current.data()), current.size()) ==
+        text)
+        return;
+    current = ToWide(text);
+    const HRGN pending = CreateRectRgn(0, 0, 0, 0);
+    const int pendingKind = pending != nullptr ? GetUpdateRgn(list, pending, FALSE) : ERROR;
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
+    SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(current.c_str()));
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    RECT rowRect{};
+    if (pendingKind != ERROR &&
+        SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&rowRect)) != LB_ERR) {
+        ValidateRect(list, nullptr);
+        if (pendingKind != NULLREGION)
+            InvalidateRgn(list, pending, TRUE);
+        InvalidateRect(list, &rowRect, TRUE);
+    } else {
+        InvalidateRect(list, nullptr, TRUE);
+    }
+    if (pending != nullptr)
+        DeleteObject(pending);
 }
 
 void CBrindlecastDlg::StartTimer(int id) {
     if (id < 1 || id > static_cast<int>(m_timerRunning.size()) || m_hWnd == nullptr)
         return;
-    // SetTimer with a running id replaces that timer: its period starts again.
-    if (SetTimer(m_hWnd, static_cast<UINT_PTR>(id), kTimerPeriodMs, nullptr) != 0)
-        m_timerRunning[static_cast<std::size_t>(id - 1)] = true;
+    m_timerRunning[static_cast<std::size_t>(id - 1)] = true;
+    if (!m_bBeat && SetTimer(m_hWnd, kBeatTimer, kTimerPeriodMs, nullptr) != 0)
+        m_bBeat = true;
 }
 
 void CBrindlecastDlg::StopTimer(int id) {
     if (id < 1 || id > static_cast<int>(m_timerRunning.size()) || m_hWnd == nullptr)
         return;
-    KillTimer(m_hWnd, static_cast<UINT_PTR>(id));
     m_timerRunning[static_cast<std::size_t>(id - 1)] = false;
+    // No wakeups while nothing runs.
+    if (m_bBeat &&
+        std::find(m_timerRunning.begin(), m_timerRunning.end(), true) == m_timerRunning.end()) {
+        KillTimer(m_hWnd, kBeatTimer);
+        m_bBeat = false;
+    }
 }
 
 bool CBrindlecastDlg::IsTimerRunning(int id) const {
@@ -324,7 +426,20 @@ void CBrindlecastDlg::ShowError(std::u16string_view text, std::u16string_view ca
 // ---- Timers ----
 
 void CBrindlecastDlg::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == kBeatTimer) {
+        OnBeat();
+        return;
+    }
     m_controller.OnTimer(static_cast<int>(nIDEvent));
+}
+
+void CBrindlecastDlg::OnBeat() {
+    const auto due = m_timerRunning;
+    for (int id = 1; id <= static_cast<int>(due.size()); ++id) {
+        const auto index = static_cast<std::size_t>(id - 1);
+        if (due[index] && m_timerRunning[index]) // a timer stopped earlier in this beat is skipped
+            m_controller.OnTimer(id);
+    }
 }
 
 // ---- Commands ----

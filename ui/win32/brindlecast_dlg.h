@@ -12,6 +12,8 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace tallowick::ui {
 
@@ -38,6 +40,8 @@ class CBrindlecastDlg final : public IMeterControls {
 
     // The window operations the combat meter uses.
     void AppendLogLine(const CLogLineText& line) override;
+    void BeginLogLines() override;
+    void EndLogLines() override;
     void RewriteDpsRow(int row, std::u16string_view text) override;
     void RewriteTotalsRow(int row, std::u16string_view text) override;
     void StartTimer(int id) override;
@@ -77,11 +81,20 @@ class CBrindlecastDlg final : public IMeterControls {
     void AppendMenuItems();
     bool OnSysCommand(UINT nID);
     bool OnPaint();
+    // WM_TIMER: the beat, or a timer id sent by hand, which runs that timer's work.
     void OnTimer(UINT_PTR nIDEvent);
+    void OnBeat();
     bool OnCommand(int id, int code);
     // The window's keys, which the modal loop does not translate: Ctrl+H and
     // Ctrl+Shift+C on any of its controls; and the history window's keys.
     bool PreTranslateMessage(MSG& msg);
+
+    // After a batch of rows: marks for painting what the batch changed on screen.
+    void RepaintLogAfterBatch(HRGN pending, int pendingKind);
+    // A readout row's new text, unless it shows that already; only that row
+    // is repainted.
+    void RewriteReadoutRow(HWND list, std::vector<std::wstring>& shown, int row,
+                           std::u16string_view text);
 
     void OnFindFile();
     void OnStart();
@@ -101,8 +114,26 @@ class CBrindlecastDlg final : public IMeterControls {
     std::array<HWND, kPartySize> m_edtParty{};
     HWND m_sldOpacity = nullptr;
 
-    // Whether timer id n runs, at index n - 1: Win32 cannot be asked.
+    // The lines of one poll: the event log's drawing is held from the first
+    // row appended, and the last row is selected once, at the end.
+    bool m_bLogBatch = false;
+    LRESULT m_nLastBatchRow = -1;
+    // The list as it was drawn before the batch's first row.
+    LRESULT m_nTopBeforeBatch = 0;
+    LRESULT m_nSelBeforeBatch = -1;
+    LRESULT m_nFirstBatchRow = 0;
+    // The texts the readout rows show, so that an unchanged one is not rewritten.
+    std::vector<std::wstring> m_dpsShown;
+    std::vector<std::wstring> m_totalsShown;
+
+    // The timers 1 to 7 tick together on one 100 ms beat, one window timer:
+    // the poll and any number of clocks cost one wakeup a tick, and what they
+    // change is painted together. Each beat runs, in id order, the timers that
+    // were on when it began; a clock that the poll starts ticks first at the
+    // next beat. Timer id n is on when m_timerRunning[n - 1] is.
+    static constexpr UINT_PTR kBeatTimer = 0x100;
     std::array<bool, TIMER_CLOCK_BASE + kSlotCount - 1> m_timerRunning{};
+    bool m_bBeat = false;
     std::vector<FontHandle> m_fittedFonts; // smaller fonts that make long static lines fit
     LogFileDialog m_logFileDialog = ShowLogFileDialog;
     // Made when first opened, and kept (hidden when closed) with the window.

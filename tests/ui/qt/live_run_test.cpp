@@ -53,6 +53,8 @@ private slots:
     void initTestCase();
     void followsTheLogAsItGrows();
     void fileChosenWhileRunningKeepsTheTallies();
+    void burstShownOverPolls_data();
+    void burstShownOverPolls();
 };
 
 void TestLiveRun::initTestCase() {
@@ -138,6 +140,99 @@ void TestLiveRun::fileChosenWhileRunningKeepsTheTallies() {
     Click(dlg, "IDC_START");
     QVERIFY(!Find<QPushButton>(dlg, "IDC_START")->isEnabled());
     QVERIFY(dlg.IsTimerRunning(TIMER_POLL));
+}
+
+// ---- A burst of lines, shown over several polls ----
+
+namespace {
+
+QString Hit(int amount) { return Damage(QString::number(amount)); }
+
+QStringList Hits(int first, int last) {
+    QStringList lines;
+    for (int amount = first; amount <= last; ++amount)
+        lines << Hit(amount);
+    return lines;
+}
+
+// The rows as the event log keeps them, with their line feeds.
+QStringList Shown(const QStringList& lines) {
+    QStringList rows;
+    for (const QString& line : lines)
+        rows << line + '\n';
+    return rows;
+}
+
+constexpr int kBurst = 2500;
+constexpr auto kPerPoll = static_cast<int>(ui::CMeterController::kMaxLinesPerPoll);
+
+qint64 SumTo(int last) { return static_cast<qint64>(last) * (last + 1) / 2; }
+
+// The last row is selected and in view.
+bool LastRowShown(const CListBox& events) {
+    const int last = events.GetCount() - 1;
+    return events.GetCurSel() == last &&
+           events.GetItemRect(last).intersects(events.viewport()->rect());
+}
+
+} // namespace
+
+// What happens after the first poll of a burst that takes several.
+void TestLiveRun::burstShownOverPolls_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QStringList>("rows"); // the event log at the end
+    QTest::addColumn<qint64>("total");     // the player's total at the end
+    QTest::newRow("alone") << QString() << Shown(Hits(1, kBurst)) << SumTo(kBurst);
+    // Lines the game writes meanwhile come after the burst's.
+    QTest::newRow("more lines meanwhile")
+        << QStringLiteral("more lines") << Shown(Hits(1, kBurst + 5)) << SumTo(kBurst + 5);
+    // Stop drops the lines not shown yet (they were read); the next poll is a
+    // first poll, of the last line written since, on a zeroed tally.
+    QTest::newRow("stop meanwhile") << QStringLiteral("stop")
+                                    << Shown(Hits(1, kPerPoll) << Hit(kBurst + 5))
+                                    << qint64{kBurst + 5};
+}
+
+// The test polls by itself, one tick at a time: each poll shows at most the
+// window's share of lines of a tick, every row in the file's order, with the
+// last one selected; the totals at the end are those of all the lines.
+void TestLiveRun::burstShownOverPolls() {
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, rows);
+    QFETCH(qint64, total);
+    QTemporaryDir folder;
+    const QString log = folder.filePath(QStringLiteral("Chat.log"));
+    QVERIFY(AppendLines(log, {kStamp + QStringLiteral("접속")}));
+    CBrindlecastDlg dlg;
+    dlg.SetLogFileDialog([&](QWidget*) { return std::optional<QString>(log); });
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const CListBox& events = *Find<CListBox>(dlg, "IDC_LOG_LIST");
+    const CListBox& totals = *Find<CListBox>(dlg, "IDC_TOTAL_LIST");
+    Click(dlg, "IDC_FIND_FILE");
+    Click(dlg, "IDC_START");
+    dlg.StopTimer(TIMER_POLL);         // the polls below are the test's own
+    dlg.Meter().OnTimer(TIMER_POLL); // the first poll: the last line, which counts nothing
+    QCOMPARE(events.GetCount(), 0);
+
+    QVERIFY(AppendLines(log, Hits(1, kBurst)));
+    dlg.Meter().OnTimer(TIMER_POLL);
+    QCOMPARE(events.GetCount(), kPerPoll);
+    QVERIFY(LastRowShown(events));
+    if (meanwhile == QStringLiteral("stop"))
+        Click(dlg, "IDC_STOP");
+    if (!meanwhile.isEmpty())
+        QVERIFY(AppendLines(log, Hits(kBurst + 1, kBurst + 5)));
+
+    for (int poll = 0; poll < kBurst / kPerPoll + 2; ++poll) {
+        const int before = events.GetCount();
+        dlg.Meter().OnTimer(TIMER_POLL);
+        QVERIFY(events.GetCount() - before <= kPerPoll);
+        QVERIFY(LastRowShown(events));
+    }
+    QCOMPARE(Rows(events), rows);
+    QCOMPARE(totals.GetText(0), Totals(0, {}, total));
+    QCOMPARE(dlg.Meter().TotalDamage(0), total);
 }
 
 QTEST_MAIN(TestLiveRun)

@@ -146,6 +146,104 @@ TEST_F(LiveRunTest, FileChosenWhileRunningKeepsTheTallies) {
     EXPECT_TRUE(m_dlg.IsTimerRunning(TIMER_POLL));
 }
 
+// ---- A burst of lines, shown over several polls ----
+
+std::wstring Hit(int amount) {
+    return kStamp + L"고블린에게 " + std::to_wstring(amount) + L"의 대미지를 줬습니다.";
+}
+
+std::vector<std::wstring> Hits(int first, int last) {
+    std::vector<std::wstring> lines;
+    for (int amount = first; amount <= last; ++amount)
+        lines.push_back(Hit(amount));
+    return lines;
+}
+
+// What happens after the first poll of a burst that takes several.
+enum class Meanwhile { Nothing, MoreLines, Stop };
+
+struct BurstCase {
+    const char* name;
+    Meanwhile meanwhile;
+    std::vector<std::wstring> rows; // the event log at the end
+    std::int64_t total;             // the player's total at the end
+};
+
+constexpr int kBurst = 2500;
+constexpr auto kPerPoll = static_cast<int>(CMeterController::kMaxLinesPerPoll);
+
+std::int64_t SumTo(int last) { return static_cast<std::int64_t>(last) * (last + 1) / 2; }
+
+std::vector<std::wstring> Concat(std::vector<std::wstring> a, const std::vector<std::wstring>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class BurstTest : public LiveRunTest, public ::testing::WithParamInterface<BurstCase> {
+  protected:
+    // The last row is selected and in view, and the list draws again.
+    void ExpectLastRowShown() const {
+        const HWND list = GetDlgItem(m_hWnd, IDC_LOG_LIST);
+        EXPECT_EQ(LogSelection(), LogCount() - 1);
+        RECT client{};
+        RECT item{};
+        GetClientRect(list, &client);
+        SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(LogCount() - 1),
+                     reinterpret_cast<LPARAM>(&item));
+        EXPECT_GE(item.top, client.top);
+        EXPECT_LT(item.top, client.bottom);
+        EXPECT_TRUE(IsWindowVisible(list));
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(m_hWnd, IDC_TOTAL_LIST)));
+    }
+};
+
+// The test polls by itself, one tick at a time: each poll shows at most the
+// window's share of lines of a tick, every row in the file's order, with the
+// last one selected; the totals at the end are those of all the lines.
+TEST_P(BurstTest, EveryRowInOrderAndTheLastSelectedAfterEachPoll) {
+    const BurstCase& c = GetParam();
+    const fs::path log = m_folder / L"Chat.log";
+    AppendCp949Lines(log, {kStamp + L"접속"});
+    m_choice = log;
+    Click(m_hWnd, IDC_FIND_FILE);
+    Click(m_hWnd, IDC_START);
+    m_dlg.StopTimer(TIMER_POLL); // the polls below are the test's own
+    m_dlg.Meter().OnTimer(TIMER_POLL); // the first poll: the last line, which counts nothing
+    ASSERT_EQ(LogCount(), 0);
+
+    AppendCp949Lines(log, Hits(1, kBurst));
+    m_dlg.Meter().OnTimer(TIMER_POLL);
+    ASSERT_EQ(LogCount(), kPerPoll);
+    ExpectLastRowShown();
+    if (c.meanwhile == Meanwhile::Stop)
+        Click(m_hWnd, IDC_STOP);
+    if (c.meanwhile != Meanwhile::Nothing)
+        AppendCp949Lines(log, Hits(kBurst + 1, kBurst + 5));
+
+    for (int poll = 0; poll < kBurst / kPerPoll + 2; ++poll) {
+        const int before = LogCount();
+        m_dlg.Meter().OnTimer(TIMER_POLL);
+        EXPECT_LE(LogCount() - before, kPerPoll);
+        ExpectLastRowShown();
+    }
+    EXPECT_EQ(ListRows(GetDlgItem(m_hWnd, IDC_LOG_LIST)), c.rows);
+    EXPECT_EQ(Row(IDC_TOTAL_LIST, 0), Totals(0, {}, c.total));
+    EXPECT_EQ(m_dlg.Meter().TotalDamage(0), c.total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Polls, BurstTest,
+    ::testing::Values(
+        BurstCase{"Alone", Meanwhile::Nothing, Hits(1, kBurst), SumTo(kBurst)},
+        // Lines the game writes meanwhile come after the burst's.
+        BurstCase{"MoreLinesMeanwhile", Meanwhile::MoreLines, Hits(1, kBurst + 5),
+                  SumTo(kBurst + 5)},
+        // Stop drops the lines not shown yet (they were read); the next poll
+        // is a first poll, of the last line written since, on a zeroed tally.
+        BurstCase{"StopMeanwhile", Meanwhile::Stop,
+                  Concat(Hits(1, kPerPoll), {Hit(kBurst + 5)}), kBurst + 5}),
+    [](const ::testing::TestParamInfo<BurstCase>& info) { return std::string(info.param.name); });
+
 // ---- The open-file dialog ----
 
 TEST(LogFileDialogTest, FilterOffersLogAndTextFilesThenAll) {

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The meter windows in combat, against the floor any Qt program pays: on one
+# Xvfb display, in one run,
+#   - the baseline of bench_window_idle (an empty Qt widget with one 100 ms timer),
+#   - the Qt window waiting (log not growing, no clock),
+#   - the Qt window following a log that grows at 20 lines a second (four damage
+#     lines and an experience line in every five, one party member set), with
+#     the history window closed and open, for POLLS polls,
+#   - the Qt window shown a burst of BURST lines written at once,
+# and, when a Windows build folder with its benchmarks is given, the same three
+# combat cases for the Win32 window under Wine (a private prefix, removed at
+# the end). Each CPU share is also given as a multiple of the baseline's.
+# Usage: bench/bench_window_combat.sh BUILD [BUILD_WINDOWS] [POLLS] [BURST]
+#   (BUILD_WINDOWS configured with -DTALLOWICK_BUILD_BENCHMARKS=ON; "" for none)
+set -euo pipefail
+build=${1:?usage: bench/bench_window_combat.sh BUILD [BUILD_WINDOWS] [POLLS] [BURST]}
+build_windows=${2:-}
+polls=${3:-300}
+burst=${4:-5500}
+seconds=$(( polls / 10 ))
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tallowick-combat.XXXXXX")
+xvfb_pid=""
+cleanup() {
+  if [ -n "$build_windows" ]; then WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb gave no display" >&2; exit 1; }
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+
+# The CPU share of a result line ("CPU 1.234 %"), and its multiple of the floor.
+against_floor() {
+  local line=$1
+  echo "$line"
+  local share
+  share=$(sed -n 's/.*CPU \([0-9.]*\) %.*/\1/p' <<<"$line")
+  if [ -n "$share" ] && [ -n "${floor:-}" ]; then
+    awk -v s="$share" -v f="$floor" 'BEGIN { printf "    = %.1f x the floor\n", s / f }'
+  fi
+}
+
+line=$("$build/bench/bench_window_idle" --seconds "$seconds" --baseline)
+echo "$line"
+floor=$(sed -n 's/.*CPU \([0-9.]*\) %.*/\1/p' <<<"$line")
+against_floor "$("$build/bench/bench_window_idle" --seconds "$seconds" --clocks 0)"
+against_floor "$("$build/bench/bench_window_combat" --polls "$polls")"
+against_floor "$("$build/bench/bench_window_combat" --polls "$polls" --history)"
+"$build/bench/bench_window_combat" --burst "$burst"
+
+if [ -n "$build_windows" ]; then
+  export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+  mkdir -p "$WINEPREFIX"
+  wineserver -p
+  wine wineboot --init >/dev/null 2>&1
+  "$here/../scripts/wine-window-setup.sh" >/dev/null 2>&1
+  exe="$build_windows/bench/win32/bench_window_combat_win32.exe"
+  against_floor "$(wine "$exe" --polls "$polls" | tr -d '\r')"
+  against_floor "$(wine "$exe" --polls "$polls" --history | tr -d '\r')"
+  wine "$exe" --burst "$burst" | tr -d '\r'
+fi
