@@ -19,6 +19,8 @@ polls=${3:-300}
 burst=${4:-5500}
 seconds=$(( polls / 10 ))
 here=$(cd "$(dirname "$0")" && pwd)
+"$here/../scripts/deps.sh" bench
+if [ -n "$build_windows" ]; then "$here/../scripts/deps.sh" windows; fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tallowick-combat.XXXXXX")
 xvfb_pid=""
