@@ -62,11 +62,6 @@ int Compare(const T& a, const T& b) {
 
 } // namespace
 
-std::u16string_view FightTarget(const FightRecord&) {
-    // The recorder does not name the fights' enemies yet.
-    return {};
-}
-
 std::u16string MinutesSeconds(std::int64_t seconds) {
     seconds = std::max<std::int64_t>(seconds, 0);
     std::u16string text = Number(static_cast<std::uint64_t>(seconds / 60)) + u':';
@@ -84,7 +79,7 @@ FightRow MakeFightRow(const FightRecord& fight, bool running) {
     row.seconds = fight.Seconds();
     row.total = fight.TotalDamage();
     row.dps = PerSecond(row.total, row.seconds);
-    row.target = FightTarget(fight);
+    row.target = fight.target;
     FightCells& cells = row.cells;
     if (running) {
         cells[kFightNumber] = kRunningFightMark;

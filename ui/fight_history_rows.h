@@ -41,9 +41,6 @@ enum MemberColumn : int {
 using FightCells = std::array<std::u16string, kFightColumnCount>;
 using MemberCells = std::array<std::u16string, kMemberColumnCount>;
 
-// The enemy the fight names as its target, "" when it names none.
-std::u16string_view FightTarget(const FightRecord& fight);
-
 // A row of the fight list: the cells, and the figures the list sorts by.
 struct FightRow {
     std::uint64_t number = 0;
@@ -53,7 +50,7 @@ struct FightRow {
     std::int64_t seconds = 0;
     std::int64_t total = 0;
     std::int64_t dps = 0;
-    std::u16string target;
+    std::u16string target; // the fight's target, "" when it names none
     FightCells cells;
     bool operator==(const FightRow&) const = default;
 };

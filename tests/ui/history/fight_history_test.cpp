@@ -160,6 +160,12 @@ protected:
     void Hit(int slot, std::int64_t amount, std::int64_t seconds) {
         recorder.OnCountedLine(Damage(slot), amount, kNoon + seconds);
     }
+    // A damage line that names whom it hit.
+    void HitOn(int slot, std::int64_t amount, std::int64_t seconds, std::u16string_view target) {
+        grammar::DamageTargets targets;
+        (slot == 0 ? targets.own : targets.member).Assign(target);
+        recorder.OnCountedLine(Damage(slot), amount, kNoon + seconds, targets);
+    }
     void Experience(std::int64_t seconds) {
         grammar::LineVerdict verdict;
         verdict.experience = true;
@@ -224,14 +230,14 @@ TEST_F(FightHistoryTest, OpensNewestFirstWithTheRunningFightOnTopAndSelected) {
     history.Open();
 
     EXPECT_EQ(view.fights.Texts(), (std::vector<std::u16string>{
-                                       u"진행 중 4||12:16:40|0:00|500|0",
+                                       u"진행 중 4||12:16:40|0:01|500|500",
                                        u"3||12:02:00|0:10|1,002|100",
                                        u"2||12:01:00|0:10|1,001|100",
                                        u"1||12:00:00|0:10|1,000|100",
                                    }));
     EXPECT_EQ(view.fights.selected, 0);
     EXPECT_EQ(view.members.Texts(),
-              (std::vector<std::u16string>{u"파티원1|500|100%|0:00|0|0"}));
+              (std::vector<std::u16string>{u"파티원1|500|100%|0:01|500|0"}));
     EXPECT_EQ(view.shares, (std::vector<double>{1.0}));
     EXPECT_EQ(view.fights.order, kDefaultFightOrder);
     EXPECT_EQ(view.members.order, kDefaultMemberOrder);
@@ -348,12 +354,34 @@ TEST_F(FightHistoryTest, TheRunningFightStaysSelectedWhenItEndsAndTheNextBegins)
     ExpectViewInStep();
 }
 
+// 고블린 takes 450 of fight 1's damage and 늑대 200: the row names 고블린,
+// as its summary does. The running fight names the one enemy it hit so far.
+TEST_F(FightHistoryTest, TheTargetColumnNamesTheEnemyHitHardest) {
+    recorder.SetIdleGap(0);
+    HitOn(0, 300, 0, u"고블린");
+    HitOn(1, 200, 1, u"늑대");
+    HitOn(1, 150, 2, u"고블린");
+    Experience(4);
+    HitOn(0, 50, 10, u"늑대");
+    history.Open();
+    EXPECT_EQ(view.fights.Texts(), (std::vector<std::u16string>{
+                                       u"진행 중 2|늑대|12:00:10|0:01|50|50",
+                                       u"1|고블린|12:00:00|0:04|650|162",
+                                   }));
+    EXPECT_EQ(history.Rows()[1].target, u"고블린");
+    Pick(1);
+    ASSERT_TRUE(history.CopySelected());
+    EXPECT_EQ(view.clipboard,
+              u"전투 #1 고블린 0:04 | 파티원1 350 54% DPS 116 | 나 300 46% DPS 75");
+    ExpectViewInStep();
+}
+
 TEST_F(FightHistoryTest, StopEndsTheRunningFightAndKeepsItSelected) {
     Hit(0, 300, 0);
     history.Open();
     recorder.Stop();
     history.Refresh();
-    EXPECT_EQ(view.fights.Texts(), (std::vector<std::u16string>{u"1||12:00:00|0:00|300|0"}));
+    EXPECT_EQ(view.fights.Texts(), (std::vector<std::u16string>{u"1||12:00:00|0:01|300|300"}));
     EXPECT_EQ(view.fights.selected, 0);
     ExpectViewInStep();
 }
@@ -407,7 +435,7 @@ TEST_F(FightHistoryTest, FightsBeforeTheFirstStampGetTheirTimeLate) {
 
     Death(0, 30); // outside any fight, but its stamp gives the time
     history.Refresh();
-    EXPECT_EQ(view.fights.Texts().at(0), u"1||12:00:30|0:00|40|0");
+    EXPECT_EQ(view.fights.Texts().at(0), u"1||12:00:30|0:01|40|40");
     EXPECT_EQ(view.fights.selected, 0);
     ExpectViewInStep();
 }
@@ -483,7 +511,7 @@ class FightSort : public FightHistoryTest, public ::testing::WithParamInterface<
 TEST_P(FightSort, ClicksOnColumnTitlesSortTheFights) {
     recorder.SetIdleGap(0);
     // #1: 12:00:00, 0:30, 3,000 (DPS 100); #2: 12:02:00, 0:05, 5,000 (1,000);
-    // #3: 12:05:00, 0:30, 900 (30); #4 going on: 12:10:00, 0:00, 3,000 (0).
+    // #3: 12:05:00, 0:30, 900 (30); #4 going on: 12:10:00, 0:01, 3,000 (3,000).
     Hit(0, 3000, 0);
     Experience(30);
     Hit(0, 5000, 120);
@@ -512,7 +540,7 @@ INSTANTIATE_TEST_SUITE_P(
         FightSortCase{"total_twice_smallest_first", {kFightTotal, kFightTotal}, {3, 4, 1, 2},
                       {kFightTotal, false}},
         FightSortCase{"length_longest_first", {kFightLength}, {3, 1, 2, 4}, {kFightLength, true}},
-        FightSortCase{"dps", {kFightDps}, {2, 1, 3, 4}, {kFightDps, true}},
+        FightSortCase{"dps", {kFightDps}, {4, 2, 1, 3}, {kFightDps, true}},
         FightSortCase{"start_latest_first", {kFightStart}, {4, 3, 2, 1}, {kFightStart, true}},
         FightSortCase{"target_from_ga_ties_newest_first", {kFightTarget}, {4, 3, 2, 1},
                       {kFightTarget, false}},
@@ -640,7 +668,7 @@ TEST_F(FightHistoryTest, CopyPutsTheSelectedFightsSummaryOnTheClipboard) {
 
     history.OnFightSelected(0);
     ASSERT_TRUE(history.CopySelected());
-    EXPECT_EQ(view.clipboard, u"전투 #2 0:00 | 나 9 100% DPS 0");
+    EXPECT_EQ(view.clipboard, u"전투 #2 0:01 | 나 9 100% DPS 9");
 }
 
 TEST_F(FightHistoryTest, CopyOfTheRunningFightTakesItsFiguresNowEvenBeforeARefresh) {
@@ -657,9 +685,9 @@ TEST_F(FightHistoryTest, LastFightIsTheRunningOneElseTheLastEnded) {
     EndedFights(2);
     EXPECT_EQ(LastFightSummary(recorder), u"전투 #2 0:10 | 나 1,001 100% DPS 100");
     Hit(0, 77, 500);
-    EXPECT_EQ(LastFightSummary(recorder), u"전투 #3 0:00 | 나 77 100% DPS 0");
+    EXPECT_EQ(LastFightSummary(recorder), u"전투 #3 0:01 | 나 77 100% DPS 77");
     recorder.Stop();
-    EXPECT_EQ(LastFightSummary(recorder), u"전투 #3 0:00 | 나 77 100% DPS 0");
+    EXPECT_EQ(LastFightSummary(recorder), u"전투 #3 0:01 | 나 77 100% DPS 77");
 }
 
 } // namespace

@@ -30,11 +30,15 @@ namespace {
 
 const std::int64_t kNoon = ReadLogStamp(std::string_view("2026.12.15 12:00:00 : "));
 
-void Hit(CFightRecorder& recorder, int slot, std::int64_t amount, std::int64_t seconds) {
+// A damage line; `target` is whom it names as hit ("" for none).
+void Hit(CFightRecorder& recorder, int slot, std::int64_t amount, std::int64_t seconds,
+         std::u16string_view target = {}) {
     grammar::LineVerdict verdict;
     verdict.ownDamage = slot == 0;
     verdict.partyMember = slot == 0 ? 0 : slot;
-    recorder.OnCountedLine(verdict, amount, kNoon + seconds);
+    grammar::DamageTargets targets;
+    (slot == 0 ? targets.own : targets.member).Assign(target);
+    recorder.OnCountedLine(verdict, amount, kNoon + seconds, targets);
 }
 
 void Experience(CFightRecorder& recorder, std::int64_t seconds) {
@@ -91,8 +95,8 @@ private:
     CHistoryDlg* m_dialog = nullptr;
 };
 
-// Fight 1: the player and 강철검, ended by experience after 70 s; fight 2
-// still going. The owner sits at the screen's top left corner.
+// Fight 1: the player and 강철검, ended by experience after 70 s, no target
+// named; fight 2 still going, on 고블린. The owner sits at the screen's top left corner.
 void TestHistoryWindow::init() {
     m_recorder = CFightRecorder();
     m_recorder.SetIdleGap(0);
@@ -100,7 +104,7 @@ void TestHistoryWindow::init() {
     Hit(m_recorder, 0, 1'234'567, 0);
     Hit(m_recorder, 1, 750'000, 0);
     Experience(m_recorder, 70);
-    Hit(m_recorder, 0, 500, 100);
+    Hit(m_recorder, 0, 500, 100, u"고블린");
     m_owner = new QWidget;
     m_owner->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().left(),
                          QGuiApplication::primaryScreen()->availableGeometry().top(), 200, 150);
@@ -149,16 +153,16 @@ void TestHistoryWindow::reportListsHaveTitledAlignedColumns_data() {
     QTest::addColumn<bool>("right");
     QTest::addColumn<QString>("firstCell");
     QTest::newRow("번호") << 1101 << 0 << "번호" << true << "진행 중 2";
-    QTest::newRow("대상") << 1101 << 1 << "대상" << false << "";
+    QTest::newRow("대상") << 1101 << 1 << "대상" << false << "고블린";
     QTest::newRow("시작") << 1101 << 2 << "시작" << false << "12:01:40";
-    QTest::newRow("길이") << 1101 << 3 << "길이" << true << "0:00";
+    QTest::newRow("길이") << 1101 << 3 << "길이" << true << "0:01";
     QTest::newRow("합계") << 1101 << 4 << "합계" << true << "500";
-    QTest::newRow("DPS fights") << 1101 << 5 << "DPS" << true << "0";
+    QTest::newRow("DPS fights") << 1101 << 5 << "DPS" << true << "500";
     QTest::newRow("이름") << 1102 << 0 << "이름" << false << "나";
     QTest::newRow("대미지") << 1102 << 1 << "대미지" << true << "500";
     QTest::newRow("비율") << 1102 << 2 << "비율" << true << "100%";
-    QTest::newRow("시간") << 1102 << 3 << "시간" << true << "0:00";
-    QTest::newRow("DPS members") << 1102 << 4 << "DPS" << true << "0";
+    QTest::newRow("시간") << 1102 << 3 << "시간" << true << "0:01";
+    QTest::newRow("DPS members") << 1102 << 4 << "DPS" << true << "500";
     QTest::newRow("사망") << 1102 << 5 << "사망" << true << "0";
 }
 
@@ -228,11 +232,11 @@ void TestHistoryWindow::cellsFitTheirColumns() {
 
 void TestHistoryWindow::rowsShowTheFightsNewestFirst() {
     QCOMPARE(Rows(*Fights()), QStringList({
-                                  QStringLiteral("진행 중 2||12:01:40|0:00|500|0"),
+                                  QStringLiteral("진행 중 2|고블린|12:01:40|0:01|500|500"),
                                   QStringLiteral("1||12:00:00|1:10|1,984,567|28,350"),
                               }));
     QCOMPARE(Fights()->SelectedRow(), 0);
-    QCOMPARE(Rows(*Members()), QStringList({QStringLiteral("나|500|100%|0:00|0|0")}));
+    QCOMPARE(Rows(*Members()), QStringList({QStringLiteral("나|500|100%|0:01|500|0")}));
     QCOMPARE(Members()->Share(0), 1.0);
     QCOMPARE(Fights()->header()->sortIndicatorSection(), 0);
     QCOMPARE(Fights()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
@@ -377,19 +381,19 @@ void TestHistoryWindow::copyButtonAndCtrlCPutTheSelectedSummaryOnTheClipboard() 
 void TestHistoryWindow::followsTheRecorderWhileOpen() {
     Hit(m_recorder, 0, 1500, 104);
     m_dialog->Refresh();
-    QCOMPARE(Rows(*Fights()).at(0), QStringLiteral("진행 중 2||12:01:40|0:04|2,000|500"));
+    QCOMPARE(Rows(*Fights()).at(0), QStringLiteral("진행 중 2|고블린|12:01:40|0:04|2,000|500"));
     QCOMPARE(Fights()->SelectedRow(), 0);
 
     Experience(m_recorder, 105);
     Hit(m_recorder, 1, 30, 200);
     m_dialog->Refresh();
     QCOMPARE(Fights()->RowCount(), 3);
-    QCOMPARE(Rows(*Fights()).at(1), QStringLiteral("2||12:01:40|0:05|2,000|400"));
+    QCOMPARE(Rows(*Fights()).at(1), QStringLiteral("2|고블린|12:01:40|0:05|2,000|400"));
     QCOMPARE(Fights()->SelectedRow(), 1); // the fight that ended stays selected
     QCOMPARE(Rows(*Members()), QStringList({QStringLiteral("나|2,000|100%|0:05|400|0")}));
 
     QTest::keyClick(Fights(), Qt::Key_Home);
-    QCOMPARE(Rows(*Members()), QStringList({QStringLiteral("강철검|30|100%|0:00|0|0")}));
+    QCOMPARE(Rows(*Members()), QStringList({QStringLiteral("강철검|30|100%|0:01|30|0")}));
 }
 
 void TestHistoryWindow::closesByEscapeAndButtonAndOpensAgainOnTheNewest() {
@@ -406,7 +410,7 @@ void TestHistoryWindow::closesByEscapeAndButtonAndOpensAgainOnTheNewest() {
     QCOMPARE(Fights()->Cell(0, 0), QStringLiteral("진행 중 2"));
     m_dialog->Open();
     QVERIFY(m_dialog->isVisible());
-    QCOMPARE(Rows(*Fights()).at(0), QStringLiteral("2||12:01:40|0:11|501|45"));
+    QCOMPARE(Rows(*Fights()).at(0), QStringLiteral("2|고블린|12:01:40|0:11|501|45"));
     QCOMPARE(Fights()->RowCount(), 2);
     QCOMPARE(Fights()->SelectedRow(), 0);
 

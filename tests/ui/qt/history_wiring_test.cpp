@@ -131,7 +131,7 @@ void TestHistoryWiring::keysReachTheHistoryFromAnyControl() {
     control->setFocus();
 
     QTest::keyClick(control, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(Clipboard(), QStringLiteral("전투 #1 0:00 | 나 1,234 100% DPS 0"));
+    QCOMPARE(Clipboard(), QStringLiteral("전투 #1 고블린 0:01 | 나 1,234 100% DPS 1,234"));
 
     QTest::keyClick(control, Qt::Key_H, Qt::ControlModifier);
     QVERIFY(dlg.History() != nullptr);
@@ -193,7 +193,7 @@ void TestHistoryWiring::historyShowsTheFightAnExperienceLineEnded() {
         log, {QStringLiteral("2026.12.15 20:13:15 : 1,200만큼의 경험치를 얻었습니다.")}));
     QTRY_VERIFY(!fights->Cell(0, 0).contains(QStringLiteral("진행 중")));
 
-    QCOMPARE(Rows(*fights), QStringList{QStringLiteral("1||20:13:05|0:10|2,000|200")});
+    QCOMPARE(Rows(*fights), QStringList{QStringLiteral("1|고블린|20:13:05|0:10|2,000|200")});
     QCOMPARE(fights->SelectedRow(), 0);
     const QStringList rows = Rows(*members);
     QCOMPARE(rows.size(), 2);
@@ -201,7 +201,7 @@ void TestHistoryWiring::historyShowsTheFightAnExperienceLineEnded() {
     QVERIFY(rows[1].startsWith(QStringLiteral("키라|500|25%")));
 
     const QString summary =
-        QStringLiteral("전투 #1 0:10 | 나 1,500 75% DPS 150 | 키라 500 25% DPS 62");
+        QStringLiteral("전투 #1 고블린 0:10 | 나 1,500 75% DPS 150 | 키라 500 25% DPS 62");
     Click(*history, "IDC_COPY_SUMMARY");
     QCOMPARE(Clipboard(), summary);
     ResetClipboard();

@@ -27,8 +27,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::wstring kBefore = L"(before)";
-// Fight 1: the player and 키라 for ten seconds, ended by experience.
-const std::wstring kFightOne = L"전투 #1 0:10 | 나 1,500 75% DPS 150 | 키라 500 25% DPS 62";
+// Fight 1: the player and 키라 on 고블린 for ten seconds, ended by experience.
+const std::wstring kFightOne =
+    L"전투 #1 고블린 0:10 | 나 1,500 75% DPS 150 | 키라 500 25% DPS 62";
 
 std::wstring ClipboardText() {
     std::wstring text;
@@ -253,8 +254,8 @@ TEST_F(HistoryWindowTest, RowsSelectionAndCopy) {
     TwoFights();
     SysCommand(0x0020);
     EXPECT_EQ(ReportRows(Item(IDC_FIGHT_LIST)),
-              (std::vector<std::wstring>{L"진행 중 2||20:14:00|0:00|40|0",
-                                         L"1||20:13:05|0:10|2,000|200"}));
+              (std::vector<std::wstring>{L"진행 중 2|고블린|20:14:00|0:01|40|40",
+                                         L"1|고블린|20:13:05|0:10|2,000|200"}));
     EXPECT_EQ(SelectedReportRow(Item(IDC_FIGHT_LIST)), 0);
     EXPECT_EQ(ReportRows(Item(IDC_FIGHT_MEMBERS)).size(), 1u);
 
@@ -370,10 +371,10 @@ TEST_F(HistoryWindowTest, ReportListsHeadersCellsSortingAndInPlaceUpdates) {
     EXPECT_EQ(SendMessageW(fights, LVM_GETITEMCOUNT, 0, 0), 43);
     const std::vector<std::wstring> rows = ReportRows(fights);
     ASSERT_EQ(rows.size(), 43u);
-    EXPECT_EQ(rows[0], L"진행 중 43||22:00:00|0:00|5|0");
-    EXPECT_EQ(rows[1], L"42||21:39:00|0:09|139|15");
-    EXPECT_EQ(rows[41], L"2||20:14:00|0:00|40|0");
-    EXPECT_EQ(rows[42], L"1||20:13:05|0:10|2,000|200");
+    EXPECT_EQ(rows[0], L"진행 중 43|고블린|22:00:00|0:01|5|5");
+    EXPECT_EQ(rows[1], L"42|고블린|21:39:00|0:09|139|15");
+    EXPECT_EQ(rows[41], L"2|고블린|20:14:00|0:01|40|40");
+    EXPECT_EQ(rows[42], L"1|고블린|20:13:05|0:10|2,000|200");
     // The numbers stand at the right of their column, as its title says.
     {
         RedrawWindow(fights, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
@@ -398,9 +399,9 @@ TEST_F(HistoryWindowTest, ReportListsHeadersCellsSortingAndInPlaceUpdates) {
         int sortFlag;
         int selected;
     } sorts[] = {
-        {4, L"1||20:13:05|0:10|2,000|200", HDF_SORTDOWN, 0},
-        {4, L"진행 중 43||22:00:00|0:00|5|0", HDF_SORTUP, 42},
-        {0, L"진행 중 43||22:00:00|0:00|5|0", HDF_SORTDOWN, 42},
+        {4, L"1|고블린|20:13:05|0:10|2,000|200", HDF_SORTDOWN, 0},
+        {4, L"진행 중 43|고블린|22:00:00|0:01|5|5", HDF_SORTUP, 42},
+        {0, L"진행 중 43|고블린|22:00:00|0:01|5|5", HDF_SORTDOWN, 42},
     };
     for (const auto& sort : sorts) {
         ClickTitle(fights, sort.column);
@@ -420,7 +421,7 @@ TEST_F(HistoryWindowTest, ReportListsHeadersCellsSortingAndInPlaceUpdates) {
     EXPECT_EQ(m_dlg.History()->Share(0), 0.25) << "the share goes with its row";
 
     // Scrolled to the end, fight 2 selected: the running fight changes.
-    ASSERT_EQ(ReportRows(fights)[41], L"2||20:14:00|0:00|40|0");
+    ASSERT_EQ(ReportRows(fights)[41], L"2|고블린|20:14:00|0:01|40|40");
     SelectReportRow(fights, 41);
     SendMessageW(fights, LVM_ENSUREVISIBLE, 42, FALSE);
     const auto top = SendMessageW(fights, LVM_GETTOPINDEX, 0, 0);
@@ -433,7 +434,7 @@ TEST_F(HistoryWindowTest, ReportListsHeadersCellsSortingAndInPlaceUpdates) {
     m_dlg.RefreshHistory();
     SetWindowLongPtrW(History(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(counted.original));
     t_rows = nullptr;
-    EXPECT_EQ(ReportRows(fights)[0], L"진행 중 43||22:00:00|0:04|400|100");
+    EXPECT_EQ(ReportRows(fights)[0], L"진행 중 43|고블린|22:00:00|0:04|400|100");
     EXPECT_EQ(counted.inserted, 0);
     EXPECT_EQ(counted.deleted, 0);
     EXPECT_EQ(SelectedReportRow(fights), 41);
@@ -445,7 +446,7 @@ TEST_F(HistoryWindowTest, ReportListsHeadersCellsSortingAndInPlaceUpdates) {
     m_dlg.Meter().ProcessLogLine(u"2026.12.15 22:01:00 : 고블린에게 7의 대미지를 줬습니다.\n");
     m_dlg.RefreshHistory();
     ASSERT_EQ(SendMessageW(fights, LVM_GETITEMCOUNT, 0, 0), 44);
-    EXPECT_EQ(ReportRows(fights)[0], L"진행 중 44||22:01:00|0:00|7|0");
+    EXPECT_EQ(ReportRows(fights)[0], L"진행 중 44|고블린|22:01:00|0:01|7|7");
     EXPECT_EQ(SendMessageW(fights, LVM_GETTOPINDEX, 0, 0), top + 1);
     EXPECT_EQ(ReportRows(fights)[static_cast<std::size_t>(top) + 1], inView);
     EXPECT_EQ(SelectedReportRow(fights), 42);
@@ -469,7 +470,7 @@ TEST_P(HistoryKeys, WorkFromAnyControl) {
     const HWND control = GetDlgItem(m_hWnd, GetParam().focus);
     SetFocus(control);
     PressKey(m_hWnd, control, 'C', true, true);
-    EXPECT_EQ(ClipboardText(), L"전투 #2 0:00 | 나 40 100% DPS 0");
+    EXPECT_EQ(ClipboardText(), L"전투 #2 고블린 0:01 | 나 40 100% DPS 40");
     EXPECT_EQ(History(), nullptr);
     PressKey(m_hWnd, control, 'H', true, false);
     ASSERT_NE(History(), nullptr);
@@ -539,7 +540,7 @@ TEST_F(HistoryWindowTest, DrivenFromAnotherProcess) {
     m_dlg.Meter().ProcessLogLine(u"2026.12.15 20:14:05 : 3만큼의 경험치를 얻었습니다.\n");
 
     ASSERT_EQ(RunDriver(m_hWnd, L"sys 48"), 0);
-    EXPECT_EQ(ClipboardText(), L"전투 #2 0:05 | 나 40 100% DPS 8");
+    EXPECT_EQ(ClipboardText(), L"전투 #2 고블린 0:05 | 나 40 100% DPS 8");
 
     ResetClipboard(m_hWnd);
     ASSERT_EQ(RunDriver(m_hWnd, L"sys 32"), 0);
@@ -584,7 +585,7 @@ TEST_F(HistoryWindowTest, LiveRunShowsTheFightAnExperienceLineEnded) {
     AppendCp949Lines(log, {L"2026.12.15 20:13:15 : 1,200만큼의 경험치를 얻었습니다."});
     ASSERT_TRUE(
         waitFor([&] { return ReportRows(fights)[0].find(L"진행 중") == std::wstring::npos; }));
-    EXPECT_EQ(ReportRows(fights), std::vector<std::wstring>{L"1||20:13:05|0:10|2,000|200"});
+    EXPECT_EQ(ReportRows(fights), std::vector<std::wstring>{L"1|고블린|20:13:05|0:10|2,000|200"});
     EXPECT_EQ(SelectedReportRow(fights), 0);
     EXPECT_EQ(ReportRows(Item(IDC_FIGHT_MEMBERS)).size(), 2u);
 
