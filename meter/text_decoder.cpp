@@ -17,8 +17,6 @@ namespace tallowick {
 namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
-// Never a converter's answer for two bytes: U+FFFF is not a character.
-constexpr char16_t kNoPair = CTextDecoder::kNoPair;
 constexpr std::size_t kHighBytes = 128;
 
 } // namespace

@@ -39,8 +39,12 @@ run_tests() {
 phase "build (optimised)" build build -DCMAKE_BUILD_TYPE=Release -DTALLOWICK_SANITIZE=OFF \
   -DTALLOWICK_BUILD_BENCHMARKS=OFF
 phase "test (optimised)" run_tests build
+# The sanitizer build uses clang, which the fuzz targets need anyway: it
+# compiles this code (Qt's headers and GoogleTest's macros above all) in less
+# than half of GCC's time, and GCC still builds the shipped programs above and
+# the Windows ones below.
 phase "build (sanitizers)" build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTALLOWICK_SANITIZE=ON \
-  -DTALLOWICK_BUILD_BENCHMARKS=OFF
+  -DTALLOWICK_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++
 phase "test (sanitizers)" run_tests build-sanitize
 
 # A short run of every fuzz target (clang, ASan and UBSan); any finding fails.
@@ -55,8 +59,8 @@ phase "package" bash -c 'bash scripts/package.sh build && bash scripts/check_pac
 # Every package that these builds used is one that deps.sh installs for the
 # command that needs it; and the check would notice one that it does not.
 check_deps() {
-  scripts/check-deps.sh plain build build-sanitize
-  scripts/check-deps.sh test build-fuzz
+  scripts/check-deps.sh plain build
+  scripts/check-deps.sh test build-sanitize build-fuzz
   scripts/check-deps.sh windows build-windows
   scripts/check-deps.sh package build
   tests/deps/check_deps_test.sh build
