@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (ASan and UBSan) and runs each for
-# SECONDS (default 30), two at a time, starting from its seed corpus in
-# tests/fuzz/corpus/NAME. Any finding fails the run; what the fuzzer found is
-# left in build-fuzz/findings/. Usage: scripts/fuzz.sh [SECONDS]
+# Builds the libFuzzer targets with clang (ASan and UBSan) and gives each
+# SECONDS (default 30) of a processor's time, starting from its seed corpus in
+# tests/fuzz/corpus/NAME. The targets run all at once and share the cores, for
+# SECONDS x targets / cores of wall time: no core waits for the last one.
+# Any finding fails the run; what the fuzzer found is left in
+# build-fuzz/findings/. Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
@@ -19,6 +21,11 @@ if [ ${#fuzzers[@]} -eq 0 ]; then
   exit 1
 fi
 
+cores=$(nproc)
+[ "$cores" -le ${#fuzzers[@]} ] || cores=${#fuzzers[@]} # a target uses one core at most
+wall=$(( (seconds * ${#fuzzers[@]} + cores - 1) / cores ))
+echo "fuzz: ${#fuzzers[@]} targets on $cores cores for $wall s, $seconds s of a core each"
+
 findings="$build/findings"
 rm -rf "$findings"
 mkdir -p "$findings"
@@ -28,7 +35,7 @@ run_one() {
   corpus=$(mktemp -d)
   mkdir -p "$findings/$name"
   # New inputs go to the temporary corpus; the seeds in the repo stay as they are.
-  if "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
+  if "$fuzzer" -max_total_time="$wall" -print_final_stats=1 \
        -artifact_prefix="$findings/$name/" "$corpus" "tests/fuzz/corpus/$name" \
        >"$findings/$name.log" 2>&1; then
     echo "fuzz: $name: $(grep -E '^stat::number_of_executed_units' "$findings/$name.log" | awk '{print $2}') executions, no finding"
@@ -41,5 +48,5 @@ run_one() {
   fi
 }
 export -f run_one
-export seconds findings
-printf '%s\n' "${fuzzers[@]}" | xargs -P 2 -I{} bash -c 'run_one "$@"' _ {}
+export wall findings
+printf '%s\n' "${fuzzers[@]}" | xargs -P "${#fuzzers[@]}" -I{} bash -c 'run_one "$@"' _ {}
