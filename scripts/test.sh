@@ -17,12 +17,24 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 phases=()
 current=""
 trap 'echo "== FAILED in phase: ${current:-set-up} (status $?)" >&2' ERR
-phase() { # NAME COMMAND...: runs the command and notes its time
-  local name=$1 start=$SECONDS
+cpu_file=$(mktemp)
+trap 'rm -f "$cpu_file"' EXIT
+count_cpu() { # cpu_seconds := the processor time of every command run so far
+  times >"$cpu_file" # in this shell: a subshell would count only its own
+  cpu_seconds=$(awk 'NR == 2 { total = 0
+    for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); total += t[1] * 60 + t[2] }
+    printf "%d", total }' "$cpu_file")
+}
+phase() { # NAME COMMAND...: runs the command and notes its time and processor time
+  local name=$1 start=$SECONDS cpu_start
   shift
   current=$name
+  count_cpu
+  cpu_start=$cpu_seconds
   "$@"
-  phases+=("$(printf '%-28s %4d s' "$name" $((SECONDS - start)))")
+  count_cpu
+  phases+=("$(printf '%-28s %4d s  (processors: %4d s)' "$name" $((SECONDS - start)) \
+    $((cpu_seconds - cpu_start)))")
 }
 build() {
   local dir=$1; shift
@@ -58,12 +70,14 @@ phase "package" bash -c 'bash scripts/package.sh build && bash scripts/check_pac
 
 # Every package that these builds used is one that deps.sh installs for the
 # command that needs it; and the check would notice one that it does not.
-check_deps() {
-  scripts/check-deps.sh plain build
-  scripts/check-deps.sh test build-sanitize build-fuzz
-  scripts/check-deps.sh windows build-windows
-  scripts/check-deps.sh package build
-  tests/deps/check_deps_test.sh build
+check_deps() { # two at a time: each spends its time alone in dpkg's and apt's lists
+  xargs -P 2 -L 1 env <<'CHECKS' # env runs each line as a command
+scripts/check-deps.sh plain build
+scripts/check-deps.sh test build-sanitize build-fuzz
+scripts/check-deps.sh windows build-windows
+scripts/check-deps.sh package build
+tests/deps/check_deps_test.sh build
+CHECKS
 }
 phase "dependency lists" check_deps
 
