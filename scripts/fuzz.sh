@@ -10,7 +10,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 build=build-fuzz
 
+# Line tables are all the debug information that a finding's report needs.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
   -DTALLOWICK_SANITIZE=ON -DTALLOWICK_BUILD_WINDOW=OFF -DTALLOWICK_BUILD_BENCHMARKS=OFF \
   -DTALLOWICK_BUILD_FUZZERS=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 cmake --build "$build" -j2 --target tallowick_fuzzers

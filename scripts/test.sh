@@ -54,9 +54,11 @@ phase "test (optimised)" run_tests build
 # The sanitizer build uses clang, which the fuzz targets need anyway: it
 # compiles this code (Qt's headers and GoogleTest's macros above all) in less
 # than half of GCC's time, and GCC still builds the shipped programs above and
-# the Windows ones below.
+# the Windows ones below. Line tables are all the debug information that a
+# sanitizer's report needs for its file and line numbers.
 phase "build (sanitizers)" build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTALLOWICK_SANITIZE=ON \
-  -DTALLOWICK_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++
+  -DTALLOWICK_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
 phase "test (sanitizers)" run_tests build-sanitize
 
 # A short run of every fuzz target (clang, ASan and UBSan); any finding fails.
