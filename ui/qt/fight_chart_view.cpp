@@ -69,6 +69,11 @@ void CFightChartView::paintEvent(QPaintEvent* event) {
     const double unitX = double(width()) / chart.Width();
     const double unitY = double(height()) / chart.Height();
 
+    // Texts and points outside the part being repainted are left out: the
+    // running fight's chart repaints a strip at its right at each poll.
+    const QRect dirty = event->rect();
+    const auto inDirty = [&](const QRectF& box) { return box.toAlignedRect().intersects(dirty); };
+
     painter.setPen(QPen(colours.color(QPalette::Midlight).darker(110), 1));
     for (const ChartTick& tick : chart.DpsTicks())
         painter.drawLine(PointToPixels({plot.left, tick.at}), PointToPixels({plot.right, tick.at}));
@@ -80,6 +85,8 @@ void CFightChartView::paintEvent(QPaintEvent* event) {
     for (const ChartTick& tick : chart.DpsTicks()) {
         const QRectF box(QPointF(0, (tick.at - kTextHeight / 2) * unitY),
                          QPointF((plot.left - kTextGap) * unitX, (tick.at + kTextHeight / 2) * unitY));
+        if (!inDirty(box))
+            continue;
         painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
                          ToQString(tick.text));
     }
@@ -90,6 +97,8 @@ void CFightChartView::paintEvent(QPaintEvent* event) {
                                  (plot.bottom + kTickLength) * unitY),
                          QPointF((tick.at + kTimeTextWidth / 2) * unitX,
                                  (plot.bottom + kTickLength + kTextHeight) * unitY));
+        if (!inDirty(box))
+            continue;
         painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
                          ToQString(tick.text));
     }
@@ -99,10 +108,20 @@ void CFightChartView::paintEvent(QPaintEvent* event) {
     // in its own colour.
     const double penWidth = std::max(2.0, unitX * 0.5);
     for (const ChartLine& line : chart.Lines()) {
+        // The points in the part's columns, and one beyond on each side for
+        // the segments that cross its edges (the points go left to right).
         QPolygonF points;
-        points.reserve(static_cast<qsizetype>(line.points.size()));
-        for (const ChartPoint& point : line.points)
-            points.append(PointToPixels(point));
+        const std::vector<ChartPoint>& all = line.points;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const QPointF point = PointToPixels(all[i]);
+            const bool after = i + 1 < all.size() && PointToPixels(all[i + 1]).x() >= dirty.left();
+            if (point.x() > dirty.right() + 1) {
+                points.append(point);
+                break;
+            }
+            if (after || point.x() >= dirty.left())
+                points.append(point);
+        }
         QPen pen(QColor(line.colour.r, line.colour.g, line.colour.b), penWidth);
         pen.setJoinStyle(Qt::RoundJoin);
         painter.setPen(pen);
