@@ -72,9 +72,17 @@ void Paint(HWND window, HDC dc, const RECT& dirty) {
     const HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColour = SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    // Texts and points outside the part being repainted are left out: the
+    // running fight's chart repaints a strip at its right at each poll.
+    const auto inDirty = [&](const RECT& box) {
+        RECT common{};
+        return IntersectRect(&common, &box, &dirty) != FALSE;
+    };
     for (const ChartTick& tick : chart->DpsTicks()) {
         RECT box{0, scale.Y(tick.at - kTextHeight / 2), scale.X(plot.left - kTextGap),
                  scale.Y(tick.at + kTextHeight / 2)};
+        if (!inDirty(box))
+            continue;
         const std::wstring text = Wide(tick.text);
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
                   DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
@@ -84,6 +92,8 @@ void Paint(HWND window, HDC dc, const RECT& dirty) {
         RECT box{scale.X(tick.at - kTimeTextWidth / 2), scale.Y(plot.bottom + kTickLength),
                  scale.X(tick.at + kTimeTextWidth / 2),
                  scale.Y(plot.bottom + kTickLength + kTextHeight)};
+        if (!inDirty(box))
+            continue;
         const std::wstring text = Wide(tick.text);
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
                   DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
@@ -96,9 +106,22 @@ void Paint(HWND window, HDC dc, const RECT& dirty) {
     const int width = std::max(2, static_cast<int>(std::lround(scale.UnitX() * 0.5)));
     std::vector<POINT> points;
     for (const ChartLine& line : chart->Lines()) {
+        // The points in the part's columns, and one beyond on each side for
+        // the segments that cross its edges (the points go left to right).
         points.clear();
-        for (const ChartPoint& point : line.points)
-            points.push_back(scale.Point(point.x, point.y));
+        const std::vector<ChartPoint>& all = line.points;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const POINT point = scale.Point(all[i].x, all[i].y);
+            const bool after = i + 1 < all.size() && scale.X(all[i + 1].x) >= dirty.left;
+            if (point.x > dirty.right + 1) {
+                points.push_back(point);
+                break;
+            }
+            if (after || point.x >= dirty.left)
+                points.push_back(point);
+        }
+        if (points.size() < 2)
+            continue;
         const HPEN pen = CreatePen(PS_SOLID, width, ToColorRef(line.colour));
         SelectObject(dc, pen);
         Polyline(dc, points.data(), static_cast<int>(points.size()));
