@@ -152,6 +152,22 @@ LRESULT CALLBACK ChartProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_GETFONT:
         return GetWindowLongPtrW(window, kFontSlot);
+    case WM_GETTEXTLENGTH:
+        if (const CFightChart* chart = ChartOf(window))
+            return static_cast<LRESULT>(chart->AccessibleText().size());
+        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_GETTEXT:
+        if (const CFightChart* chart = ChartOf(window)) {
+            auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+            if (buffer == nullptr || wParam == 0)
+                return 0;
+            const std::u16string text = chart->AccessibleText();
+            const std::size_t length = std::min(text.size(), static_cast<std::size_t>(wParam) - 1);
+            std::copy_n(text.begin(), length, buffer);
+            buffer[length] = L'\0';
+            return static_cast<LRESULT>(length);
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -182,25 +198,24 @@ void AttachFightChart(HWND window, const CFightChart* chart) {
         FightChartChanged(window, {0, 0, double(chart->Width()), double(chart->Height())});
 }
 
-void FightChartChanged(HWND window, ChartRect changed) {
-    const CFightChart* chart = ChartOf(window);
-    if (window == nullptr || chart == nullptr || chart->Width() <= 0 || chart->Height() <= 0)
-        return;
-    const std::wstring text = Wide(chart->AccessibleText());
-    std::wstring now(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    now.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, now.data(), static_cast<int>(now.size()))));
-    if (now != text)
-        SetWindowTextW(window, text.c_str());
-    if (changed.Empty())
-        return;
+RECT FightChartPixels(HWND window, ChartRect changed) {
+    const CFightChart* chart = window != nullptr ? ChartOf(window) : nullptr;
+    if (chart == nullptr || chart->Width() <= 0 || chart->Height() <= 0 || changed.Empty())
+        return {};
     RECT client{};
     GetClientRect(window, &client);
     const CScale scale(*chart, client);
-    // Whole pixels around the part, so its antialiasing-free edges are covered.
+    // A whole pixel around the part, so the rounding of its edges is covered.
     RECT part{scale.X(changed.left) - 1, scale.Y(changed.top) - 1, scale.X(changed.right) + 1,
               scale.Y(changed.bottom) + 1};
-    InvalidateRect(window, &part, FALSE);
+    IntersectRect(&part, &part, &client);
+    return part;
+}
+
+void FightChartChanged(HWND window, ChartRect changed) {
+    const RECT part = FightChartPixels(window, changed);
+    if (!IsRectEmpty(&part))
+        InvalidateRect(window, &part, FALSE);
 }
 
 } // namespace tallowick::ui

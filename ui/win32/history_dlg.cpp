@@ -363,9 +363,10 @@ void CHistoryDlg::BeginRowChanges() {
     m_changing = true;
 }
 
-// The rows changed in place in both lists are invalidated by one call, over
-// the window with its children: under Wine each invalidation is a call to
-// the server, the largest part of what a poll costs the open window.
+// The rows changed in place in both lists, and the part of the chart that
+// changed, are invalidated by one call, over the window with its children:
+// under Wine each invalidation is a call to the server, the largest part of
+// what a poll costs the open window.
 void CHistoryDlg::EndRowChanges() {
     m_changing = false;
     HRGN changed = nullptr;
@@ -397,6 +398,16 @@ void CHistoryDlg::EndRowChanges() {
             }
         }
         cells.dirtyFirst = cells.dirtyLast = -1;
+    }
+    if (!IsRectEmpty(&m_chartDirty)) {
+        const HRGN part = CreateRectRgnIndirect(&m_chartDirty);
+        if (changed == nullptr) {
+            changed = part;
+        } else {
+            CombineRgn(changed, changed, part, RGN_OR);
+            DeleteObject(part);
+        }
+        m_chartDirty = {};
     }
     if (changed != nullptr) {
         RedrawWindow(m_hWnd, nullptr, changed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -539,8 +550,18 @@ void CHistoryDlg::PutOnClipboard(const std::u16string& text) {
 
 // ---- The chart ----
 
+// During a batch the changed part waits for EndRowChanges, which
+// invalidates it with the lists' rows.
 void CHistoryDlg::ChartChanged(const CFightChart&, ChartRect changed) {
-    FightChartChanged(m_chart, changed);
+    if (!m_changing) {
+        FightChartChanged(m_chart, changed);
+        return;
+    }
+    RECT part = FightChartPixels(m_chart, changed);
+    if (IsRectEmpty(&part))
+        return;
+    MapWindowPoints(m_chart, m_hWnd, reinterpret_cast<POINT*>(&part), 2);
+    UnionRect(&m_chartDirty, &m_chartDirty, &part);
 }
 
 } // namespace tallowick::ui

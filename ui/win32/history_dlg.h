@@ -100,6 +100,7 @@ class CHistoryDlg final : private IFightHistoryView {
         int dirtyLast = -1;
     };
     Cells m_cells[2];
+    RECT m_chartDirty{}; // the chart's part changed during a batch, in the window's pixels
     std::vector<double> m_shares; // the combatants' shares, 0 to 1
     std::vector<int> m_slots;     // and their slots, whose colours the bars have
     CFightHistory m_history;
