@@ -7,7 +7,9 @@
 //
 // Each iteration is the window's share of one poll that counted a damage
 // line: the line into the recorder, the history's Refresh, and ("repaint=1")
-// the repaint it asks for. "changed=0" is a poll that counted nothing.
+// the repaint it asks for. "changed=0" is a poll that counted nothing. The
+// running fight is the selected one, so the open window's chart shows it; its
+// lines come ten polls a second of log time, so the chart grows as in a fight.
 // Memory is the heap in use (glibc's count), before and after.
 #include "history_dlg.h"
 #include "log_stamp.h"
@@ -78,9 +80,13 @@ void BM_PollWithHistory(benchmark::State& state) {
     }
     const double heapOpen = HeapBytes();
 
+    int poll = 0;
     for (auto _ : state) {
-        if (changed) // the line stays in the running fight: under the idle gap
+        if (changed) { // the line stays in the running fight: under the idle gap
+            if (++poll % 10 == 0)
+                ++now;
             recorder.OnCountedLine(PartyDamage(1), 777, now);
+        }
         history.Refresh();
         if (repaint)
             QApplication::processEvents();

@@ -13,7 +13,10 @@
 // line in every five) and reports the time until the window shows the last of
 // them, and the longest the window kept another thread waiting for an answer
 // meanwhile (a blocking call queued to the window's thread every 10 ms).
-// With --history the fight history window is open throughout. With --paints
+// With --history the fight history window is open throughout. With --one-fight
+// the steady case writes no experience lines: one fight goes on for the
+// whole run, the history's selected one, so its chart grows at each poll.
+// With --paints
 // the steady case also counts the paint events per second of each widget (a
 // list's viewport under the list's name) and the area they cover.
 //   bench/bench_window_combat.sh BUILD [BUILD_WINDOWS]   (every case, and the baseline)
@@ -67,14 +70,14 @@ double CpuSeconds() {
 
 // Line `n` of the made-up fight, in code page 949 with CR LF: in every five,
 // four damage lines (the player's and the party member's in turn) and an
-// experience line.
-QByteArray Line(long n) {
+// experience line; with `oneFight` a fifth damage line instead.
+QByteArray Line(long n, bool oneFight = false) {
     static QStringEncoder cp949("CP949");
     const QString stamp = QStringLiteral("2026.12.16 01:%1:%2 : ")
                               .arg(n / 60 % 60, 2, 10, QLatin1Char('0'))
                               .arg(n % 60, 2, 10, QLatin1Char('0'));
     QString text;
-    if (n % 5 == 4)
+    if (n % 5 == 4 && !oneFight)
         text = QStringLiteral("1,200만큼의 경험치를 얻었습니다.");
     else if (n % 2 == 0)
         text = QStringLiteral("고블린에게 1,234의 대미지를 줬습니다.");
@@ -131,6 +134,7 @@ int main(int argc, char** argv) {
     long burst = 0;
     bool history = false;
     bool paints = false;
+    bool oneFight = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--polls") == 0 && i + 1 < argc)
             polls = std::atoi(argv[++i]);
@@ -142,10 +146,12 @@ int main(int argc, char** argv) {
             history = true;
         else if (std::strcmp(argv[i], "--paints") == 0)
             paints = true;
+        else if (std::strcmp(argv[i], "--one-fight") == 0)
+            oneFight = true;
     }
     if (polls <= 0 || rate <= 0 || burst < 0) {
         std::fprintf(stderr, "usage: bench_window_combat [--polls N>0] [--rate R>0] "
-                             "[--burst LINES] [--history]\n");
+                             "[--burst LINES] [--history] [--one-fight] [--paints]\n");
         return 2;
     }
 
@@ -177,6 +183,7 @@ int main(int argc, char** argv) {
     const QByteArray platformName = QGuiApplication::platformName().toUtf8();
     const char* platform = platformName.constData();
     const char* withHistory = history ? ", history open" : "";
+    const char* fights = oneFight ? ", one fight" : "";
 
     if (burst > 0) {
         QByteArray bytes;
@@ -229,7 +236,7 @@ int main(int argc, char** argv) {
     // beforehand; its time is not the window's.
     std::vector<QByteArray> lines;
     for (long n = 0; n < static_cast<long>(polls * rate / 10) + 100; ++n)
-        lines.push_back(Line(n));
+        lines.push_back(Line(n, oneFight));
     const int fd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND);
     if (fd < 0)
         return 1;
@@ -262,9 +269,9 @@ int main(int argc, char** argv) {
     waitpid(writer, nullptr, 0);
     ::close(fd);
     const long shown = events.GetCount() - rowsBefore;
-    std::printf("platform %s, Qt window, %.0f lines/s%s, %d polls, %.1f s: CPU %.3f %% of one core, "
+    std::printf("platform %s, Qt window, %.0f lines/s%s%s, %d polls, %.1f s: CPU %.3f %% of one core, "
                 "%.2f ms per second of combat, %.1f us per line shown (%ld shown)\n",
-                platform, rate, withHistory, polls, wall, 100.0 * cpu / wall, 1000.0 * cpu / wall,
+                platform, rate, fights, withHistory, polls, wall, 100.0 * cpu / wall, 1000.0 * cpu / wall,
                 shown > 0 ? 1e6 * cpu / static_cast<double>(shown) : 0.0, shown);
     for (const auto& [name, count] : paintCounter.counts)
         std::printf("  paints of %-40s %6.1f/s, %9.0f pixels/s\n", qPrintable(name),

@@ -5,7 +5,8 @@
 #   - the Qt window waiting (log not growing, no clock),
 #   - the Qt window following a log that grows at 20 lines a second (four damage
 #     lines and an experience line in every five, one party member set), with
-#     the history window closed and open, for POLLS polls,
+#     the history window closed and open, for POLLS polls; and the same without
+#     experience lines, one fight that the open history's chart draws as it grows,
 #   - the Qt window shown a burst of BURST lines written at once,
 # and, when a Windows build folder with its benchmarks is given, the same three
 # combat cases for the Win32 window under Wine (a private prefix, removed at
@@ -61,6 +62,8 @@ floor=$(sed -n 's/.*CPU \([0-9.]*\) %.*/\1/p' <<<"$line")
 against_floor "$("$build/bench/bench_window_idle" --seconds "$seconds" --clocks 0)"
 against_floor "$("$build/bench/bench_window_combat" --polls "$polls")"
 against_floor "$("$build/bench/bench_window_combat" --polls "$polls" --history)"
+against_floor "$("$build/bench/bench_window_combat" --polls "$polls" --one-fight)"
+against_floor "$("$build/bench/bench_window_combat" --polls "$polls" --one-fight --history)"
 "$build/bench/bench_window_combat" --burst "$burst"
 
 if [ -n "$build_windows" ]; then
@@ -72,5 +75,7 @@ if [ -n "$build_windows" ]; then
   exe="$build_windows/bench/win32/bench_window_combat_win32.exe"
   against_floor "$(wine "$exe" --polls "$polls" | tr -d '\r')"
   against_floor "$(wine "$exe" --polls "$polls" --history | tr -d '\r')"
+  against_floor "$(wine "$exe" --polls "$polls" --one-fight | tr -d '\r')"
+  against_floor "$(wine "$exe" --polls "$polls" --one-fight --history | tr -d '\r')"
   wine "$exe" --burst "$burst" | tr -d '\r'
 fi

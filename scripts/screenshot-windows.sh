@@ -42,9 +42,14 @@ wineserver -w
 
 log="$work/Chat.log"
 party=(--party 키라 --party 전사킴)
-# What the log held before Start, then the fight as the game writes it.
+# What the log held before Start, then a fight of a few minutes as the game
+# writes it: the generator's clock runs faster than the wall's, and its
+# experience lines are left out, so the fight goes on and the history's chart
+# has minutes to show.
+experience=$(printf '경험치' | iconv -f UTF-8 -t CP949)
 "$linux/tools/tallowick-cli" generate --seed 3 --lines 40 "${party[@]}" "$log"
-"$linux/tools/tallowick-cli" generate --seed 4 --rate 12 --seconds 20 --append "${party[@]}" "$log" &
+"$linux/tools/tallowick-cli" generate --seed 4 --rate 20 --seconds 20 "${party[@]}" - |
+  LC_ALL=C grep -av --line-buffered -F "$experience" >>"$log" &
 generator=$!
 
 wine "$(find "$windows" -name tallowick.exe -path '*app*' | head -n 1)" &

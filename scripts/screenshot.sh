@@ -2,7 +2,8 @@
 # Takes docs/screenshot.png: the real meter window under Xvfb, following a
 # chat log that the companion's generator writes during a fight, with two
 # party members named; then docs/screenshot-history.png: the fight history
-# window that the meter's menu command opens over it.
+# window that the meter's menu command opens beside it, with the chart of the
+# fight going on.
 # Usage: scripts/screenshot.sh [BUILD_FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,9 +16,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 log="$work/Chat.log"
 party=(--party 키라 --party 전사킴)
-# What the log held before Start, then the fight as the game writes it.
+# What the log held before Start, then a fight of a few minutes as the game
+# writes it: the generator's clock runs faster than the wall's, and its
+# experience lines are left out, so the fight goes on and the history's chart
+# has minutes to show.
+experience=$(printf '경험치' | iconv -f UTF-8 -t CP949)
 "$build/tools/tallowick-cli" generate --seed 3 --lines 40 "${party[@]}" "$log"
-"$build/tools/tallowick-cli" generate --seed 4 --rate 12 --seconds 14 --append "${party[@]}" "$log" &
+"$build/tools/tallowick-cli" generate --seed 4 --rate 20 --seconds 14 "${party[@]}" - |
+  LC_ALL=C grep -av --line-buffered -F "$experience" >>"$log" &
 generator=$!
 
 mkdir -p docs

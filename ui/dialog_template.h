@@ -29,6 +29,9 @@ enum class ControlKind {
     // time; a click on a column's title asks the program to sort by it.
     // Every cell keeps its text, which is what assistive technology reads.
     ReportList,
+    // A picture the program paints: the selected fight's DPS over time. Its
+    // text is what assistive technology reads of it.
+    Chart,
 };
 
 // How a column's texts sit in their cells.

@@ -1,6 +1,8 @@
 #include "fight_history.h"
 
 #include "fight_summary.h"
+#include "history_template.h"
+#include "resource_ids.h"
 
 #include <algorithm>
 
@@ -12,10 +14,19 @@ namespace {
 // brought up to date one fight at a time.
 constexpr std::uint64_t kRefillAfter = 64;
 
+// The chart control's size in the history template.
+DlgRect ChartRectInTemplate() {
+    for (const ControlTemplate& control : HistoryTemplate().controls)
+        if (control.id == IDC_FIGHT_CHART)
+            return control.rect;
+    return {};
+}
+
 } // namespace
 
 CFightHistory::CFightHistory(const CFightRecorder& recorder, IFightHistoryView& view)
-    : m_recorder(recorder), m_view(view) {}
+    : m_recorder(recorder), m_view(view),
+      m_chart(ChartRectInTemplate().cx, ChartRectInTemplate().cy) {}
 
 void CFightHistory::Open() {
     if (!m_view.IsShown()) {
@@ -34,7 +45,7 @@ void CFightHistory::Open() {
         }
         m_view.SelectFightRow(row);
         m_selectionLost = false;
-        UpdateCombatants(running);
+        UpdateSelected(running);
         m_view.ShowSortOrder(HistoryList::Fights, m_fightOrder);
         m_view.ShowSortOrder(HistoryList::Combatants, m_memberOrder);
         m_view.EndRowChanges();
@@ -46,8 +57,10 @@ void CFightHistory::Open() {
     m_view.BringForward();
 }
 
-// The combatants are read again only when the selection moved or its fight
-// changed: an older fight picked by the user costs nothing at each poll.
+// The combatants and the chart are read again only when the selection moved
+// or its fight changed: an older fight picked by the user costs nothing at
+// each poll. The running fight's chart is read again at each change, as its
+// buckets may change when its total does not (a saturated one).
 void CFightHistory::Refresh() {
     if (!m_view.IsShown() || m_recorder.ChangeCount() == m_seenChanges)
         return;
@@ -58,8 +71,9 @@ void CFightHistory::Refresh() {
     UpdateRows(running);
     SelectAfterChanges(before);
     if (m_selected != before ||
-        (m_selected && std::find(m_written.begin(), m_written.end(), *m_selected) != m_written.end()))
-        UpdateCombatants(running);
+        (m_selected && (*m_selected == m_runningShown ||
+                        std::find(m_written.begin(), m_written.end(), *m_selected) != m_written.end())))
+        UpdateSelected(running);
     m_view.EndRowChanges();
     // Once the list draws again: a list view does not scroll while it does not.
     if (top > 0 && m_top != top)
@@ -93,7 +107,7 @@ void CFightHistory::OnFightSelected(int index) {
     if (m_selected == number)
         return;
     m_selected = number;
-    UpdateCombatants(m_recorder.RunningFight());
+    UpdateSelected(m_recorder.RunningFight());
 }
 
 void CFightHistory::OnColumnClicked(HistoryList list, int column) {
@@ -308,7 +322,7 @@ void CFightHistory::DeleteFightRow(std::size_t index) {
     m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-void CFightHistory::UpdateCombatants(const std::optional<FightRecord>& running) {
+void CFightHistory::UpdateSelected(const std::optional<FightRecord>& running) {
     const std::optional<FightRecord> fight =
         m_selected ? FindFight(*m_selected, running) : std::nullopt;
     std::vector<CombatantRow> rows = fight ? CombatantRows(*fight) : std::vector<CombatantRow>{};
@@ -316,6 +330,9 @@ void CFightHistory::UpdateCombatants(const std::optional<FightRecord>& running) 
         return CombatantBefore(a, b, m_memberOrder);
     });
     ShowCombatants(std::move(rows));
+    const ChartRect changed = fight ? m_chart.Show(*fight) : m_chart.Clear();
+    if (!changed.Empty())
+        m_view.ChartChanged(m_chart, changed);
 }
 
 // Row by row: changed cells and shares are rewritten where they are, rows
@@ -330,14 +347,14 @@ void CFightHistory::ShowCombatants(std::vector<CombatantRow> rows) {
             if (rows[i].cells[column] != m_combatants[i].cells[column])
                 m_view.SetCell(HistoryList::Combatants, static_cast<int>(i), c, rows[i].cells[column]);
         }
-        if (rows[i].share != m_combatants[i].share)
-            m_view.SetShare(static_cast<int>(i), rows[i].share);
+        if (rows[i].share != m_combatants[i].share || rows[i].slot != m_combatants[i].slot)
+            m_view.SetShare(static_cast<int>(i), rows[i].share, rows[i].slot);
     }
     for (std::size_t i = m_combatants.size(); i-- > common;)
         m_view.DeleteRow(HistoryList::Combatants, static_cast<int>(i));
     for (std::size_t i = common; i < rows.size(); ++i) {
         m_view.InsertRow(HistoryList::Combatants, static_cast<int>(i), rows[i].cells);
-        m_view.SetShare(static_cast<int>(i), rows[i].share);
+        m_view.SetShare(static_cast<int>(i), rows[i].share, rows[i].slot);
     }
     m_combatants = std::move(rows);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "beside_placement.h"
+#include "fight_chart.h"
 #include "fight_history_rows.h"
 #include "fight_recorder.h"
 
@@ -45,8 +46,9 @@ public:
     virtual void InsertRow(HistoryList list, int index, std::span<const std::u16string> cells) = 0;
     virtual void SetCell(HistoryList list, int index, int column, const std::u16string& text) = 0;
     virtual void DeleteRow(HistoryList list, int index) = 0;
-    // The share (0 to 1) drawn as a bar in a combatant's share cell.
-    virtual void SetShare(int index, double share) = 0;
+    // The share (0 to 1) drawn as a bar in a combatant's share cell, in the
+    // colour of the combatant's slot.
+    virtual void SetShare(int index, double share, int slot) = 0;
     // The first row of the fight list in view, and scrolling to put a row
     // there.
     virtual int TopFightRow() const = 0;
@@ -59,6 +61,12 @@ public:
     virtual void ShowSortOrder(HistoryList list, SortOrder order) = 0;
 
     virtual void PutOnClipboard(const std::u16string& text) = 0;
+
+    // ---- The chart ----
+    // The chart of the selected fight changed within `changed` (dialog units
+    // of the chart control): the view repaints that part from `chart` and
+    // takes its accessible name and description.
+    virtual void ChartChanged(const CFightChart& chart, ChartRect changed) = 0;
 
 protected:
     ~IFightHistoryView() = default;
@@ -74,7 +82,9 @@ protected:
 // rewritten where they are (it moves only when its new figures sort it
 // elsewhere), a new one is inserted where the order puts it. Refresh costs
 // nothing while the window is hidden or the recorder's ChangeCount stays,
-// and no more than the fights that changed otherwise. The selection follows
+// and no more than the fights that changed otherwise. The chart of the
+// selected fight follows the selection; while the selected fight runs, each
+// refresh reads only its last buckets again. The selection follows
 // its fight by number, also when the running fight ends and becomes the
 // newest kept one. A fight list that the user scrolled down keeps the rows
 // in view where they are when rows come or go above them; at its top, it
@@ -103,6 +113,8 @@ public:
     SortOrder Order(HistoryList list) const;
     // The selected row of the fight list, or -1.
     int SelectedRow() const;
+    // The selected fight's chart as the view has it.
+    const CFightChart& Chart() const { return m_chart; }
 
 private:
     // The running fight or the kept fight with that number, if it is still there.
@@ -116,7 +128,8 @@ private:
     void InsertFightRow(std::size_t index, FightRow row);
     void DeleteFightRow(std::size_t index);
     void SelectAfterChanges(std::optional<std::uint64_t> before);
-    void UpdateCombatants(const std::optional<FightRecord>& running);
+    // The selected fight's combatants and chart.
+    void UpdateSelected(const std::optional<FightRecord>& running);
     void ShowCombatants(std::vector<CombatantRow> rows);
 
     const CFightRecorder& m_recorder;
@@ -136,6 +149,7 @@ private:
     int m_top = 0;                           // during an update: the first row in view
     std::vector<CombatantRow> m_combatants;
     SortOrder m_memberOrder = kDefaultMemberOrder;
+    CFightChart m_chart;
 };
 
 // Command IDM_COPY_LAST_FIGHT: the summary of the running fight, or of the

@@ -47,13 +47,6 @@ double Share(std::int64_t damage, std::int64_t total) {
     return std::clamp(static_cast<double>(damage) / static_cast<double>(total), 0.0, 1.0);
 }
 
-std::u16string MemberName(const FightRecord& fight, int slot) {
-    if (slot == 0)
-        return u"나";
-    const std::u16string& field = fight.memberNames[static_cast<std::size_t>(slot - 1)];
-    return field.empty() ? std::u16string(rows::FallbackName(slot)) : field;
-}
-
 // -1, 0 or 1 as a is below, equal to or above b.
 template <class T>
 int Compare(const T& a, const T& b) {
@@ -61,6 +54,13 @@ int Compare(const T& a, const T& b) {
 }
 
 } // namespace
+
+std::u16string CombatantName(const FightRecord& fight, int slot) {
+    if (slot == 0)
+        return u"나";
+    const std::u16string& field = fight.memberNames[static_cast<std::size_t>(slot - 1)];
+    return field.empty() ? std::u16string(rows::FallbackName(slot)) : field;
+}
 
 std::u16string MinutesSeconds(std::int64_t seconds) {
     seconds = std::max<std::int64_t>(seconds, 0);
@@ -108,7 +108,7 @@ std::vector<CombatantRow> CombatantRows(const FightRecord& fight) {
         row.dps = PerSecond(row.damage, row.activeSeconds);
         row.deaths = fight.deaths[s];
         row.share = Share(row.damage, total);
-        row.cells[kMemberName] = MemberName(fight, slot);
+        row.cells[kMemberName] = CombatantName(fight, slot);
         row.cells[kMemberDamage] = WithThousandsSeparators(row.damage);
         row.cells[kMemberShare] = Ascii(std::to_string(Percent(row.damage, total))) + u'%';
         row.cells[kMemberTime] = MinutesSeconds(row.activeSeconds);

@@ -24,9 +24,11 @@ constexpr ReportColumn kMemberColumns[] = {
 };
 
 // In template order, which is the Tab order: the fights over the combatants
-// of the selected one, then the two buttons at the bottom right. The columns
-// hold ten-digit figures and a name of ten syllables; the lists show ten
-// fights and all six combatants under their headers without scrolling.
+// of the selected one, the chart of its DPS over time, then the two buttons
+// at the bottom right. The columns hold ten-digit figures and a name of ten
+// syllables; the lists show ten fights and all six combatants under their
+// headers without scrolling. The chart takes no focus: what it shows is
+// also in its text and in the lists.
 constexpr ControlTemplate kControls[] = {
     {IDC_STATIC, "IDC_STATIC_FIGHTS", Static, kNoStyle, u"전투", {7, 7, 306, 8}},
     {IDC_FIGHT_LIST, "IDC_FIGHT_LIST", ReportList, kTabStop, u"", {7, 17, 306, 104},
@@ -34,12 +36,14 @@ constexpr ControlTemplate kControls[] = {
     {IDC_STATIC, "IDC_STATIC_MEMBERS", Static, kNoStyle, u"전투원", {7, 126, 306, 8}},
     {IDC_FIGHT_MEMBERS, "IDC_FIGHT_MEMBERS", ReportList, kTabStop, u"", {7, 136, 306, 74},
      kMemberColumns},
-    {IDC_COPY_SUMMARY, "IDC_COPY_SUMMARY", DefPushButton, kTabStop, u"복사", {209, 216, 50, 14}},
-    {IDCANCEL, "IDCANCEL", PushButton, kTabStop, u"닫기", {263, 216, 50, 14}},
+    {IDC_STATIC, "IDC_STATIC_CHART", Static, kNoStyle, u"초당 대미지", {7, 215, 306, 8}},
+    {IDC_FIGHT_CHART, "IDC_FIGHT_CHART", Chart, kNoStyle, u"초당 대미지", {7, 225, 306, 92}},
+    {IDC_COPY_SUMMARY, "IDC_COPY_SUMMARY", DefPushButton, kTabStop, u"복사", {209, 323, 50, 14}},
+    {IDCANCEL, "IDCANCEL", PushButton, kTabStop, u"닫기", {263, 323, 50, 14}},
 };
 
 constexpr DialogTemplate kHistoryTemplate{
-    u"전투 기록", 320, 237, DialogFrame::Modeless, u"맑은 고딕", 8, 400, 129, kControls,
+    u"전투 기록", 320, 344, DialogFrame::Modeless, u"맑은 고딕", 8, 400, 129, kControls,
 };
 
 } // namespace

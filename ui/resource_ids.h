@@ -42,6 +42,7 @@ inline constexpr int IDOK = 1;
 inline constexpr int IDC_FIGHT_LIST = 1101;
 inline constexpr int IDC_FIGHT_MEMBERS = 1102;
 inline constexpr int IDC_COPY_SUMMARY = 1103;
+inline constexpr int IDC_FIGHT_CHART = 1104;
 #ifndef IDCANCEL
 inline constexpr int IDCANCEL = 2;
 #endif

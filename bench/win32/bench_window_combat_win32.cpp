@@ -2,7 +2,8 @@
 // log that another process writes as the game does, and the process's CPU is
 // measured over a fixed number of polls.
 //
-//   bench_window_combat_win32.exe [--polls N] [--rate LINES_PER_S] [--history] [--paints]
+//   bench_window_combat_win32.exe [--polls N] [--rate LINES_PER_S] [--history] [--one-fight]
+//                                 [--paints]
 //   bench_window_combat_win32.exe --burst LINES [--history]
 //
 // --rate (default 20 lines a second, for --polls 300 polls, 30 s): four damage
@@ -13,7 +14,10 @@
 // --burst writes LINES such lines at once and reports the time until the
 // window shows the last of them, and the longest the window kept another
 // thread waiting for an answer to a message meanwhile (WM_NULL sent every 10 ms).
-// With --history the fight history window is open throughout. With --paints
+// With --history the fight history window is open throughout. With --one-fight
+// the steady case writes no experience lines: one fight goes on for the
+// whole run, the history's selected one, so its chart grows at each poll.
+// With --paints
 // the steady case also counts the paint messages that each control took.
 // Run it under Wine (bench/bench_window_combat.sh does) or on Windows.
 #include "brindlecast_dlg.h"
@@ -62,12 +66,12 @@ double CpuSeconds() {
 
 // Line `n` of the made-up fight, in code page 949 with CR LF: in every five,
 // four damage lines (the player's and the party member's in turn) and an
-// experience line.
-std::string Line(long n) {
+// experience line; with `oneFight` a fifth damage line instead.
+std::string Line(long n, bool oneFight) {
     wchar_t stamp[40];
     std::swprintf(stamp, 40, L"2026.12.16 01:%02ld:%02ld : ", n / 60 % 60, n % 60);
     std::wstring text = stamp;
-    if (n % 5 == 4)
+    if (n % 5 == 4 && !oneFight)
         text += L"1,200만큼의 경험치를 얻었습니다.";
     else if (n % 2 == 0)
         text += L"고블린에게 1,234의 대미지를 줬습니다.";
@@ -124,10 +128,10 @@ template <typename Done> bool Pump(HWND dialog, double seconds, long& ticks, Don
 
 // The writer's side: appends the made-up fight's lines to `path`, `rate` a
 // second, until it is ended.
-int RunWriter(const fs::path& path, double rate) {
+int RunWriter(const fs::path& path, double rate, bool oneFight) {
     const double start = Now();
     for (long n = 0;; ++n) {
-        Append(path, Line(n));
+        Append(path, Line(n, oneFight));
         const double wait = start + static_cast<double>(n + 1) / rate - Now();
         if (wait > 0)
             Sleep(static_cast<DWORD>(wait * 1000));
@@ -135,12 +139,13 @@ int RunWriter(const fs::path& path, double rate) {
 }
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc == 4 && std::wcscmp(argv[1], L"--writer") == 0)
-        return RunWriter(argv[2], _wtof(argv[3]));
+    if (argc == 5 && std::wcscmp(argv[1], L"--writer") == 0)
+        return RunWriter(argv[2], _wtof(argv[3]), std::wcscmp(argv[4], L"1") == 0);
     long polls = 300;
     double rate = 20;
     long burst = 0;
     bool history = false;
+    bool oneFight = false;
     bool paints = false;
     for (int i = 1; i < argc; ++i) {
         if (std::wcscmp(argv[i], L"--polls") == 0 && i + 1 < argc)
@@ -151,12 +156,14 @@ int wmain(int argc, wchar_t** argv) {
             burst = _wtol(argv[++i]);
         else if (std::wcscmp(argv[i], L"--history") == 0)
             history = true;
+        else if (std::wcscmp(argv[i], L"--one-fight") == 0)
+            oneFight = true;
         else if (std::wcscmp(argv[i], L"--paints") == 0)
             paints = true;
     }
     if (polls <= 0 || rate <= 0 || burst < 0) {
         std::fprintf(stderr, "usage: bench_window_combat_win32 [--polls N>0] [--rate R>0] "
-                             "[--burst LINES] [--history]\n");
+                             "[--burst LINES] [--history] [--one-fight] [--paints]\n");
         return 2;
     }
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
@@ -190,7 +197,7 @@ int wmain(int argc, wchar_t** argv) {
         if (burst > 0) {
             std::string bytes;
             for (long n = 0; n < burst; ++n)
-                bytes += Line(n);
+                bytes += Line(n, false);
             const int rowsBefore = LogCount(dialog);
             std::atomic<bool> done{false};
             std::atomic<double> longestWait{0};
@@ -229,7 +236,8 @@ int wmain(int argc, wchar_t** argv) {
             wchar_t self[MAX_PATH];
             GetModuleFileNameW(nullptr, self, MAX_PATH);
             std::wstring command = L"\"" + std::wstring(self) + L"\" --writer \"" +
-                                   log.wstring() + L"\" " + std::to_wstring(rate);
+                                   log.wstring() + L"\" " + std::to_wstring(rate) +
+                                   (oneFight ? L" 1" : L" 0");
             STARTUPINFOW startup{};
             startup.cb = sizeof(startup);
             PROCESS_INFORMATION writer{};
@@ -254,10 +262,10 @@ int wmain(int argc, wchar_t** argv) {
                                 static_cast<void*>(key.first), GetDlgCtrlID(key.first),
                                 static_cast<double>(n) / wall);
             const long shown = LogCount(dialog) - rowsBefore;
-            std::printf("Win32 window, %.0f lines/s%s, %ld polls, %.1f s: CPU %.3f %% of one core, "
+            std::printf("Win32 window, %.0f lines/s%s%s, %ld polls, %.1f s: CPU %.3f %% of one core, "
                         "%.2f ms per second of combat, %.1f us per line shown, %.1f us per poll, "
                         "%.1f timer messages/s (%ld shown)\n",
-                        rate, withHistory, polls, wall, 100.0 * cpu / wall, 1000.0 * cpu / wall,
+                        rate, oneFight ? ", one fight" : "", withHistory, polls, wall, 100.0 * cpu / wall, 1000.0 * cpu / wall,
                         shown > 0 ? 1e6 * cpu / static_cast<double>(shown) : 0.0,
                         1e6 * cpu / static_cast<double>(polls),
                         static_cast<double>(timerMessages) / wall, shown);

@@ -2,6 +2,7 @@
 
 #include "dialog_units.h"
 
+#include "fight_chart_view.h"
 #include "list_box.h"
 #include "main_frame_icon.h"
 #include "resource_ids.h"
@@ -96,12 +97,18 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget& parent, const CD
         return CreateStatic(control, parent);
     case ControlKind::Icon:
         return CreateIcon(parent);
+    case ControlKind::Chart: {
+        auto* chart = new CFightChartView(&parent);
+        chart->setAccessibleName(Text(control.text)); // until it shows a chart
+        return chart;
+    }
     }
     return nullptr;
 }
 
 Qt::FocusPolicy FocusPolicy(const ControlTemplate& control) {
-    if (control.kind == ControlKind::Static || control.kind == ControlKind::Icon)
+    if (control.kind == ControlKind::Static || control.kind == ControlKind::Icon ||
+        control.kind == ControlKind::Chart)
         return Qt::NoFocus;
     return (control.styles & kTabStop) ? Qt::StrongFocus : Qt::ClickFocus;
 }

@@ -1,6 +1,7 @@
 #include "history_dlg.h"
 
 #include "dialog_builder.h"
+#include "fight_chart_view.h"
 #include "history_template.h"
 #include "report_list.h"
 #include "resource_ids.h"
@@ -33,6 +34,8 @@ CHistoryDlg::CHistoryDlg(const CFightRecorder& recorder, QWidget* owner)
 
     m_lstFights = qobject_cast<CReportList*>(GetDlgItem(*this, IDC_FIGHT_LIST));
     m_lstMembers = qobject_cast<CReportList*>(GetDlgItem(*this, IDC_FIGHT_MEMBERS));
+    m_chart = qobject_cast<CFightChartView*>(GetDlgItem(*this, IDC_FIGHT_CHART));
+    m_chart->SetChart(&m_history.Chart());
     connect(m_lstFights, &CReportList::rowSelected, this,
             [this](int row) { m_history.OnFightSelected(row); });
     connect(m_lstFights, &CReportList::columnClicked, this,
@@ -95,7 +98,9 @@ void CHistoryDlg::SetCell(HistoryList list, int index, int column, const std::u1
 
 void CHistoryDlg::DeleteRow(HistoryList list, int index) { List(list)->DeleteRow(index); }
 
-void CHistoryDlg::SetShare(int index, double share) { m_lstMembers->SetShare(index, share); }
+void CHistoryDlg::SetShare(int index, double share, int slot) {
+    m_lstMembers->SetShare(index, share, slot);
+}
 
 int CHistoryDlg::TopFightRow() const { return m_lstFights->TopRow(); }
 
@@ -111,4 +116,9 @@ void CHistoryDlg::PutOnClipboard(const std::u16string& text) {
     QGuiApplication::clipboard()->setText(QString::fromStdU16String(text));
 }
 
+// ---- The chart ----
+
+void CHistoryDlg::ChartChanged(const CFightChart&, ChartRect changed) { m_chart->Changed(changed); }
+
 } // namespace tallowick::ui
+

@@ -6,12 +6,14 @@
 
 namespace tallowick::ui {
 
+class CFightChartView;
 class CReportList;
 
 // The fight history window (IDD_HISTORY): the fights, the selected fight's
 // combatants with bars of their shares, both as report lists sorted by a
-// click on a column's title, and the copy of the selected fight's summary
-// ("복사" or Ctrl+C) to the clipboard.
+// click on a column's title, the chart of the selected fight's DPS over time,
+// and the copy of the selected fight's summary ("복사" or Ctrl+C) to the
+// clipboard.
 //
 // Modeless, owned by the window passed in, so that it stays above that window
 // and goes with it; it opens beside that window. Escape, "닫기" and the close
@@ -46,15 +48,17 @@ private:
     void InsertRow(HistoryList list, int index, std::span<const std::u16string> cells) override;
     void SetCell(HistoryList list, int index, int column, const std::u16string& text) override;
     void DeleteRow(HistoryList list, int index) override;
-    void SetShare(int index, double share) override;
+    void SetShare(int index, double share, int slot) override;
     int TopFightRow() const override;
     void ScrollFightsTo(int top) override;
     void SelectFightRow(int index) override;
     void ShowSortOrder(HistoryList list, SortOrder order) override;
     void PutOnClipboard(const std::u16string& text) override;
+    void ChartChanged(const CFightChart& chart, ChartRect changed) override;
 
     CReportList* m_lstFights = nullptr;
     CReportList* m_lstMembers = nullptr;
+    CFightChartView* m_chart = nullptr;
     CFightHistory m_history;
 };
 

@@ -16,6 +16,7 @@ namespace tallowick::ui {
 namespace {
 
 constexpr int kShareRole = Qt::UserRole + 1;
+constexpr int kSlotRole = Qt::UserRole + 2;
 constexpr int kTextMargin = 3; // pixels between a cell's edges and its text
 
 QString ToQString(const std::u16string& text) {
@@ -50,7 +51,8 @@ public:
         if (width > 0)
             painter->fillRect(QRect(cell.rect.left(), cell.rect.top() + 1, width,
                                     cell.rect.height() - 2),
-                              ToQColor(ShareBarColour(ToRgb(background), selected)));
+                              ToQColor(ShareBarColour(ToRgb(background), selected,
+                                                     index.data(kSlotRole).toInt())));
         painter->setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(cell.rect.adjusted(kTextMargin, 0, -kTextMargin, 0),
                           static_cast<int>(cell.displayAlignment) | Qt::TextSingleLine, cell.text);
@@ -88,6 +90,8 @@ public:
             return QVariant::fromValue(m_alignments[static_cast<std::size_t>(index.column())]);
         case kShareRole:
             return row.share;
+        case kSlotRole:
+            return row.slot;
         default:
             return {};
         }
@@ -108,6 +112,7 @@ public:
         return m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
     }
     double Share(int row) const { return Has(row) ? m_rows[static_cast<std::size_t>(row)].share : 0; }
+    int Slot(int row) const { return Has(row) ? m_rows[static_cast<std::size_t>(row)].slot : 0; }
 
     void InsertRow(int row, std::span<const std::u16string> cells) {
         row = std::clamp(row, 0, rowCount());
@@ -134,10 +139,11 @@ public:
         m_rows.erase(m_rows.begin() + row);
         endRemoveRows();
     }
-    void SetShare(int row, double share) {
+    void SetShare(int row, double share, int slot) {
         if (!Has(row))
             return;
         m_rows[static_cast<std::size_t>(row)].share = share;
+        m_rows[static_cast<std::size_t>(row)].slot = slot;
         emit dataChanged(index(row, 0), index(row, columnCount() - 1), {kShareRole});
     }
 
@@ -145,6 +151,7 @@ private:
     struct Row {
         std::vector<QString> cells;
         double share = 0;
+        int slot = 0;
     };
     bool Has(int row) const { return row >= 0 && row < rowCount(); }
 
@@ -213,7 +220,9 @@ void CReportList::DeleteRow(int row) {
     }
 }
 
-void CReportList::SetShare(int row, double share) { m_model->SetShare(row, share); }
+void CReportList::SetShare(int row, double share, int slot) { m_model->SetShare(row, share, slot); }
+
+int CReportList::ShareSlot(int row) const { return m_model->Slot(row); }
 
 int CReportList::SelectedRow() const {
     const QModelIndexList rows = selectionModel()->selectedRows();

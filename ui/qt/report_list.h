@@ -35,11 +35,14 @@ public:
     QString Cell(int row, int column) const;
     // The share of a row (0 to 1); 0 for a row out of range.
     double Share(int row) const;
+    // The slot whose colour a row's share bar has; 0 for a row out of range.
+    int ShareSlot(int row) const;
 
     void InsertRow(int row, std::span<const std::u16string> cells);
     void SetCell(int row, int column, const std::u16string& text);
     void DeleteRow(int row);
-    void SetShare(int row, double share);
+    // The share of a row (0 to 1), drawn in the colour of the combatant's slot.
+    void SetShare(int row, double share, int slot);
     // The selected row, or -1.
     int SelectedRow() const;
     // Selects a row (-1: none) and scrolls it into view, without reporting

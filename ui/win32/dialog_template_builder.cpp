@@ -1,5 +1,6 @@
 #include "dialog_template_builder.h"
 
+#include "fight_chart_window.h"
 #include "resource_ids.h"
 
 #include <commctrl.h>
@@ -45,6 +46,8 @@ const wchar_t* ControlClass(ControlKind kind) {
         return WC_STATICW;
     case ControlKind::ReportList:
         return WC_LISTVIEWW;
+    case ControlKind::Chart:
+        return kFightChartClass; // registered by the window that shows it
     }
     return WC_STATICW;
 }
@@ -91,6 +94,8 @@ DWORD ControlStyle(const ControlTemplate& control) {
     case ControlKind::Icon:
         style |= SS_ICON;
         break;
+    case ControlKind::Chart:
+        break; // paints itself, takes no focus
     }
     return style;
 }

@@ -2,6 +2,7 @@
 
 #include "clipboard.h"
 #include "dialog_template_builder.h"
+#include "fight_chart_window.h"
 #include "history_template.h"
 #include "resource_ids.h"
 #include "share_bar.h"
@@ -77,6 +78,8 @@ CHistoryDlg::~CHistoryDlg() {
 }
 
 void CHistoryDlg::Create() {
+    if (!RegisterFightChartClass())
+        return;
     CreateDialogIndirectParamW(GetModuleHandleW(nullptr), HistoryTemplateBytes().Get(), m_owner,
                                DialogProc, reinterpret_cast<LPARAM>(this));
 }
@@ -126,6 +129,8 @@ INT_PTR CALLBACK CHistoryDlg::DialogProc(HWND dialog, UINT message, WPARAM wPara
         self->m_hWnd = dialog;
         self->m_lstFights = GetDlgItem(dialog, IDC_FIGHT_LIST);
         self->m_lstMembers = GetDlgItem(dialog, IDC_FIGHT_MEMBERS);
+        self->m_chart = GetDlgItem(dialog, IDC_FIGHT_CHART);
+        AttachFightChart(self->m_chart, &self->m_history.Chart());
         AddReportColumns(dialog, HistoryTemplate());
         // Rows invalidated through the window (EndRowChanges) are erased by
         // the lists alone, not first by the window under them.
@@ -139,6 +144,7 @@ INT_PTR CALLBACK CHistoryDlg::DialogProc(HWND dialog, UINT message, WPARAM wPara
         self->m_hWnd = nullptr;
         self->m_lstFights = nullptr;
         self->m_lstMembers = nullptr;
+        self->m_chart = nullptr;
         return FALSE;
     }
     return self->OnMessage(message, wParam, lParam);
@@ -269,8 +275,11 @@ LRESULT CHistoryDlg::OnCustomDraw(bool fights, NMLVCUSTOMDRAW& draw) const {
         const int width = ShareBarWidth(Share(item), cell.right - cell.left);
         if (width > 0) {
             const RECT bar{cell.left, cell.top + 1, cell.left + width, cell.bottom - 1};
-            const HBRUSH brush = CreateSolidBrush(
-                ToColorRef(ShareBarColour(ToRgb(GetSysColor(backgroundColour)), highlighted)));
+            const int slot = item < static_cast<int>(m_slots.size())
+                                 ? m_slots[static_cast<std::size_t>(item)]
+                                 : 0;
+            const HBRUSH brush = CreateSolidBrush(ToColorRef(
+                ShareBarColour(ToRgb(GetSysColor(backgroundColour)), highlighted, slot)));
             FillRect(dc, &bar, brush);
             DeleteObject(brush);
         }
@@ -354,9 +363,10 @@ void CHistoryDlg::BeginRowChanges() {
     m_changing = true;
 }
 
-// The rows changed in place in both lists are invalidated by one call, over
-// the window with its children: under Wine each invalidation is a call to
-// the server, the largest part of what a poll costs the open window.
+// The rows changed in place in both lists, and the part of the chart that
+// changed, are invalidated by one call, over the window with its children:
+// under Wine each invalidation is a call to the server, the largest part of
+// what a poll costs the open window.
 void CHistoryDlg::EndRowChanges() {
     m_changing = false;
     HRGN changed = nullptr;
@@ -389,6 +399,16 @@ void CHistoryDlg::EndRowChanges() {
         }
         cells.dirtyFirst = cells.dirtyLast = -1;
     }
+    if (!IsRectEmpty(&m_chartDirty)) {
+        const HRGN part = CreateRectRgnIndirect(&m_chartDirty);
+        if (changed == nullptr) {
+            changed = part;
+        } else {
+            CombineRgn(changed, changed, part, RGN_OR);
+            DeleteObject(part);
+        }
+        m_chartDirty = {};
+    }
     if (changed != nullptr) {
         RedrawWindow(m_hWnd, nullptr, changed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         DeleteObject(changed);
@@ -419,8 +439,10 @@ void CHistoryDlg::InsertRow(HistoryList which, int index, std::span<const std::u
         return;
     HoldDrawing(list);
     rows.insert(rows.begin() + index, std::vector<std::u16string>(cells.begin(), cells.end()));
-    if (which == HistoryList::Combatants)
+    if (which == HistoryList::Combatants) {
         m_shares.insert(m_shares.begin() + index, 0.0);
+        m_slots.insert(m_slots.begin() + index, 0);
+    }
     m_quiet = true;
     LVITEMW item{};
     item.mask = LVIF_TEXT;
@@ -455,17 +477,20 @@ void CHistoryDlg::DeleteRow(HistoryList which, int index) {
         return;
     HoldDrawing(list);
     cells.rows.erase(cells.rows.begin() + index);
-    if (which == HistoryList::Combatants)
+    if (which == HistoryList::Combatants) {
         m_shares.erase(m_shares.begin() + index);
+        m_slots.erase(m_slots.begin() + index);
+    }
     m_quiet = true;
     SendMessageW(list, LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
     m_quiet = false;
 }
 
-void CHistoryDlg::SetShare(int index, double share) {
+void CHistoryDlg::SetShare(int index, double share, int slot) {
     if (index < 0 || index >= static_cast<int>(m_shares.size()))
         return;
     m_shares[static_cast<std::size_t>(index)] = share;
+    m_slots[static_cast<std::size_t>(index)] = slot;
     Cells& cells = m_cells[1];
     if (!m_changing) {
         SendMessageW(m_lstMembers, LVM_REDRAWITEMS, static_cast<WPARAM>(index), index);
@@ -521,6 +546,22 @@ void CHistoryDlg::ShowSortOrder(HistoryList which, SortOrder order) {
 
 void CHistoryDlg::PutOnClipboard(const std::u16string& text) {
     PutTextOnClipboard(m_hWnd, text);
+}
+
+// ---- The chart ----
+
+// During a batch the changed part waits for EndRowChanges, which
+// invalidates it with the lists' rows.
+void CHistoryDlg::ChartChanged(const CFightChart&, ChartRect changed) {
+    if (!m_changing) {
+        FightChartChanged(m_chart, changed);
+        return;
+    }
+    RECT part = FightChartPixels(m_chart, changed);
+    if (IsRectEmpty(&part))
+        return;
+    MapWindowPoints(m_chart, m_hWnd, reinterpret_cast<POINT*>(&part), 2);
+    UnionRect(&m_chartDirty, &m_chartDirty, &part);
 }
 
 } // namespace tallowick::ui

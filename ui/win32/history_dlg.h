@@ -14,7 +14,9 @@ namespace tallowick::ui {
 // The fight history window (IDD_HISTORY) on the Win32 API: the fights (1101)
 // and the selected fight's combatants (1102) in list views in report view,
 // under headers whose titles sort a list when clicked; each combatant's share
-// cell drawn over a bar of the share (NM_CUSTOMDRAW). The window keeps the
+// cell drawn over a bar of the share in the colour of the combatant's slot
+// (NM_CUSTOMDRAW); below them the chart of the selected fight's DPS over time
+// (1104, fight_chart_window), repainted where it changed. The window keeps the
 // cells' texts and the lists ask for them (LVN_GETDISPINFO) when they draw a
 // cell or are asked for its text (LVM_GETITEMTEXT, as assistive technology
 // asks): a poll that changes cells then redraws each changed row once.
@@ -74,17 +76,19 @@ class CHistoryDlg final : private IFightHistoryView {
     void InsertRow(HistoryList list, int index, std::span<const std::u16string> cells) override;
     void SetCell(HistoryList list, int index, int column, const std::u16string& text) override;
     void DeleteRow(HistoryList list, int index) override;
-    void SetShare(int index, double share) override;
+    void SetShare(int index, double share, int slot) override;
     int TopFightRow() const override;
     void ScrollFightsTo(int top) override;
     void SelectFightRow(int index) override;
     void ShowSortOrder(HistoryList list, SortOrder order) override;
     void PutOnClipboard(const std::u16string& text) override;
+    void ChartChanged(const CFightChart& chart, ChartRect changed) override;
 
     HWND m_owner;
     HWND m_hWnd = nullptr;
     HWND m_lstFights = nullptr;
     HWND m_lstMembers = nullptr;
+    HWND m_chart = nullptr;
     bool m_quiet = false;          // the program changes rows or the selection
     bool m_changing = false;       // between BeginRowChanges and EndRowChanges
     HWND m_held[2] = {};           // the lists whose drawing is held back
@@ -96,7 +100,9 @@ class CHistoryDlg final : private IFightHistoryView {
         int dirtyLast = -1;
     };
     Cells m_cells[2];
+    RECT m_chartDirty{}; // the chart's part changed during a batch, in the window's pixels
     std::vector<double> m_shares; // the combatants' shares, 0 to 1
+    std::vector<int> m_slots;     // and their slots, whose colours the bars have
     CFightHistory m_history;
 };
 

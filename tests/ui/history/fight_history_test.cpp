@@ -66,8 +66,10 @@ public:
         l.rows.insert(l.rows.begin() + index, std::vector<std::u16string>(cells.begin(), cells.end()));
         if (l.selected >= index)
             ++l.selected;
-        if (which == HistoryList::Combatants)
+        if (which == HistoryList::Combatants) {
             shares.insert(shares.begin() + index, -1.0);
+            slots.insert(slots.begin() + index, -1);
+        }
         ++(which == HistoryList::Fights ? inserts : memberChanges);
     }
     void SetCell(HistoryList which, int index, int column, const std::u16string& text) override {
@@ -90,14 +92,17 @@ public:
             l.selected = -1;
         else if (l.selected > index)
             --l.selected;
-        if (which == HistoryList::Combatants)
+        if (which == HistoryList::Combatants) {
             shares.erase(shares.begin() + index);
+            slots.erase(slots.begin() + index);
+        }
         ++(which == HistoryList::Fights ? deletes : memberChanges);
     }
-    void SetShare(int index, double share) override {
+    void SetShare(int index, double share, int slot) override {
         ASSERT_GE(index, 0);
         ASSERT_LT(index, static_cast<int>(shares.size()));
         shares[static_cast<std::size_t>(index)] = share;
+        slots[static_cast<std::size_t>(index)] = slot;
     }
     int TopFightRow() const override { return fights.top; }
     void ScrollFightsTo(int top) override {
@@ -115,6 +120,15 @@ public:
     }
     void ShowSortOrder(HistoryList which, SortOrder order) override { Of(which).order = order; }
     void PutOnClipboard(const std::u16string& text) override { clipboard = text; }
+    void ChartChanged(const CFightChart& chart, ChartRect changed) override {
+        ASSERT_FALSE(changed.Empty()) << "told of a change of nothing";
+        EXPECT_GE(changed.left, -2);
+        EXPECT_LE(changed.right, chart.Width() + 2);
+        chartName = chart.AccessibleName();
+        chartDescription = chart.AccessibleDescription();
+        chartChanged = changed;
+        ++chartChanges;
+    }
 
     List& Of(HistoryList which) { return which == HistoryList::Fights ? fights : members; }
     // The row changes of both lists since the last call.
@@ -134,6 +148,11 @@ public:
     List fights;
     List members;
     std::vector<double> shares;
+    std::vector<int> slots; // the slot whose colour each share bar has
+    std::u16string chartName;
+    std::u16string chartDescription;
+    ChartRect chartChanged;
+    int chartChanges = 0;
     std::u16string clipboard = u"(before)";
     int inserts = 0;
     int deletes = 0;
@@ -199,6 +218,11 @@ protected:
             const auto& cells = history.Combatants()[i].cells;
             EXPECT_EQ(view.members.rows[i], std::vector<std::u16string>(cells.begin(), cells.end()));
             EXPECT_EQ(view.shares[i], history.Combatants()[i].share);
+            EXPECT_EQ(view.slots[i], history.Combatants()[i].slot);
+        }
+        if (view.chartChanges > 0) {
+            EXPECT_EQ(view.chartName, history.Chart().AccessibleName());
+            EXPECT_EQ(view.chartDescription, history.Chart().AccessibleDescription());
         }
     }
     std::uint64_t SelectedNumber() const {
@@ -650,6 +674,65 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"taller_than_the_work_area", {100, 50, 600, 450}, 400, 1200, {0, 0, 1280, 1000},
                   {600, 0}}),
     [](const ::testing::TestParamInfo<PlaceCase>& c) { return std::string(c.param.name); });
+
+// The chart shows the selected fight: the newest when the window opens, the
+// one the user picks, none before the first fight.
+TEST_F(FightHistoryTest, TheChartFollowsTheSelection) {
+    history.Open();
+    EXPECT_EQ(history.Chart().AccessibleName(), u"초당 대미지");
+    EXPECT_TRUE(history.Chart().Lines().empty());
+    EndedFights(2);
+    history.Refresh();
+    EXPECT_EQ(view.chartName, u"전투 #2 초당 대미지");
+    EXPECT_EQ(view.chartDescription, u"나 최고 DPS 200");
+    ASSERT_EQ(history.Chart().Lines().size(), 1u);
+
+    const int changes = view.chartChanges;
+    Pick(1);
+    EXPECT_EQ(view.chartChanges, changes + 1);
+    EXPECT_EQ(view.chartName, u"전투 #1 초당 대미지");
+    EXPECT_EQ(view.chartChanged, (ChartRect{0, 0, double(history.Chart().Width()),
+                                            double(history.Chart().Height())}));
+    ExpectViewInStep();
+}
+
+// While the running fight is selected each refresh redraws only the part of
+// the chart its last bucket changed; a refresh without a change, and the
+// running fight's lines while an older fight is picked, touch nothing.
+TEST_F(FightHistoryTest, TheRunningFightsChartGrowsAtItsLastBucket) {
+    recorder.SetIdleGap(0);
+    Hit(0, 2000, 0);
+    for (int second = 5; second < 40; second += 5)
+        Hit(0, 500, second);
+    history.Open();
+    const ChartRect whole{0, 0, double(history.Chart().Width()), double(history.Chart().Height())};
+    ASSERT_EQ(history.Chart().Lines().size(), 1u);
+    EXPECT_EQ(history.Chart().Lines()[0].points.size(), 8u);
+
+    int changes = view.chartChanges;
+    Hit(0, 400, 36); // the last bucket, under its peak
+    history.Refresh();
+    ASSERT_EQ(view.chartChanges, changes + 1);
+    EXPECT_EQ(history.Chart().BucketsRead(), 1u);
+    EXPECT_GT(view.chartChanged.left, whole.right / 2) << "more than the last bucket's part";
+    EXPECT_LT(view.chartChanged.right, whole.right);
+
+    changes = view.chartChanges;
+    recorder.SetMemberNames({u"강철검", u"", u"", u"", u""}); // a change, but not of the chart
+    Death(3, 37);
+    history.Refresh();
+    EXPECT_EQ(view.chartChanges, changes);
+
+    Experience(38); // the fight ends and stays selected, its chart as it was
+    history.Refresh();
+    Hit(0, 9, 2000); // the next fight runs
+    history.Refresh();
+    Hit(0, 9, 2005);
+    history.Refresh();
+    EXPECT_EQ(SelectedNumber(), 1u);
+    EXPECT_EQ(view.chartChanges, changes) << "an older fight selected: its chart stays";
+    ExpectViewInStep();
+}
 
 TEST_F(FightHistoryTest, CopyPutsTheSelectedFightsSummaryOnTheClipboard) {
     recorder.SetIdleGap(0);

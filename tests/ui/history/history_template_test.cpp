@@ -38,12 +38,14 @@ TEST(HistoryTemplate, ControlsByIdInTabOrder) {
     const Expected expected[] = {
         {IDC_FIGHT_LIST, ControlKind::ReportList, kTabStop, u""},
         {IDC_FIGHT_MEMBERS, ControlKind::ReportList, kTabStop, u""},
+        {IDC_FIGHT_CHART, ControlKind::Chart, kNoStyle, u"초당 대미지"},
         {IDC_COPY_SUMMARY, ControlKind::DefPushButton, kTabStop, u"복사"},
         {IDCANCEL, ControlKind::PushButton, kTabStop, u"닫기"},
     };
     EXPECT_EQ(IDC_FIGHT_LIST, 1101);
     EXPECT_EQ(IDC_FIGHT_MEMBERS, 1102);
     EXPECT_EQ(IDC_COPY_SUMMARY, 1103);
+    EXPECT_EQ(IDC_FIGHT_CHART, 1104);
     EXPECT_EQ(IDCANCEL, 2);
     EXPECT_EQ(IDD_HISTORY, 103);
 
@@ -60,6 +62,20 @@ TEST(HistoryTemplate, ControlsByIdInTabOrder) {
         EXPECT_GE(position, previous) << "out of Tab order";
         previous = position;
     }
+}
+
+// The chart lies below the combatants, as wide as the lists, above the buttons.
+TEST(HistoryTemplate, TheChartIsBelowTheCombatants) {
+    const DialogTemplate& dialog = HistoryTemplate();
+    const ControlTemplate* members = Find(dialog, IDC_FIGHT_MEMBERS);
+    const ControlTemplate* chart = Find(dialog, IDC_FIGHT_CHART);
+    const ControlTemplate* copy = Find(dialog, IDC_COPY_SUMMARY);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_GT(chart->rect.y, members->rect.y + members->rect.cy);
+    EXPECT_LT(chart->rect.y + chart->rect.cy, copy->rect.y);
+    EXPECT_EQ(chart->rect.x, members->rect.x);
+    EXPECT_EQ(chart->rect.cx, members->rect.cx);
+    EXPECT_GE(chart->rect.cy, 80) << "room for a DPS axis of five ticks";
 }
 
 TEST(HistoryTemplate, ControlsLieInsideTheWindowAndApart) {

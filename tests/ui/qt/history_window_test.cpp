@@ -5,12 +5,14 @@
 // following it, copying a fight's summary to the clipboard, and closing
 // every way the user can.
 #include "dialog_builder.h"
+#include "fight_chart_view.h"
 #include "fight_history_rows.h"
 #include "fight_summary.h"
 #include "history_dlg.h"
 #include "log_stamp.h"
 #include "history_template.h"
 #include "report_list.h"
+#include "share_bar.h"
 #include "window_probe.h"
 
 #include <QAccessible>
@@ -24,6 +26,7 @@
 using namespace tallowick;
 using namespace tallowick::test;
 using tallowick::ui::CHistoryDlg;
+using tallowick::ui::CFightChartView;
 using tallowick::ui::CReportList;
 
 namespace {
@@ -59,6 +62,20 @@ void ClickTitle(CReportList& list, int column) {
     QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, at);
 }
 
+// How many pixels of an image are near a colour (antialiased lines blend
+// into their background at their edges).
+int PixelsNear(const QImage& image, ui::Rgb colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.r) + std::abs(pixel.green() - colour.g) +
+                    std::abs(pixel.blue() - colour.b) < 40)
+                ++count;
+        }
+    return count;
+}
+
 // A left click on a row of a report list.
 void ClickRow(CReportList& list, int row) {
     const QRect rect = list.visualRect(list.model()->index(row, 0));
@@ -84,6 +101,7 @@ private slots:
     void followsTheRecorderWhileOpen();
     void closesByEscapeAndButtonAndOpensAgainOnTheNewest();
     void paintsEachCombatantsShareAsABarInItsCell();
+    void chartPaintsTheSelectedFightAndFollowsTheSelection();
 
 private:
     CReportList* Fights() const { return Find<CReportList>(*m_dialog, "IDC_FIGHT_LIST"); }
@@ -435,11 +453,41 @@ void TestHistoryWindow::paintsEachCombatantsShareAsABarInItsCell() {
         const QColor inBar = image.pixelColor(barEnd - 3, y);
         const QColor pastBar = image.pixelColor(barEnd + 3, y);
         QVERIFY2(inBar != pastBar, qPrintable(QString::number(row)));
+        // In the colour of the combatant's slot (the player, then 강철검), as the chart's line.
+        const ui::Rgb slotBar = ui::ShareBarColour(
+            {pastBar.red(), pastBar.green(), pastBar.blue()}, false, row);
+        QCOMPARE(inBar, QColor(slotBar.r, slotBar.g, slotBar.b));
         QCOMPARE(pastBar, Members()->palette().color(QPalette::Base));
         // No bar in the other columns.
         const QRect name = Members()->visualRect(Members()->model()->index(row, 0));
         QCOMPARE(image.pixelColor(name.left() + 1, y), Members()->palette().color(QPalette::Base));
     }
+}
+
+// The chart (1104) below the combatants draws the selected fight, a line in
+// each combatant's slot colour, and is named for assistive technology by
+// the fight and each one's peak DPS; it follows a new selection.
+void TestHistoryWindow::chartPaintsTheSelectedFightAndFollowsTheSelection() {
+    auto* chart = qobject_cast<CFightChartView*>(ui::GetDlgItem(*m_dialog, 1104));
+    QVERIFY(chart != nullptr);
+    QCOMPARE(chart->objectName(), QStringLiteral("IDC_FIGHT_CHART"));
+    QVERIFY(chart->isVisible());
+    QVERIFY(chart->geometry().top() > Members()->geometry().bottom());
+    QCOMPARE(chart->accessibleName(), QStringLiteral("전투 #2 고블린 초당 대미지"));
+    QCOMPARE(chart->accessibleDescription(), QStringLiteral("나 최고 DPS 100"));
+    QImage image = chart->grab().toImage();
+    QVERIFY(PixelsNear(image, ui::SlotColour(0)) > 10);
+
+    const int paints = chart->PaintCount();
+    QTest::keyClick(Fights(), Qt::Key_Down); // fight 1
+    QCOMPARE(chart->accessibleName(), QStringLiteral("전투 #1 초당 대미지"));
+    QCOMPARE(chart->accessibleDescription(),
+             QStringLiteral("나 최고 DPS 246,913, 강철검 최고 DPS 150,000"));
+    QTRY_VERIFY(chart->PaintCount() > paints);
+    image = chart->grab().toImage();
+    QVERIFY(PixelsNear(image, ui::SlotColour(0)) > 10);
+    QVERIFY(PixelsNear(image, ui::SlotColour(1)) > 10);
+    QCOMPARE(PixelsNear(image, ui::SlotColour(2)), 0);
 }
 
 QTEST_MAIN(TestHistoryWindow)

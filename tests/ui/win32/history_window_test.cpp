@@ -11,6 +11,7 @@
 #include "clipboard.h"
 #include "dialog_probe.h"
 #include "resource_ids.h"
+#include "share_bar.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -109,6 +110,43 @@ void ExpectShareBars(HWND list, const std::vector<double>& shares) {
         EXPECT_EQ(GetPixel(dc, name.left + 1, y), window);
     }
     ReleaseDC(list, dc);
+}
+
+// How many of a window's client pixels have exactly `colour` (GDI's pens
+// draw without blending). The pixels are copied into memory at once: one
+// GetPixel per pixel would ask the X server 100,000 times.
+int PixelsOf(HWND window, Rgb colour) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const int width = client.right;
+    const int height = client.bottom;
+    const HDC source = GetDC(window);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HDC memory = CreateCompatibleDC(source);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+    GdiFlush();
+    int count = 0;
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    for (int i = 0; pixels != nullptr && i < width * height; ++i) {
+        const std::uint32_t p = pixels[i];
+        if (static_cast<int>((p >> 16) & 0xFF) == colour.r &&
+            static_cast<int>((p >> 8) & 0xFF) == colour.g && static_cast<int>(p & 0xFF) == colour.b)
+            ++count;
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    ReleaseDC(window, source);
+    return count;
 }
 
 // Selects a row of a list view as a click would: the list reports it to its dialog.
@@ -274,6 +312,35 @@ TEST_F(HistoryWindowTest, RowsSelectionAndCopy) {
     ResetClipboard(m_hWnd);
     PressKey(m_hWnd, Item(IDC_FIGHT_LIST), 'C', true, false);
     EXPECT_EQ(ClipboardText(), kFightOne);
+}
+
+// The chart (1104) below the combatants paints the selected fight, a line in
+// each combatant's slot colour, and its text (what assistive technology reads
+// of it) names the fight and each one's peak DPS; it follows the selection.
+TEST_F(HistoryWindowTest, ChartPaintsTheSelectedFightAndFollowsTheSelection) {
+    TwoFights();
+    SysCommand(0x0020);
+    const HWND chart = Item(IDC_FIGHT_CHART);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(ClassOf(chart), L"TallowickFightChart");
+    EXPECT_TRUE(IsWindowVisible(chart));
+    RECT chartFrame{};
+    RECT membersFrame{};
+    GetWindowRect(chart, &chartFrame);
+    GetWindowRect(Item(IDC_FIGHT_MEMBERS), &membersFrame);
+    EXPECT_GT(chartFrame.top, membersFrame.bottom);
+    EXPECT_EQ(WindowText(chart), L"전투 #2 고블린 초당 대미지: 나 최고 DPS 8");
+    RedrawWindow(chart, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_GT(PixelsOf(chart, SlotColour(0)), 10);
+    EXPECT_EQ(PixelsOf(chart, SlotColour(1)), 0);
+
+    SetFocus(Item(IDC_FIGHT_LIST));
+    PressKey(m_hWnd, Item(IDC_FIGHT_LIST), VK_DOWN, false, false); // fight 1
+    EXPECT_EQ(WindowText(chart),
+              L"전투 #1 고블린 초당 대미지: 나 최고 DPS 300, 키라 최고 DPS 100");
+    UpdateWindow(chart); // what the selection invalidated
+    EXPECT_GT(PixelsOf(chart, SlotColour(0)), 10);
+    EXPECT_GT(PixelsOf(chart, SlotColour(1)), 10);
 }
 
 namespace {

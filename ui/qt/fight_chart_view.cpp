@@ -1,0 +1,132 @@
+#include "fight_chart_view.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <cmath>
+
+namespace tallowick::ui {
+
+namespace {
+
+QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+// Dialog units around a tick's text.
+constexpr double kTextGap = 2;
+constexpr double kTickLength = 2;
+constexpr double kTextHeight = 8;
+constexpr double kTimeTextWidth = 40;
+
+} // namespace
+
+CFightChartView::CFightChartView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent); // every paint fills its part first
+    setBackgroundRole(QPalette::Base);
+}
+
+void CFightChartView::SetChart(const CFightChart* chart) {
+    m_chart = chart;
+    Changed({0, 0, chart != nullptr ? double(chart->Width()) : 0,
+             chart != nullptr ? double(chart->Height()) : 0});
+}
+
+void CFightChartView::Changed(ChartRect changed) {
+    if (m_chart == nullptr)
+        return;
+    const QString name = ToQString(m_chart->AccessibleName());
+    if (accessibleName() != name)
+        setAccessibleName(name);
+    const QString description = ToQString(m_chart->AccessibleDescription());
+    if (accessibleDescription() != description)
+        setAccessibleDescription(description);
+    if (!changed.Empty())
+        update(ToPixels(changed).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+QPointF CFightChartView::PointToPixels(ChartPoint point) const {
+    return {point.x * width() / m_chart->Width(), point.y * height() / m_chart->Height()};
+}
+
+QRectF CFightChartView::ToPixels(const ChartRect& rect) const {
+    if (m_chart == nullptr || m_chart->Width() <= 0 || m_chart->Height() <= 0)
+        return {};
+    return QRectF(PointToPixels(ChartPoint{rect.left, rect.top}),
+                  PointToPixels(ChartPoint{rect.right, rect.bottom}));
+}
+
+// Background, the DPS ticks' grid, the axes with their texts, then the
+// lines over them; Qt clips it all to the part being repainted.
+void CFightChartView::paintEvent(QPaintEvent* event) {
+    ++m_paints;
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    painter.fillRect(event->rect(), colours.color(QPalette::Base));
+    if (m_chart == nullptr || m_chart->Width() <= 0 || m_chart->Height() <= 0)
+        return;
+    const CFightChart& chart = *m_chart;
+    const ChartRect& plot = chart.Plot();
+    const double unitX = double(width()) / chart.Width();
+    const double unitY = double(height()) / chart.Height();
+
+    // Texts and points outside the part being repainted are left out: the
+    // running fight's chart repaints a strip at its right at each poll.
+    const QRect dirty = event->rect();
+    const auto inDirty = [&](const QRectF& box) { return box.toAlignedRect().intersects(dirty); };
+
+    painter.setPen(QPen(colours.color(QPalette::Midlight).darker(110), 1));
+    for (const ChartTick& tick : chart.DpsTicks())
+        painter.drawLine(PointToPixels({plot.left, tick.at}), PointToPixels({plot.right, tick.at}));
+
+    const QColor text = colours.color(QPalette::Text);
+    painter.setPen(QPen(text, 1));
+    painter.drawLine(PointToPixels({plot.left, plot.top}), PointToPixels({plot.left, plot.bottom}));
+    painter.drawLine(PointToPixels({plot.left, plot.bottom}), PointToPixels({plot.right, plot.bottom}));
+    for (const ChartTick& tick : chart.DpsTicks()) {
+        const QRectF box(QPointF(0, (tick.at - kTextHeight / 2) * unitY),
+                         QPointF((plot.left - kTextGap) * unitX, (tick.at + kTextHeight / 2) * unitY));
+        if (!inDirty(box))
+            continue;
+        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                         ToQString(tick.text));
+    }
+    for (const ChartTick& tick : chart.TimeTicks()) {
+        painter.drawLine(PointToPixels({tick.at, plot.bottom}),
+                         PointToPixels({tick.at, plot.bottom + kTickLength}));
+        const QRectF box(QPointF((tick.at - kTimeTextWidth / 2) * unitX,
+                                 (plot.bottom + kTickLength) * unitY),
+                         QPointF((tick.at + kTimeTextWidth / 2) * unitX,
+                                 (plot.bottom + kTickLength + kTextHeight) * unitY));
+        if (!inDirty(box))
+            continue;
+        painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                         ToQString(tick.text));
+    }
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Two pixels at least: whatever its place, a line covers one pixel whole
+    // in its own colour.
+    const double penWidth = std::max(2.0, unitX * 0.5);
+    for (const ChartLine& line : chart.Lines()) {
+        // The points in the part's columns, and one beyond on each side for
+        // the segments that cross its edges (the points go left to right).
+        QPolygonF points;
+        const std::vector<ChartPoint>& all = line.points;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const QPointF point = PointToPixels(all[i]);
+            const bool after = i + 1 < all.size() && PointToPixels(all[i + 1]).x() >= dirty.left();
+            if (point.x() > dirty.right() + 1) {
+                points.append(point);
+                break;
+            }
+            if (after || point.x() >= dirty.left())
+                points.append(point);
+        }
+        QPen pen(QColor(line.colour.r, line.colour.g, line.colour.b), penWidth);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.drawPolyline(points);
+    }
+}
+
+} // namespace tallowick::ui
