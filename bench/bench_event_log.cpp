@@ -30,12 +30,12 @@ void BM_AppendLogLine(benchmark::State& state) {
     }
     // Added in one go, as one poll hands on a burst of lines.
     for (long long row = 1; row < state.range(0); ++row)
-        dlg.AppendLogLine(CLogLineText(kLine));
+        dlg.Controller().AppendLogLine(CLogLineText(kLine));
     QApplication::processEvents();
 
     const bool repaint = state.range(1) != 0;
     for (auto _ : state) {
-        dlg.AppendLogLine(CLogLineText(kLine));
+        dlg.Controller().AppendLogLine(CLogLineText(kLine));
         if (repaint)
             QApplication::processEvents(); // the repaint the new row asks for
     }

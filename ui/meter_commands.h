@@ -22,6 +22,21 @@ inline constexpr int kOpacityTicks = 10;
 inline constexpr int kOpacityLine = 1;
 inline constexpr int kOpacityPage = 10;
 
+// A slider's scale as the window sets it up: its range, the thumb's first
+// position, a tick mark every `tickFrequency`, and how far an arrow key
+// (`lineSize`) and a page key or a click in the channel (`pageSize`) move it.
+struct SliderScale {
+    int min = 0;
+    int max = 0;
+    int start = 0;
+    int tickFrequency = 0;
+    int lineSize = 0;
+    int pageSize = 0;
+    bool operator==(const SliderScale&) const = default;
+};
+inline constexpr SliderScale kOpacityScale{kOpacityMin,   kOpacityMax,  kOpacityStart,
+                                           kOpacityTicks, kOpacityLine, kOpacityPage};
+
 // The window's alpha (of 255) at a slider position: multiply, then divide,
 // truncating.
 constexpr int OpacityAlpha(int position) { return position * 255 / 100; }

@@ -2,7 +2,10 @@
 
 #include "fight_history.h"
 #include "meter_commands.h"
+#include "readout_rows.h"
 #include "resource_ids.h"
+
+#include <algorithm>
 
 namespace tallowick::ui {
 
@@ -48,8 +51,48 @@ std::optional<unsigned> CMeterController::CommandForKey(char key, bool ctrl, boo
 }
 
 CMeterController::CMeterController(IMeterControls& controls)
-    : m_controls(controls), m_meter(controls) {
+    : m_controls(controls), m_meter(*this) {
     m_meter.SetMaxLinesPerPoll(kMaxLinesPerPoll);
+}
+
+std::u16string_view CMeterController::EventLogRow(std::u16string_view line) {
+    if (!line.empty() && line.back() == u'\n')
+        line.remove_suffix(1);
+    return line;
+}
+
+// In the order the window has always started up in: the window's alpha, then
+// the slider that sets it (at the position that gives that alpha), then the
+// readout rows, each appended to its empty list. The event log stays empty.
+void CMeterController::OnInitDialog() {
+    m_controls.SetAlpha(kInitialAlpha);
+    m_controls.SetUpOpacitySlider(kOpacityScale);
+    const auto& dps = rows::InitialDpsRows();
+    for (std::size_t row = 0; row < dps.size(); ++row) {
+        m_dpsShown[row] = dps[row];
+        m_controls.AddReadoutRow(Readout::Dps, dps[row]);
+    }
+    const auto& totals = rows::InitialTotalsRows();
+    for (std::size_t row = 0; row < totals.size(); ++row) {
+        m_totalsShown[row] = totals[row];
+        m_controls.AddReadoutRow(Readout::Totals, totals[row]);
+    }
+}
+
+void CMeterController::OnWindowDestroyed() {
+    m_timerOn.fill(false);
+    m_beat = false;
+}
+
+// ---- Timers ----
+
+void CMeterController::OnBeat() {
+    const auto due = m_timerOn;
+    for (int id = 1; id <= kTimerCount; ++id) {
+        const auto index = static_cast<std::size_t>(id - 1);
+        if (due[index] && m_timerOn[index])
+            OnTimer(id);
+    }
 }
 
 void CMeterController::OnTimer(int nIDEvent) {
@@ -59,6 +102,98 @@ void CMeterController::OnTimer(int nIDEvent) {
     if (nIDEvent == TIMER_POLL)
         m_controls.RefreshHistory();
 }
+
+bool CMeterController::IsTimerRunning(int id) const {
+    return id >= 1 && id <= kTimerCount && m_timerOn[static_cast<std::size_t>(id - 1)];
+}
+
+// A timer that runs goes on running on the beat: it is never doubled.
+void CMeterController::StartTimer(int id) {
+    if (id < 1 || id > kTimerCount)
+        return;
+    m_timerOn[static_cast<std::size_t>(id - 1)] = true;
+    if (!m_beat) {
+        m_beat = true;
+        m_controls.RunBeat(true);
+    }
+}
+
+// No wakeups while nothing runs.
+void CMeterController::StopTimer(int id) {
+    if (id < 1 || id > kTimerCount)
+        return;
+    m_timerOn[static_cast<std::size_t>(id - 1)] = false;
+    if (m_beat && std::find(m_timerOn.begin(), m_timerOn.end(), true) == m_timerOn.end()) {
+        m_beat = false;
+        m_controls.RunBeat(false);
+    }
+}
+
+// ---- The lists ----
+
+void CMeterController::BeginLogLines() {
+    m_bLogBatch = true;
+    m_batchText.clear();
+    m_batchEnds.clear();
+}
+
+// The line's text is valid only during this call: within a poll it is kept
+// until the poll ends, when the event log takes all of the poll's rows at once.
+void CMeterController::AppendLogLine(const CLogLineText& line) {
+    const std::u16string_view row = EventLogRow(line.Text());
+    if (!m_bLogBatch) {
+        m_controls.AppendLogRows(std::span<const std::u16string_view>(&row, 1));
+        return;
+    }
+    m_batchText.append(row);
+    m_batchEnds.push_back(m_batchText.size());
+}
+
+void CMeterController::EndLogLines() {
+    m_bLogBatch = false;
+    if (m_batchEnds.empty())
+        return;
+    m_batchRows.clear();
+    std::size_t begin = 0;
+    for (const std::size_t end : m_batchEnds) {
+        m_batchRows.emplace_back(m_batchText.data() + begin, end - begin);
+        begin = end;
+    }
+    m_controls.AppendLogRows(m_batchRows);
+    m_batchEnds.clear();
+}
+
+template <std::size_t N>
+void CMeterController::RewriteReadout(Readout list, std::array<std::u16string, N>& shown,
+                                      int row, std::u16string_view text) {
+    if (row < 0 || static_cast<std::size_t>(row) >= N)
+        return;
+    std::u16string& current = shown[static_cast<std::size_t>(row)];
+    if (current == text)
+        return;
+    current = text;
+    m_controls.RewriteReadoutRow(list, row, text);
+}
+
+void CMeterController::RewriteDpsRow(int row, std::u16string_view text) {
+    RewriteReadout(Readout::Dps, m_dpsShown, row, text);
+}
+
+void CMeterController::RewriteTotalsRow(int row, std::u16string_view text) {
+    RewriteReadout(Readout::Totals, m_totalsShown, row, text);
+}
+
+void CMeterController::ReadPartyName(int member, std::u16string& name) const {
+    m_controls.ReadPartyName(member, name);
+}
+
+std::filesystem::path CMeterController::ReadLogPath() const { return m_controls.ReadLogPath(); }
+
+void CMeterController::ShowError(std::u16string_view text, std::u16string_view caption) {
+    m_controls.ShowError(text, caption);
+}
+
+// ---- Commands ----
 
 void CMeterController::OnFindFile() {
     const std::optional<std::u16string> path = m_controls.RunLogFileDialog();
@@ -71,13 +206,13 @@ void CMeterController::OnFindFile() {
 }
 
 void CMeterController::OnStart() {
-    m_controls.StartTimer(TIMER_POLL);
+    StartTimer(TIMER_POLL);
     HandOverRunButton(IDC_START, IDC_STOP);
 }
 
 void CMeterController::OnStop() {
     for (int id = TIMER_POLL; id < TIMER_CLOCK_BASE + kSlotCount; ++id)
-        m_controls.StopTimer(id);
+        StopTimer(id);
     m_meter.ResetMeter();
     HandOverRunButton(IDC_STOP, IDC_START);
     m_controls.RefreshHistory(); // Stop ends the running fight

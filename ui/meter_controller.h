@@ -3,6 +3,7 @@
 #include "combat_meter.h"
 #include "meter_controls.h"
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -13,13 +14,16 @@
 
 namespace tallowick::ui {
 
-// The meter window's commands, written once for every toolkit: the run
-// states of Start and Stop with the keyboard focus between them, the two
-// caption toggles, the file choice, the opacity, the window's menu commands,
-// and the combat meter that the window's timers drive. Each toolkit's
-// CBrindlecastDlg binds its controls to IMeterControls and hands every event
-// to the handler of the same name here.
-class CMeterController {
+// The meter window's behaviour, written once for every toolkit: its
+// start-up, the run states of Start and Stop with the keyboard focus between
+// them, the two caption toggles, the file choice, the opacity, the window's
+// menu commands, and the combat meter that the window's timers drive. It is
+// the meter's window: it decides the event log's row texts, rewrites a
+// readout row only when its text changes, and keeps which of the timers 1 to
+// 7 run, on the one beat of the window. Each toolkit's CBrindlecastDlg binds
+// its controls to IMeterControls and hands every event to the handler of the
+// same name here.
+class CMeterController final : public IMeterWindow {
   public:
     // One item of the window's menu: the system menu on Windows, the context
     // menu elsewhere. A toolkit adds every item of MenuItems(), in order,
@@ -73,9 +77,41 @@ class CMeterController {
     static constexpr std::size_t kMaxLinesPerPoll = 1000;
 
     explicit CMeterController(IMeterControls& controls);
+    CMeterController(const CMeterController&) = delete;
+    CMeterController& operator=(const CMeterController&) = delete;
 
-    // A tick of window timer `nIDEvent`: the poll or a combatant's clock.
+    // What an event log row shows of a log line: the line without the line
+    // feed that ended it in the file. A row is one line of text; the line
+    // feed would be drawn as a blank or a box, and read out by assistive
+    // technology.
+    static std::u16string_view EventLogRow(std::u16string_view line);
+
+    // The window's start-up, before it is first shown: the initial alpha,
+    // the opacity slider's scale, the readout lists' first rows.
+    void OnInitDialog();
+    // The window is gone, and its beat with it: no timer runs.
+    void OnWindowDestroyed();
+
+    // A tick of the window's beat: runs, in id order, the timers that were on
+    // when it began. A clock that the poll starts ticks first at the next
+    // beat, 100 ms later, as a timer of its own would; a timer stopped
+    // earlier in the beat is skipped.
+    void OnBeat();
+    // The work of timer `nIDEvent`: the poll or a combatant's clock.
     void OnTimer(int nIDEvent);
+    bool IsTimerRunning(int id) const;
+
+    // The window as the combat meter uses it.
+    void AppendLogLine(const CLogLineText& line) override;
+    void BeginLogLines() override;
+    void EndLogLines() override;
+    void RewriteDpsRow(int row, std::u16string_view text) override;
+    void RewriteTotalsRow(int row, std::u16string_view text) override;
+    void StartTimer(int id) override;
+    void StopTimer(int id) override;
+    void ReadPartyName(int member, std::u16string& name) const override;
+    std::filesystem::path ReadLogPath() const override;
+    void ShowError(std::u16string_view text, std::u16string_view caption) override;
 
     void OnFindFile();
     void OnStart();
@@ -101,9 +137,29 @@ class CMeterController {
 
   private:
     void HandOverRunButton(int disable, int enable);
+    template <std::size_t N>
+    void RewriteReadout(Readout list, std::array<std::u16string, N>& shown, int row,
+                        std::u16string_view text);
 
     IMeterControls& m_controls;
-    CCombatMeter m_meter;
+
+    // Timer id n runs when m_timerOn[n - 1] does; the beat runs while any does.
+    static constexpr int kTimerCount = TIMER_CLOCK_BASE + kSlotCount - 1;
+    std::array<bool, kTimerCount> m_timerOn{};
+    bool m_beat = false;
+
+    // The texts the readout rows show.
+    std::array<std::u16string, 2 * kSlotCount> m_dpsShown;
+    std::array<std::u16string, kSlotCount> m_totalsShown;
+
+    // The rows of the poll's lines so far, one after another in one text,
+    // handed to the event log at the poll's end; the storage is kept.
+    bool m_bLogBatch = false;
+    std::u16string m_batchText;
+    std::vector<std::size_t> m_batchEnds; // where each row ends in m_batchText
+    std::vector<std::u16string_view> m_batchRows;
+
+    CCombatMeter m_meter; // last: it is the window's from its construction on
 };
 
 } // namespace tallowick::ui

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
         ShowWindow(dlg.Create(), SW_HIDE);
         const double before = PrivateMiB();
         Report("window log (AppendLogLine)", rows,
-               [&] { dlg.AppendLogLine(CLogLineText(kRow)); });
+               [&] { dlg.Controller().AppendLogLine(CLogLineText(kRow)); });
         const auto count = static_cast<long>(SendMessageW(
             GetDlgItem(dlg.GetSafeHwnd(), tallowick::ui::IDC_LOG_LIST), LB_GETCOUNT, 0, 0));
         std::printf("%-34s %10.1f MiB private memory for %ld rows (texts alone: %.1f MiB)\n", "",

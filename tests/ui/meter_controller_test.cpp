@@ -1,15 +1,19 @@
-// The meter window's commands on a fake of its controls, for every toolkit at
-// once: the run states and the focus between Start and Stop, what Stop ends
-// and resets, the file choice, the two caption toggles, the opacity, and the
-// window's menu commands. Each case is a list of steps; the expected state
-// follows the last one.
+// The meter window's behaviour on a fake of its controls, for every toolkit
+// at once: its start-up, the run states and the focus between Start and
+// Stop, what Stop ends and resets, the file choice, the two caption toggles,
+// the opacity, the window's menu commands, the timers on their beat, the
+// event log's rows and the readout rows' rewrites. Each case is a list of
+// steps; the expected state follows the last one.
 #include "log_file_choice.h"
 #include "meter_commands.h"
 #include "meter_controller.h"
+#include "readout_rows.h"
 #include "resource_ids.h"
+#include "text_encoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +23,7 @@
 #include <ostream>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,22 +39,32 @@ namespace {
 // the focus leaves the focus on no control, as the Win32 dialog does.
 class CFakeControls final : public IMeterControls {
   public:
-    void AppendLogLine(const CLogLineText&) override {}
-    void RewriteDpsRow(int, std::u16string_view) override {}
-    void RewriteTotalsRow(int, std::u16string_view) override {}
-    void StartTimer(int id) override {
-        Record("StartTimer", id);
-        timers.insert(id);
+    void ReadPartyName(int member, std::u16string& name) const override {
+        name = member == 1 ? partyName : u"";
     }
-    void StopTimer(int id) override {
-        Record("StopTimer", id);
-        timers.erase(id);
-    }
-    void ReadPartyName(int, std::u16string& name) const override { name.clear(); }
     fs::path ReadLogPath() const override { return fs::path(logPath); }
     void ShowError(std::u16string_view, std::u16string_view) override {
         Record("ErrorBox");
         ++errorBoxes;
+    }
+    void AppendLogRows(std::span<const std::u16string_view> rows) override {
+        Record("LogRows", static_cast<int>(rows.size()));
+        logRows.insert(logRows.end(), rows.begin(), rows.end());
+    }
+    void AddReadoutRow(Readout list, std::u16string_view text) override {
+        Record(list == Readout::Dps ? "AddDpsRow" : "AddTotalsRow");
+        Readouts(list).emplace_back(text);
+    }
+    void RewriteReadoutRow(Readout list, int row, std::u16string_view text) override {
+        Record(list == Readout::Dps ? "DpsRow" : "TotalsRow", row);
+        Readouts(list).at(static_cast<std::size_t>(row)) = text;
+    }
+    void RunBeat(bool run) override {
+        Record(run ? "BeatOn" : "BeatOff");
+        beat = run;
+    }
+    std::vector<std::u16string>& Readouts(Readout list) {
+        return list == Readout::Dps ? dpsRows : totalsRows;
     }
 
     void EnableButton(int id, bool enable) override {
@@ -75,6 +90,11 @@ class CFakeControls final : public IMeterControls {
     void SetLogPath(std::u16string_view path) override {
         Record("SetLogPath");
         logPath = path;
+    }
+    void SetUpOpacitySlider(const SliderScale& scale) override {
+        Record("Slider");
+        sliderScale = scale;
+        slider = scale.start;
     }
     int OpacityPosition() const override { return slider; }
     void SetAlpha(int value) override {
@@ -106,7 +126,12 @@ class CFakeControls final : public IMeterControls {
     }
 
     std::vector<std::string> calls;
-    std::set<int> timers;
+    bool beat = false;
+    std::u16string partyName; // party field 1; the others stay empty
+    std::vector<std::u16string> logRows;
+    std::vector<std::u16string> dpsRows;
+    std::vector<std::u16string> totalsRows;
+    SliderScale sliderScale;
     std::map<int, bool> enabled{{IDC_START, false}, {IDC_STOP, false}};
     int focus = IDC_FIND_FILE;
     std::map<int, std::u16string> captions{{IDC_TOPMOST, std::u16string(kTopmostOff)},
@@ -123,15 +148,39 @@ class CFakeControls final : public IMeterControls {
     std::u16string clipboard;
 };
 
-// A log that exists (one line) and one that does not.
-enum class File { None, Log, Missing };
+// A log that exists (one line) and one that does not; logs whose last line
+// (the one a first poll counts) is the player's damage or an experience line.
+enum class File { None, Log, Missing, DamageLast, ExperienceLast };
 constexpr std::string_view kLogText = "2026.12.15 20:13:05 : hello\r\n";
+constexpr std::string_view kDamageLast = "2026.12.15 20:13:05 : 고블린에게 1,234의 대미지를 줬습니다.\r\n";
+constexpr std::string_view kExperienceLast = "2026.12.15 20:13:05 : 1,200만큼의 경험치를 얻었습니다.\r\n";
+
+// Text as the game writes it, in code page 949.
+std::string Cp949(std::string_view utf8) {
+    CTextEncoder encoder;
+    std::string bytes;
+    encoder.Encode(utf8, bytes);
+    return bytes;
+}
 constexpr auto kLogSize = static_cast<std::int64_t>(kLogText.size());
 
+// The window as it has started up.
 struct World {
+    World() {
+        controller.OnInitDialog();
+        controls.calls.clear();
+    }
     CFakeControls controls;
     CMeterController controller{controls};
     std::map<File, std::u16string> paths;
+
+    std::set<int> RunningTimers() const {
+        std::set<int> running;
+        for (int id = 0; id <= TIMER_CLOCK_BASE + kSlotCount; ++id)
+            if (controller.IsTimerRunning(id))
+                running.insert(id);
+        return running;
+    }
 };
 
 using Step = std::function<void(World&)>;
@@ -188,6 +237,31 @@ Step DamageThenExperience() {
             u"2026.12.15 20:13:15 : 1,200만큼의 경험치를 얻었습니다.\n");
     };
 }
+// A tick of the window's beat.
+Step Beat() {
+    return [](World& w) { w.controller.OnBeat(); };
+}
+// The combat meter starts or stops a timer.
+Step StartTimer(int id) {
+    return [id](World& w) { w.controller.StartTimer(id); };
+}
+Step StopTimer(int id) {
+    return [id](World& w) { w.controller.StopTimer(id); };
+}
+// The window is destroyed, and its timer with it.
+Step Destroyed() {
+    return [](World& w) {
+        w.controls.beat = false;
+        w.controller.OnWindowDestroyed();
+    };
+}
+// The player deals no damage: the total stays what it was.
+Step ZeroDamage() {
+    return [](World& w) {
+        w.controller.Meter().ProcessLogLine(
+            u"2026.12.15 20:13:06 : 고블린에게 0의 대미지를 줬습니다.\n");
+    };
+}
 Step FocusOn(int id) {
     return [id](World& w) { w.controls.focus = id; };
 }
@@ -229,6 +303,9 @@ struct Expected {
     std::int64_t readPos = 0; // where the next poll goes on reading the log
     // What the last step asked of the controls, in order; looked at when given.
     std::vector<std::string> calls;
+    // Readout rows by index, looked at when given.
+    std::map<int, std::u16string_view> dpsRows;
+    std::map<int, std::u16string_view> totalsRows;
 };
 
 struct CommandCase {
@@ -241,10 +318,9 @@ void PrintTo(const CommandCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-const std::vector<std::string> kStartCalls = {"StartTimer 1", "Enable 1009", "Disable 1018"};
-const std::vector<std::string> kStopCalls = {"StopTimer 1", "StopTimer 2", "StopTimer 3",
-                                             "StopTimer 4", "StopTimer 5", "StopTimer 6",
-                                             "StopTimer 7", "Enable 1018", "Disable 1009"};
+// Start and Stop while no other timer runs: the beat starts and stops with the poll.
+const std::vector<std::string> kStartCalls = {"BeatOn", "Enable 1009", "Disable 1018"};
+const std::vector<std::string> kStopCalls = {"BeatOff", "Enable 1018", "Disable 1009"};
 
 class MeterCommands : public ::testing::TestWithParam<CommandCase> {
   protected:
@@ -253,6 +329,8 @@ class MeterCommands : public ::testing::TestWithParam<CommandCase> {
                                 ("tallowick-commands-" + std::to_string(std::random_device{}())));
         fs::create_directories(*s_folder);
         std::ofstream(*s_folder / "Chat.log", std::ios::binary) << kLogText;
+        std::ofstream(*s_folder / "Damage.log", std::ios::binary) << Cp949(kDamageLast);
+        std::ofstream(*s_folder / "Experience.log", std::ios::binary) << Cp949(kExperienceLast);
     }
     static void TearDownTestSuite() {
         std::error_code ignored;
@@ -270,7 +348,9 @@ TEST_P(MeterCommands, StateAfterTheLastStep) {
     World w;
     w.paths = {{File::None, u""},
                {File::Log, (*s_folder / "Chat.log").u16string()},
-               {File::Missing, (*s_folder / "Missing.log").u16string()}};
+               {File::Missing, (*s_folder / "Missing.log").u16string()},
+               {File::DamageLast, (*s_folder / "Damage.log").u16string()},
+               {File::ExperienceLast, (*s_folder / "Experience.log").u16string()}};
     for (const Step& step : c.steps) {
         w.controls.calls.clear();
         step(w);
@@ -281,7 +361,8 @@ TEST_P(MeterCommands, StateAfterTheLastStep) {
     EXPECT_TRUE(f.logPath == w.paths.at(e.path)) << "log path field";
     EXPECT_EQ(f.enabled.at(IDC_START), e.start) << "Start";
     EXPECT_EQ(f.enabled.at(IDC_STOP), e.stop) << "Stop";
-    EXPECT_EQ(f.timers, e.timers);
+    EXPECT_EQ(w.RunningTimers(), e.timers);
+    EXPECT_EQ(f.beat, !e.timers.empty()) << "the beat runs while a timer does";
     EXPECT_EQ(f.focus, e.focus) << "focus";
     EXPECT_EQ(f.topmost, e.topmost) << "topmost";
     EXPECT_TRUE(f.captions.at(IDC_TOPMOST) == e.topmostCaption) << "always-on-top caption";
@@ -299,10 +380,16 @@ TEST_P(MeterCommands, StateAfterTheLastStep) {
     if (!e.calls.empty()) {
         EXPECT_EQ(f.calls, e.calls);
     }
+    for (const auto& [row, text] : e.dpsRows)
+        EXPECT_TRUE(f.dpsRows.at(static_cast<std::size_t>(row)) == text) << "DPS row " << row;
+    for (const auto& [row, text] : e.totalsRows)
+        EXPECT_TRUE(f.totalsRows.at(static_cast<std::size_t>(row)) == text) << "totals row " << row;
 }
 
 constexpr File Log = File::Log;
 constexpr File Missing = File::Missing;
+constexpr File DamageLast = File::DamageLast;
+constexpr File ExperienceLast = File::ExperienceLast;
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, MeterCommands,
@@ -329,7 +416,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {.path = Log, .stop = true, .timers = {1}}},
         CommandCase{"running_again_from_start_reenabled",
                     {Choose(Log), Press(IDC_START), Choose(Log), Press(IDC_START)},
-                    {.path = Log, .stop = true, .timers = {1}, .calls = kStartCalls}},
+                    {.path = Log,
+                     .stop = true,
+                     .timers = {1},
+                     .calls = {"Enable 1009", "Disable 1018"}}},
         CommandCase{"ready_after_stop",
                     {Choose(Log), Press(IDC_START), Press(IDC_STOP)},
                     {.path = Log, .start = true, .calls = kStopCalls}},
@@ -360,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .stop = true,
                      .timers = {1},
                      .focus = IDC_STOP,
-                     .calls = {"StartTimer 1", "Enable 1009", "Focus 1009", "Disable 1018"}}},
+                     .calls = {"BeatOn", "Enable 1009", "Focus 1009", "Disable 1018"}}},
         CommandCase{"stop_hands_its_focus_to_start",
                     {Choose(Log), Press(IDC_START), FocusOn(IDC_STOP), Press(IDC_STOP)},
                     {.path = Log, .start = true, .focus = IDC_START}},
@@ -451,6 +541,87 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{
             "opacity_away_and_back_to_70", {Slide(40), Slide(100), Slide(70)}, {.alpha = 178}},
 
+        // ---- Timers 1 to 7 on the window's one beat ----
+        CommandCase{
+            "a_timer_starts_the_beat", {StartTimer(3)}, {.timers = {3}, .calls = {"BeatOn"}}},
+        CommandCase{"a_running_timer_started_again_is_not_doubled",
+                    {StartTimer(3), StartTimer(3)},
+                    {.timers = {3}, .calls = {}}},
+        CommandCase{"a_second_timer_shares_the_beat",
+                    {StartTimer(3), StartTimer(7)},
+                    {.timers = {3, 7}, .calls = {}}},
+        CommandCase{"the_last_timer_stopped_stops_the_beat",
+                    {StartTimer(1), StartTimer(4), StopTimer(1), StopTimer(4)},
+                    {.calls = {"BeatOff"}}},
+        CommandCase{"one_of_two_stopped_keeps_the_beat",
+                    {StartTimer(1), StartTimer(4), StopTimer(1)},
+                    {.timers = {4}, .calls = {}}},
+        CommandCase{"stopping_a_stopped_timer_does_nothing",
+                    {StartTimer(5), StopTimer(5), StopTimer(5)},
+                    {.calls = {}}},
+        CommandCase{"ids_outside_1_to_7_are_no_timers",
+                    {StartTimer(0), StartTimer(8), StopTimer(-1)},
+                    {.calls = {}}},
+        CommandCase{"no_timer_runs_once_the_window_is_gone",
+                    {StartTimer(1), StartTimer(2), Destroyed()},
+                    {.calls = {}}},
+        CommandCase{"a_timer_after_the_window_was_gone_starts_the_beat_again",
+                    {StartTimer(1), Destroyed(), StartTimer(2)},
+                    {.timers = {2}, .calls = {"BeatOn"}}},
+        CommandCase{"a_beat_runs_the_clocks_in_id_order",
+                    {StartTimer(TIMER_CLOCK_BASE + 1), Damage(), Beat()},
+                    {.timers = {2, 3},
+                     .total = 1234,
+                     .calls = {"DpsRow 0", "DpsRow 1", "DpsRow 2", "DpsRow 3"},
+                     .dpsRows = {{0, u"0.1초"}, {1, u"나의 DPS: 12340.000"}, {2, u"0.1초"}}}},
+        CommandCase{"a_clock_the_poll_starts_ticks_first_at_the_next_beat",
+                    {Choose(DamageLast), Press(IDC_START), Beat()},
+                    {.path = DamageLast,
+                     .stop = true,
+                     .timers = {1, 2},
+                     .total = 1234,
+                     .readPos = static_cast<std::int64_t>(Cp949(kDamageLast).size()),
+                     .calls = {"TotalsRow 0", "LogRows 1"}, // the poll's rows at its end
+                     .dpsRows = {{0, u"0.0초"}}}},
+        CommandCase{"the_poll_s_clock_at_the_beat_after",
+                    {Choose(DamageLast), Press(IDC_START), Beat(), Beat()},
+                    {.path = DamageLast,
+                     .stop = true,
+                     .timers = {1, 2},
+                     .total = 1234,
+                     .readPos = static_cast<std::int64_t>(Cp949(kDamageLast).size()),
+                     .calls = {"DpsRow 0", "DpsRow 1"},
+                     .dpsRows = {{0, u"0.1초"}, {1, u"나의 DPS: 12340.000"}}}},
+        CommandCase{"a_clock_the_poll_stops_is_skipped_in_that_beat",
+                    {Damage(), Choose(ExperienceLast), Press(IDC_START), Beat()},
+                    {.path = ExperienceLast,
+                     .stop = true,
+                     .timers = {1},
+                     .total = 1234,
+                     .readPos = static_cast<std::int64_t>(Cp949(kExperienceLast).size()),
+                     .calls = {"LogRows 1"},
+                     .dpsRows = {{0, u"0.0초"}}}},
+
+        // ---- A readout row is rewritten only when its text changes ----
+        CommandCase{"damage_rewrites_the_totals_row",
+                    {Damage()},
+                    {.timers = {2},
+                     .total = 1234,
+                     .calls = {"LogRows 1", "BeatOn", "TotalsRow 0"},
+                     .totalsRows = {{0, u"나의 총 데미지: 1234"}}}},
+        CommandCase{"no_damage_leaves_the_totals_row",
+                    {ZeroDamage()},
+                    {.timers = {2},
+                     .calls = {"LogRows 1", "BeatOn"},
+                     .totalsRows = {{0, u"나의 총 데미지: 0"}}}},
+        CommandCase{"the_same_total_after_stop_leaves_the_row",
+                    {Damage(), Press(IDC_STOP), Damage()},
+                    {.start = true,
+                     .timers = {2},
+                     .total = 1234,
+                     .calls = {"LogRows 1", "BeatOn"},
+                     .totalsRows = {{0, u"나의 총 데미지: 1234"}}}},
+
         // ---- System commands: the id masked with 0xFFF0 ----
         CommandCase{"sys_0x0010_opens_about",
                     {SysCommand(0x0010)},
@@ -483,6 +654,147 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CommandCase>& testCase) {
         return std::string(testCase.param.name);
     });
+
+// Start-up, in order: the window's alpha, the slider's scale at the position
+// that gives that alpha, then the readout lists' first rows; the event log
+// stays empty and no timer runs.
+TEST(MeterStartUp, AlphaSliderThenReadoutRows) {
+    CFakeControls controls;
+    CMeterController controller(controls);
+    controller.OnInitDialog();
+
+    std::vector<std::string> expected = {"SetAlpha 178", "Slider"};
+    expected.insert(expected.end(), 12, "AddDpsRow");
+    expected.insert(expected.end(), 6, "AddTotalsRow");
+    EXPECT_EQ(controls.calls, expected);
+    EXPECT_EQ(controls.sliderScale, (SliderScale{40, 100, 70, 10, 1, 10}));
+    EXPECT_EQ(OpacityAlpha(controls.sliderScale.start), controls.alpha);
+    const std::vector<std::u16string> dps(rows::InitialDpsRows().begin(),
+                                          rows::InitialDpsRows().end());
+    const std::vector<std::u16string> totals(rows::InitialTotalsRows().begin(),
+                                             rows::InitialTotalsRows().end());
+    EXPECT_TRUE(controls.dpsRows == dps);
+    EXPECT_TRUE(controls.totalsRows == totals);
+    EXPECT_TRUE(controls.dpsRows.front() == u"0.0초");
+    EXPECT_TRUE(controls.totalsRows.back() == u"파티원5의 총 데미지: 0");
+    EXPECT_TRUE(controls.logRows.empty());
+    EXPECT_FALSE(controls.beat);
+}
+
+struct RowCase {
+    const char* name;
+    std::u16string_view line;
+    std::u16string_view row;
+};
+
+class EventLogRowText : public ::testing::TestWithParam<RowCase> {};
+
+// A row shows its line without the one line feed that ended it in the file.
+TEST_P(EventLogRowText, WithoutTheLineFeed) {
+    EXPECT_TRUE(CMeterController::EventLogRow(GetParam().line) == GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EventLogRowText,
+    ::testing::Values(RowCase{"a_whole_line", u"고블린에게 5의 대미지를 줬습니다.\n",
+                              u"고블린에게 5의 대미지를 줬습니다."},
+                      RowCase{"a_line_without_its_line_feed", u"끝나지 않은 줄", u"끝나지 않은 줄"},
+                      RowCase{"only_the_last_line_feed", u"a\n\n", u"a\n"},
+                      RowCase{"a_carriage_return_before_it_stays", u"a\r\n", u"a\r"},
+                      RowCase{"a_line_feed_inside_stays", u"a\nb", u"a\nb"},
+                      RowCase{"a_line_feed_alone", u"\n", u""},
+                      RowCase{"empty", u"", u""}),
+    [](const ::testing::TestParamInfo<RowCase>& c) { return std::string(c.param.name); });
+
+struct LogRowsCase {
+    const char* name;
+    // What the game writes (UTF-8 here, code page 949 in the file) before
+    // each poll after the first.
+    std::vector<std::string_view> writes;
+    // The rows each poll hands the event log, in one call; a poll with none makes no call.
+    std::vector<std::vector<std::u16string_view>> polls;
+};
+
+class EventLogRows : public ::testing::TestWithParam<LogRowsCase> {};
+
+// The polls of a running window: every echoed line is a row, in the file's
+// order, without its line end, and a poll's rows reach the event log at once.
+TEST_P(EventLogRows, OneCallAPollWithEveryRow) {
+    const LogRowsCase& c = GetParam();
+    const fs::path log = fs::temp_directory_path() /
+                         ("tallowick-rows-" + std::to_string(std::random_device{}()) + ".log");
+    std::ofstream(log, std::ios::binary) << "2026.12.15 20:13:00 : hello\r\n";
+    CFakeControls controls;
+    controls.partyName = u"키라";
+    CMeterController controller(controls);
+    controller.OnInitDialog();
+    controls.dialogAnswer = log.u16string();
+    controller.OnFindFile();
+    controller.OnStart();
+    controller.OnBeat(); // the first poll: the last line, which counts nothing
+    ASSERT_TRUE(controls.logRows.empty());
+
+    ASSERT_EQ(c.writes.size(), c.polls.size());
+    for (std::size_t poll = 0; poll < c.polls.size(); ++poll) {
+        std::ofstream(log, std::ios::binary | std::ios::app) << Cp949(c.writes[poll]);
+        const std::size_t before = controls.logRows.size();
+        controls.calls.clear();
+        controller.OnBeat();
+        const std::vector<std::u16string> rows(controls.logRows.begin() + static_cast<long>(before),
+                                               controls.logRows.end());
+        const std::vector<std::u16string> expected(c.polls[poll].begin(), c.polls[poll].end());
+        EXPECT_TRUE(rows == expected) << "poll " << poll;
+        const auto handed =
+            std::count_if(controls.calls.begin(), controls.calls.end(),
+                          [](const std::string& call) { return call.starts_with("LogRows"); });
+        EXPECT_EQ(handed, expected.empty() ? 0 : 1) << "poll " << poll;
+    }
+    std::error_code ignored;
+    fs::remove(log, ignored);
+}
+
+constexpr std::u16string_view kHit1 = u"2026.12.15 20:13:01 : 고블린에게 1의 대미지를 줬습니다.";
+constexpr std::u16string_view kHit2 = u"2026.12.15 20:13:02 : 고블린에게 2의 대미지를 줬습니다.";
+constexpr std::u16string_view kKiraHit = u"2026.12.15 20:13:03 : 키라가 고블린에게 3의 대미지를 줬습니다.";
+constexpr std::u16string_view kExperience = u"2026.12.15 20:13:04 : 1,200만큼의 경험치를 얻었습니다.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EventLogRows,
+    ::testing::Values(
+        LogRowsCase{"carriage_return_and_line_feed",
+                    {"2026.12.15 20:13:01 : 고블린에게 1의 대미지를 줬습니다.\r\n"
+                     "2026.12.15 20:13:02 : 고블린에게 2의 대미지를 줬습니다.\r\n"},
+                    {{kHit1, kHit2}}},
+        LogRowsCase{"line_feed_alone",
+                    {"2026.12.15 20:13:01 : 고블린에게 1의 대미지를 줬습니다.\n"},
+                    {{kHit1}}},
+        LogRowsCase{"member_and_experience_in_order",
+                    {"2026.12.15 20:13:03 : 키라가 고블린에게 3의 대미지를 줬습니다.\r\n"
+                     "2026.12.15 20:13:03 : 접속\r\n"
+                     "2026.12.15 20:13:04 : 1,200만큼의 경험치를 얻었습니다.\r\n"},
+                    {{kKiraHit, kExperience}}},
+        LogRowsCase{"lines_that_count_nothing_make_no_call",
+                    {"2026.12.15 20:13:03 : 접속\r\n",
+                     "2026.12.15 20:13:01 : 고블린에게 1의 대미지를 줬습니다.\r\n"},
+                    {{}, {kHit1}}},
+        LogRowsCase{"an_unfinished_line_waits_for_its_end",
+                    {"2026.12.15 20:13:01 : 고블린에게 1의 대미지를 줬습니다.\r\n"
+                     "2026.12.15 20:13:02 : 고블린에게 2의",
+                     " 대미지를 줬습니다.\r\n"},
+                    {{kHit1}, {kHit2}}}),
+    [](const ::testing::TestParamInfo<LogRowsCase>& c) { return std::string(c.param.name); });
+
+// A line counted outside a poll is a row of its own, at once.
+TEST(EventLogRowsOutsideAPoll, EachLineAtOnce) {
+    CFakeControls controls;
+    CMeterController controller(controls);
+    controller.OnInitDialog();
+    controller.Meter().ProcessLogLine(std::u16string(kHit1) + u"\n");
+    controller.Meter().ProcessLogLine(std::u16string(kHit2));
+    const std::vector<std::u16string> rows = {std::u16string(kHit1), std::u16string(kHit2)};
+    EXPECT_TRUE(controls.logRows == rows);
+    EXPECT_EQ(std::count(controls.calls.begin(), controls.calls.end(), "LogRows 1"), 2);
+}
 
 // The menu holds the About item, then the history and the copy of the last
 // fight; every item's id leaves the system's four low bits free, and

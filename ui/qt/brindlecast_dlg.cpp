@@ -7,7 +7,6 @@
 #include "main_frame_icon.h"
 #include "meter_commands.h"
 #include "meter_template.h"
-#include "readout_rows.h"
 #include "resource_ids.h"
 
 #include <QClipboard>
@@ -24,7 +23,6 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
-#include <algorithm>
 
 namespace tallowick::ui {
 
@@ -108,78 +106,44 @@ void CBrindlecastDlg::OnInitDialog() {
     DoDataExchange();
     AppendMenuItems();
     setWindowIcon(m_hIcon);
-
-    SetAlpha(kInitialAlpha);
-    m_sldOpacity->setRange(kOpacityMin, kOpacityMax);
-    m_sldOpacity->setValue(kOpacityStart);
-    m_sldOpacity->setTickInterval(kOpacityTicks);
-    m_sldOpacity->setSingleStep(kOpacityLine);
-    m_sldOpacity->setPageStep(kOpacityPage);
-
-    for (const std::u16string_view row : rows::InitialDpsRows())
-        m_lstDps->AddString(ToQString(row));
-    for (const std::u16string_view row : rows::InitialTotalsRows())
-        m_lstTotals->AddString(ToQString(row));
-
+    m_controller.OnInitDialog();
     // The first enabled tab stop.
     Button(IDC_FIND_FILE)->setFocus();
 }
 
 QPushButton* CBrindlecastDlg::Button(int id) const { return DlgItem<QPushButton>(*this, id); }
 
-// ---- Window operations of the combat meter ----
-
-void CBrindlecastDlg::AppendLogLine(const CLogLineText& line) {
-    const int row = m_lstLog->AddString(ToQString(line.Text()));
-    if (m_bLogBatch)
-        m_nLastBatchRow = row;
-    else
-        m_lstLog->SetCurSel(row);
+CListBox* CBrindlecastDlg::ReadoutList(Readout list) const {
+    return list == Readout::Dps ? m_lstDps : m_lstTotals;
 }
 
-void CBrindlecastDlg::BeginLogLines() {
-    m_bLogBatch = true;
-    m_nLastBatchRow = -1;
-}
+// ---- What the window shows and reads for the combat meter ----
 
-// The rows were added without scrolling; selecting the last one scrolls it
+// The rows are added without scrolling; selecting the last one scrolls it
 // into view, and the list repaints once, after the poll.
-void CBrindlecastDlg::EndLogLines() {
-    if (m_nLastBatchRow >= 0)
-        m_lstLog->SetCurSel(m_nLastBatchRow);
-    m_bLogBatch = false;
-    m_nLastBatchRow = -1;
+void CBrindlecastDlg::AppendLogRows(std::span<const std::u16string_view> rows) {
+    int last = -1;
+    for (const std::u16string_view row : rows)
+        last = m_lstLog->AddString(ToQString(row));
+    if (last >= 0)
+        m_lstLog->SetCurSel(last);
+}
+
+void CBrindlecastDlg::AddReadoutRow(Readout list, std::u16string_view text) {
+    ReadoutList(list)->AddString(ToQString(text));
 }
 
 // A row is rewritten in place: the result of deleting it and inserting the
-// new text at the same index, with only that row repainted, if it changed.
-void CBrindlecastDlg::RewriteDpsRow(int row, std::u16string_view text) {
-    m_lstDps->ReplaceString(row, ToQString(text));
+// new text at the same index, with only that row repainted.
+void CBrindlecastDlg::RewriteReadoutRow(Readout list, int row, std::u16string_view text) {
+    ReadoutList(list)->ReplaceString(row, ToQString(text));
 }
 
-void CBrindlecastDlg::RewriteTotalsRow(int row, std::u16string_view text) {
-    m_lstTotals->ReplaceString(row, ToQString(text));
-}
-
-void CBrindlecastDlg::StartTimer(int id) {
-    if (id < 1 || id > kTimerCount)
-        return;
-    m_bTimerOn[static_cast<std::size_t>(id - 1)] = true;
-    if (!m_beat.isActive())
-        m_beat.start(kTimerPeriodMs, Qt::PreciseTimer, this);
-}
-
-void CBrindlecastDlg::StopTimer(int id) {
-    if (id < 1 || id > kTimerCount)
-        return;
-    m_bTimerOn[static_cast<std::size_t>(id - 1)] = false;
-    // No wakeups while nothing runs.
-    if (std::find(m_bTimerOn.begin(), m_bTimerOn.end(), true) == m_bTimerOn.end())
+void CBrindlecastDlg::RunBeat(bool run) {
+    if (!run)
         m_beat.stop();
-}
-
-bool CBrindlecastDlg::IsTimerRunning(int id) const {
-    return id >= 1 && id <= kTimerCount && m_bTimerOn[static_cast<std::size_t>(id - 1)];
+    else if (!m_beat.isActive())
+        m_beat.start(kTimerPeriodMs, Qt::PreciseTimer, this);
 }
 
 void CBrindlecastDlg::ReadPartyName(int member, std::u16string& name) const {
@@ -216,16 +180,7 @@ void CBrindlecastDlg::timerEvent(QTimerEvent* event) {
         QDialog::timerEvent(event);
 }
 
-void CBrindlecastDlg::OnBeat() {
-    const std::array<bool, kTimerCount> due = m_bTimerOn;
-    for (int id = 1; id <= kTimerCount; ++id) {
-        const auto index = static_cast<std::size_t>(id - 1);
-        if (due[index] && m_bTimerOn[index]) // a timer stopped earlier in this beat is skipped
-            OnTimer(id);
-    }
-}
-
-void CBrindlecastDlg::OnTimer(int nIDEvent) { m_controller.OnTimer(nIDEvent); }
+void CBrindlecastDlg::OnBeat() { m_controller.OnBeat(); }
 
 // ---- Commands ----
 
@@ -272,6 +227,14 @@ void CBrindlecastDlg::EnablePartyFields(bool enable) {
 void CBrindlecastDlg::SetLogPath(std::u16string_view path) {
     m_edtLogPath->setText(ToQString(path));
     m_edtLogPath->setCursorPosition(0); // the path's start in view, as a native field shows it
+}
+
+void CBrindlecastDlg::SetUpOpacitySlider(const SliderScale& scale) {
+    m_sldOpacity->setRange(scale.min, scale.max);
+    m_sldOpacity->setValue(scale.start);
+    m_sldOpacity->setTickInterval(scale.tickFrequency);
+    m_sldOpacity->setSingleStep(scale.lineSize);
+    m_sldOpacity->setPageStep(scale.pageSize);
 }
 
 int CBrindlecastDlg::OpacityPosition() const { return m_sldOpacity->value(); }

@@ -31,19 +31,19 @@ public:
     // Replaces the open-file dialog that "파일 찾기" shows.
     void SetLogFileDialog(LogFileDialog dialog);
 
-    bool IsTimerRunning(int id) const;
+    // The window's behaviour behind its controls: its commands, its timers
+    // and the combat meter, which it shows.
+    CMeterController& Controller() { return m_controller; }
+    bool IsTimerRunning(int id) const { return m_controller.IsTimerRunning(id); }
 
-    // The window operations the combat meter uses.
-    void AppendLogLine(const CLogLineText& line) override;
-    void BeginLogLines() override;
-    void EndLogLines() override;
-    void RewriteDpsRow(int row, std::u16string_view text) override;
-    void RewriteTotalsRow(int row, std::u16string_view text) override;
-    void StartTimer(int id) override;
-    void StopTimer(int id) override;
+    // What the window shows and reads for the combat meter.
     void ReadPartyName(int member, std::u16string& name) const override;
     std::filesystem::path ReadLogPath() const override;
     void ShowError(std::u16string_view text, std::u16string_view caption) override;
+    void AppendLogRows(std::span<const std::u16string_view> rows) override;
+    void AddReadoutRow(Readout list, std::u16string_view text) override;
+    void RewriteReadoutRow(Readout list, int row, std::u16string_view text) override;
+    void RunBeat(bool run) override;
 
     // The controls the commands use.
     void EnableButton(int id, bool enable) override;
@@ -53,6 +53,7 @@ public:
     void SetButtonCaption(int id, std::u16string_view caption) override;
     void EnablePartyFields(bool enable) override;
     void SetLogPath(std::u16string_view path) override;
+    void SetUpOpacitySlider(const SliderScale& scale) override;
     int OpacityPosition() const override;
     void SetAlpha(int alpha) override;
     void SetTopmost(bool topmost) override;
@@ -80,7 +81,6 @@ private:
     void OnInitDialog();
     void AppendMenuItems();
     void AddShortcuts();
-    void OnTimer(int nIDEvent);
     void OnBeat();
 
     void OnFindFile();
@@ -92,6 +92,7 @@ private:
     void OnOpacityReleased();
 
     QPushButton* Button(int id) const;
+    CListBox* ReadoutList(Readout list) const;
 
     QIcon m_hIcon;
     QLineEdit* m_edtLogPath = nullptr;
@@ -100,19 +101,11 @@ private:
     CListBox* m_lstTotals = nullptr;
     std::array<QLineEdit*, kPartySize> m_edtParty{};
     QSlider* m_sldOpacity = nullptr;
-    // Within the lines of one poll the last row appended is selected once, at the end.
-    bool m_bLogBatch = false;
-    int m_nLastBatchRow = -1;
 
-    // The window timers 1 to 7 tick together on one 100 ms beat, so the poll
-    // and any number of clocks cost one wakeup and at most one repaint per
-    // tick. Each beat runs, in id order, the timers that were on when it began:
-    // a clock that the poll starts ticks first at the next beat, 100 ms later,
-    // as a timer of its own would; one started by a command between beats
-    // ticks first at the next beat. Timer id n is on when m_bTimerOn[n - 1] is.
-    static constexpr int kTimerCount = TIMER_CLOCK_BASE + kSlotCount - 1;
+    // The window timers 1 to 7 tick together on this one 100 ms beat, so the
+    // poll and any number of clocks cost one wakeup and at most one repaint
+    // per tick.
     QBasicTimer m_beat;
-    std::array<bool, kTimerCount> m_bTimerOn{};
     // The log path field's text in the file system's form, converted when
     // the field changes rather than at every poll.
     std::filesystem::path m_logPath;

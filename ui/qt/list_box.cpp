@@ -163,7 +163,7 @@ void CListBox::paintEvent(QPaintEvent* event) {
         if (selected)
             painter.fillRect(rowRect, colours.brush(QPalette::Highlight));
         painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        // Rows keep their line feed; a single-line draw shows it as a space.
+        // A row is one line of text: a single-line draw, as the platform's list box.
         painter.drawText(rowRect.adjusted(kTextMargin, 0, 0, 0),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          m_rows[static_cast<std::size_t>(row)]);

@@ -5,7 +5,6 @@
 #include "dialog_template_builder.h"
 #include "meter_commands.h"
 #include "meter_template.h"
-#include "readout_rows.h"
 #include "resource_ids.h"
 #include "window_placement.h"
 
@@ -109,9 +108,8 @@ INT_PTR CALLBACK CBrindlecastDlg::DialogProc(HWND dialog, UINT message, WPARAM w
         self->m_messageFilter.reset();
         self->m_history.reset(); // its window went with this one, which owned it
         self->m_hWnd = nullptr;
-        self->m_timerRunning.fill(false); // the window's timers end with it
-        self->m_bBeat = false;
-        self->m_fittedFonts.clear();      // the controls that used them are gone
+        self->m_controller.OnWindowDestroyed(); // the window's timer ends with it
+        self->m_fittedFonts.clear(); // the controls that used them are gone
         return FALSE;
     }
     return self->OnMessage(message, wParam, lParam);
@@ -167,22 +165,7 @@ BOOL CBrindlecastDlg::OnInitDialog() {
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
-    SetAlpha(kInitialAlpha);
-    SendMessageW(m_sldOpacity, TBM_SETRANGEMIN, FALSE, kOpacityMin);
-    SendMessageW(m_sldOpacity, TBM_SETRANGEMAX, FALSE, kOpacityMax);
-    SendMessageW(m_sldOpacity, TBM_SETPOS, TRUE, kOpacityStart);
-    SendMessageW(m_sldOpacity, TBM_SETTICFREQ, kOpacityTicks, 0);
-    SendMessageW(m_sldOpacity, TBM_SETLINESIZE, 0, kOpacityLine);
-    SendMessageW(m_sldOpacity, TBM_SETPAGESIZE, 0, kOpacityPage);
-
-    for (const std::u16string_view row : rows::InitialDpsRows()) {
-        AddRow(m_lstDps, row);
-        m_dpsShown.push_back(ToWide(row));
-    }
-    for (const std::u16string_view row : rows::InitialTotalsRows()) {
-        AddRow(m_lstTotals, row);
-        m_totalsShown.push_back(ToWide(row));
-    }
+    m_controller.OnInitDialog();
 
     m_fittedFonts = FitStaticTexts(m_hWnd, MeterTemplate());
     // The template gives no position: the window opens in the middle of the screen.
@@ -256,52 +239,42 @@ bool CBrindlecastDlg::OnPaint() {
     return true;
 }
 
-// ---- Window operations of the combat meter ----
+// ---- What the window shows and reads for the combat meter ----
 
-void CBrindlecastDlg::AppendLogLine(const CLogLineText& line) {
-    // The list box keeps the row's text, so a screen reader or another program
-    // reads it back with LB_GETTEXT. The line feed is not part of what is shown.
-    std::u16string_view text = line.Text();
-    if (!text.empty() && text.back() == u'\n')
-        text.remove_suffix(1);
-    const std::wstring wide = ToWide(text);
-    if (m_bLogBatch && m_nLastBatchRow < 0) { // the batch's first row: no drawing until its end
-        m_nTopBeforeBatch = SendMessageW(m_lstLog, LB_GETTOPINDEX, 0, 0);
-        m_nSelBeforeBatch = SendMessageW(m_lstLog, LB_GETCURSEL, 0, 0);
-        m_nFirstBatchRow = SendMessageW(m_lstLog, LB_GETCOUNT, 0, 0);
-        SendMessageW(m_lstLog, WM_SETREDRAW, FALSE, 0);
-    }
-    const LRESULT row =
-        SendMessageW(m_lstLog, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-    if (m_bLogBatch) {
-        if (row >= 0)
-            m_nLastBatchRow = row;
-    } else if (row >= 0) {
-        SendMessageW(m_lstLog, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-    }
+HWND CBrindlecastDlg::ReadoutList(Readout list) const {
+    return list == Readout::Dps ? m_lstDps : m_lstTotals;
 }
 
-void CBrindlecastDlg::BeginLogLines() {
-    m_bLogBatch = true;
-    m_nLastBatchRow = -1;
-}
-
-// The last row appended is selected, which scrolls it into view, and the list
-// is drawn again once: what it showed moves up by the rows it scrolled, and
-// only the rows that came into view or lost the highlight are painted.
-void CBrindlecastDlg::EndLogLines() {
-    if (m_nLastBatchRow >= 0) {
-        SendMessageW(m_lstLog, LB_SETCURSEL, static_cast<WPARAM>(m_nLastBatchRow), 0);
-        // What was waiting to be painted before the batch (nothing was painted since).
-        const HRGN pending = CreateRectRgn(0, 0, 0, 0);
-        const int pendingKind = pending != nullptr ? GetUpdateRgn(m_lstLog, pending, FALSE) : ERROR;
-        SendMessageW(m_lstLog, WM_SETREDRAW, TRUE, 0);
-        RepaintLogAfterBatch(pending, pendingKind);
-        if (pending != nullptr)
-            DeleteObject(pending);
+// The list box keeps the rows' texts, so a screen reader or another program
+// reads them back with LB_GETTEXT. Drawing is held while they are added and
+// the last one is selected, which scrolls it into view; then the list is drawn
+// again once: what it showed moves up by the rows it scrolled, and only the
+// rows that came into view or lost the highlight are painted.
+void CBrindlecastDlg::AppendLogRows(std::span<const std::u16string_view> rows) {
+    if (rows.empty())
+        return;
+    m_nTopBeforeBatch = SendMessageW(m_lstLog, LB_GETTOPINDEX, 0, 0);
+    m_nSelBeforeBatch = SendMessageW(m_lstLog, LB_GETCURSEL, 0, 0);
+    m_nFirstBatchRow = SendMessageW(m_lstLog, LB_GETCOUNT, 0, 0);
+    SendMessageW(m_lstLog, WM_SETREDRAW, FALSE, 0);
+    LRESULT last = -1;
+    std::wstring wide;
+    for (const std::u16string_view row : rows) {
+        wide.assign(row.begin(), row.end());
+        const LRESULT added =
+            SendMessageW(m_lstLog, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+        if (added >= 0)
+            last = added;
     }
-    m_bLogBatch = false;
-    m_nLastBatchRow = -1;
+    if (last >= 0)
+        SendMessageW(m_lstLog, LB_SETCURSEL, static_cast<WPARAM>(last), 0);
+    // What was waiting to be painted before the rows (nothing was painted since).
+    const HRGN pending = CreateRectRgn(0, 0, 0, 0);
+    const int pendingKind = pending != nullptr ? GetUpdateRgn(m_lstLog, pending, FALSE) : ERROR;
+    SendMessageW(m_lstLog, WM_SETREDRAW, TRUE, 0);
+    RepaintLogAfterBatch(pending, pendingKind);
+    if (pending != nullptr)
+        DeleteObject(pending);
 }
 
 void CBrindlecastDlg::RepaintLogAfterBatch(HRGN pending, int pendingKind) {
@@ -333,33 +306,23 @@ void CBrindlecastDlg::RepaintLogAfterBatch(HRGN pending, int pendingKind) {
         invalidateRow(row);
 }
 
-void CBrindlecastDlg::RewriteDpsRow(int row, std::u16string_view text) {
-    RewriteReadoutRow(m_lstDps, m_dpsShown, row, text);
-}
-
-void CBrindlecastDlg::RewriteTotalsRow(int row, std::u16string_view text) {
-    RewriteReadoutRow(m_lstTotals, m_totalsShown, row, text);
+void CBrindlecastDlg::AddReadoutRow(Readout list, std::u16string_view text) {
+    AddRow(ReadoutList(list), text);
 }
 
 // A list box cannot change a row's text: the row is deleted and inserted
 // again, which marks every row from it to the bottom for repainting. Only the
 // row itself changed: the list's update region is put back to what it was
 // before, plus that row.
-void CBrindlecastDlg::RewriteReadoutRow(HWND list, std::vector<std::wstring>& shown, int row,
-                                        std::u16string_view text) {
-    if (row < 0 || static_cast<std::size_t>(row) >= shown.size())
-        return;
-    std::wstring& current = shown[static_cast<std::size_t>(row)];
-    if (std::u16string_view(reinterpret_cast<const char16_t*>(current.data()), current.size()) ==
-        text)
-        return;
-    current = ToWide(text);
+void CBrindlecastDlg::RewriteReadoutRow(Readout which, int row, std::u16string_view text) {
+    const HWND list = ReadoutList(which);
+    const std::wstring wide = ToWide(text);
     const HRGN pending = CreateRectRgn(0, 0, 0, 0);
     const int pendingKind = pending != nullptr ? GetUpdateRgn(list, pending, FALSE) : ERROR;
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
     SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(row),
-                 reinterpret_cast<LPARAM>(current.c_str()));
+                 reinterpret_cast<LPARAM>(wide.c_str()));
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     RECT rowRect{};
     if (pendingKind != ERROR &&
@@ -376,29 +339,13 @@ void CBrindlecastDlg::RewriteReadoutRow(HWND list, std::vector<std::wstring>& sh
         DeleteObject(pending);
 }
 
-void CBrindlecastDlg::StartTimer(int id) {
-    if (id < 1 || id > static_cast<int>(m_timerRunning.size()) || m_hWnd == nullptr)
+void CBrindlecastDlg::RunBeat(bool run) {
+    if (m_hWnd == nullptr)
         return;
-    m_timerRunning[static_cast<std::size_t>(id - 1)] = true;
-    if (!m_bBeat && SetTimer(m_hWnd, kBeatTimer, kTimerPeriodMs, nullptr) != 0)
-        m_bBeat = true;
-}
-
-void CBrindlecastDlg::StopTimer(int id) {
-    if (id < 1 || id > static_cast<int>(m_timerRunning.size()) || m_hWnd == nullptr)
-        return;
-    m_timerRunning[static_cast<std::size_t>(id - 1)] = false;
-    // No wakeups while nothing runs.
-    if (m_bBeat &&
-        std::find(m_timerRunning.begin(), m_timerRunning.end(), true) == m_timerRunning.end()) {
+    if (run)
+        SetTimer(m_hWnd, kBeatTimer, kTimerPeriodMs, nullptr);
+    else
         KillTimer(m_hWnd, kBeatTimer);
-        m_bBeat = false;
-    }
-}
-
-bool CBrindlecastDlg::IsTimerRunning(int id) const {
-    return id >= 1 && id <= static_cast<int>(m_timerRunning.size()) &&
-           m_timerRunning[static_cast<std::size_t>(id - 1)];
 }
 
 void CBrindlecastDlg::ReadPartyName(int member, std::u16string& name) const {
@@ -426,20 +373,10 @@ void CBrindlecastDlg::ShowError(std::u16string_view text, std::u16string_view ca
 // ---- Timers ----
 
 void CBrindlecastDlg::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent == kBeatTimer) {
-        OnBeat();
-        return;
-    }
-    m_controller.OnTimer(static_cast<int>(nIDEvent));
-}
-
-void CBrindlecastDlg::OnBeat() {
-    const auto due = m_timerRunning;
-    for (int id = 1; id <= static_cast<int>(due.size()); ++id) {
-        const auto index = static_cast<std::size_t>(id - 1);
-        if (due[index] && m_timerRunning[index]) // a timer stopped earlier in this beat is skipped
-            m_controller.OnTimer(id);
-    }
+    if (nIDEvent == kBeatTimer)
+        m_controller.OnBeat();
+    else
+        m_controller.OnTimer(static_cast<int>(nIDEvent));
 }
 
 // ---- Commands ----
@@ -533,6 +470,17 @@ void CBrindlecastDlg::EnablePartyFields(bool enable) {
 
 void CBrindlecastDlg::SetLogPath(std::u16string_view path) {
     SetWindowTextW(m_edtLogPath, ToWide(path).c_str());
+}
+
+// The range without redrawing, then the thumb's position with it, then the
+// ticks and the steps of the keys.
+void CBrindlecastDlg::SetUpOpacitySlider(const SliderScale& scale) {
+    SendMessageW(m_sldOpacity, TBM_SETRANGEMIN, FALSE, scale.min);
+    SendMessageW(m_sldOpacity, TBM_SETRANGEMAX, FALSE, scale.max);
+    SendMessageW(m_sldOpacity, TBM_SETPOS, TRUE, scale.start);
+    SendMessageW(m_sldOpacity, TBM_SETTICFREQ, static_cast<WPARAM>(scale.tickFrequency), 0);
+    SendMessageW(m_sldOpacity, TBM_SETLINESIZE, 0, scale.lineSize);
+    SendMessageW(m_sldOpacity, TBM_SETPAGESIZE, 0, scale.pageSize);
 }
 
 int CBrindlecastDlg::OpacityPosition() const {

@@ -36,19 +36,19 @@ class CBrindlecastDlg final : public IMeterControls {
     // Replaces the open-file dialog that "파일 찾기" shows.
     void SetLogFileDialog(LogFileDialog dialog);
 
-    bool IsTimerRunning(int id) const;
+    // The window's behaviour behind its controls: its commands, its timers
+    // and the combat meter, which it shows.
+    CMeterController& Controller() { return m_controller; }
+    bool IsTimerRunning(int id) const { return m_controller.IsTimerRunning(id); }
 
-    // The window operations the combat meter uses.
-    void AppendLogLine(const CLogLineText& line) override;
-    void BeginLogLines() override;
-    void EndLogLines() override;
-    void RewriteDpsRow(int row, std::u16string_view text) override;
-    void RewriteTotalsRow(int row, std::u16string_view text) override;
-    void StartTimer(int id) override;
-    void StopTimer(int id) override;
+    // What the window shows and reads for the combat meter.
     void ReadPartyName(int member, std::u16string& name) const override;
     std::filesystem::path ReadLogPath() const override;
     void ShowError(std::u16string_view text, std::u16string_view caption) override;
+    void AppendLogRows(std::span<const std::u16string_view> rows) override;
+    void AddReadoutRow(Readout list, std::u16string_view text) override;
+    void RewriteReadoutRow(Readout list, int row, std::u16string_view text) override;
+    void RunBeat(bool run) override;
 
     // The controls the commands use.
     void EnableButton(int id, bool enable) override;
@@ -58,6 +58,7 @@ class CBrindlecastDlg final : public IMeterControls {
     void SetButtonCaption(int id, std::u16string_view caption) override;
     void EnablePartyFields(bool enable) override;
     void SetLogPath(std::u16string_view path) override;
+    void SetUpOpacitySlider(const SliderScale& scale) override;
     int OpacityPosition() const override;
     void SetAlpha(int alpha) override;
     void SetTopmost(bool topmost) override;
@@ -83,18 +84,14 @@ class CBrindlecastDlg final : public IMeterControls {
     bool OnPaint();
     // WM_TIMER: the beat, or a timer id sent by hand, which runs that timer's work.
     void OnTimer(UINT_PTR nIDEvent);
-    void OnBeat();
     bool OnCommand(int id, int code);
     // The window's keys, which the modal loop does not translate: Ctrl+H and
     // Ctrl+Shift+C on any of its controls; and the history window's keys.
     bool PreTranslateMessage(MSG& msg);
 
+    HWND ReadoutList(Readout list) const;
     // After a batch of rows: marks for painting what the batch changed on screen.
     void RepaintLogAfterBatch(HRGN pending, int pendingKind);
-    // A readout row's new text, unless it shows that already; only that row
-    // is repainted.
-    void RewriteReadoutRow(HWND list, std::vector<std::wstring>& shown, int row,
-                           std::u16string_view text);
 
     void OnFindFile();
     void OnStart();
@@ -114,26 +111,15 @@ class CBrindlecastDlg final : public IMeterControls {
     std::array<HWND, kPartySize> m_edtParty{};
     HWND m_sldOpacity = nullptr;
 
-    // The lines of one poll: the event log's drawing is held from the first
-    // row appended, and the last row is selected once, at the end.
-    bool m_bLogBatch = false;
-    LRESULT m_nLastBatchRow = -1;
-    // The list as it was drawn before the batch's first row.
+    // The event log as it was drawn before a batch's first row.
     LRESULT m_nTopBeforeBatch = 0;
     LRESULT m_nSelBeforeBatch = -1;
     LRESULT m_nFirstBatchRow = 0;
-    // The texts the readout rows show, so that an unchanged one is not rewritten.
-    std::vector<std::wstring> m_dpsShown;
-    std::vector<std::wstring> m_totalsShown;
 
-    // The timers 1 to 7 tick together on one 100 ms beat, one window timer:
-    // the poll and any number of clocks cost one wakeup a tick, and what they
-    // change is painted together. Each beat runs, in id order, the timers that
-    // were on when it began; a clock that the poll starts ticks first at the
-    // next beat. Timer id n is on when m_timerRunning[n - 1] is.
+    // The timers 1 to 7 tick together on one 100 ms beat, this one window
+    // timer: the poll and any number of clocks cost one wakeup a tick, and
+    // what they change is painted together.
     static constexpr UINT_PTR kBeatTimer = 0x100;
-    std::array<bool, TIMER_CLOCK_BASE + kSlotCount - 1> m_timerRunning{};
-    bool m_bBeat = false;
     std::vector<FontHandle> m_fittedFonts; // smaller fonts that make long static lines fit
     LogFileDialog m_logFileDialog = ShowLogFileDialog;
     // Made when first opened, and kept (hidden when closed) with the window.

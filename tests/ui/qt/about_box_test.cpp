@@ -151,7 +151,7 @@ void TestAboutBox::meterCountsOnWhileAboutBoxIsOpen() {
         advancedWhileOpen = QTest::qWaitFor([&] { return dps.GetText(0) != start; }, 5000);
         CloseAbout(about, CloseBy::Ok);
     });
-    dlg.StartTimer(TIMER_CLOCK_BASE); // the player's activity clock
+    dlg.Controller().StartTimer(TIMER_CLOCK_BASE); // the player's activity clock
 
     dlg.OnSysCommand(0x0010);
 

@@ -82,7 +82,7 @@ void TestLiveRun::followsTheLogAsItGrows() {
 
     // The first poll takes only the last line already in the file.
     QTRY_COMPARE(totals.GetText(0), Totals(0, {}, 250));
-    QCOMPARE(Rows(events), QStringList{Damage("250") + '\n'});
+    QCOMPARE(Rows(events), QStringList{Damage("250")});
     QCOMPARE(events.GetCurSel(), 0);
     QTRY_VERIFY(Tenths(dps.GetText(0)) >= 1);
 
@@ -98,7 +98,7 @@ void TestLiveRun::followsTheLogAsItGrows() {
     QVERIFY(AppendLines(log, {PartyDamage("키라", "766"), kExperience}));
     QTRY_COMPARE(totals.GetText(1), Totals(1, u"키라", 2000));
     QTRY_COMPARE(events.GetCount(), 4);
-    QCOMPARE(events.GetText(3), kExperience + '\n');
+    QCOMPARE(events.GetText(3), kExperience);
     QCOMPARE(events.GetCurSel(), 3);
     QTRY_VERIFY(!dlg.IsTimerRunning(TIMER_CLOCK_BASE) && !dlg.IsTimerRunning(TIMER_CLOCK_BASE + 1));
 
@@ -112,7 +112,7 @@ void TestLiveRun::followsTheLogAsItGrows() {
     QVERIFY(AppendLines(log, {Damage("5")}));
     Click(dlg, "IDC_START");
     QTRY_COMPARE(totals.GetText(0), Totals(0, {}, 5));
-    QCOMPARE(events.GetText(events.GetCount() - 1), Damage("5") + '\n');
+    QCOMPARE(events.GetText(events.GetCount() - 1), Damage("5"));
 }
 
 void TestLiveRun::fileChosenWhileRunningKeepsTheTallies() {
@@ -155,14 +155,6 @@ QStringList Hits(int first, int last) {
     return lines;
 }
 
-// The rows as the event log keeps them, with their line feeds.
-QStringList Shown(const QStringList& lines) {
-    QStringList rows;
-    for (const QString& line : lines)
-        rows << line + '\n';
-    return rows;
-}
-
 constexpr int kBurst = 2500;
 constexpr auto kPerPoll = static_cast<int>(ui::CMeterController::kMaxLinesPerPoll);
 
@@ -182,14 +174,14 @@ void TestLiveRun::burstShownOverPolls_data() {
     QTest::addColumn<QString>("meanwhile");
     QTest::addColumn<QStringList>("rows"); // the event log at the end
     QTest::addColumn<qint64>("total");     // the player's total at the end
-    QTest::newRow("alone") << QString() << Shown(Hits(1, kBurst)) << SumTo(kBurst);
+    QTest::newRow("alone") << QString() << Hits(1, kBurst) << SumTo(kBurst);
     // Lines the game writes meanwhile come after the burst's.
     QTest::newRow("more lines meanwhile")
-        << QStringLiteral("more lines") << Shown(Hits(1, kBurst + 5)) << SumTo(kBurst + 5);
+        << QStringLiteral("more lines") << Hits(1, kBurst + 5) << SumTo(kBurst + 5);
     // Stop drops the lines not shown yet (they were read); the next poll is a
     // first poll, of the last line written since, on a zeroed tally.
     QTest::newRow("stop meanwhile") << QStringLiteral("stop")
-                                    << Shown(Hits(1, kPerPoll) << Hit(kBurst + 5))
+                                    << (Hits(1, kPerPoll) << Hit(kBurst + 5))
                                     << qint64{kBurst + 5};
 }
 
@@ -211,7 +203,7 @@ void TestLiveRun::burstShownOverPolls() {
     const CListBox& totals = *Find<CListBox>(dlg, "IDC_TOTAL_LIST");
     Click(dlg, "IDC_FIND_FILE");
     Click(dlg, "IDC_START");
-    dlg.StopTimer(TIMER_POLL);         // the polls below are the test's own
+    dlg.Controller().StopTimer(TIMER_POLL); // the polls below are the test's own
     dlg.Meter().OnTimer(TIMER_POLL); // the first poll: the last line, which counts nothing
     QCOMPARE(events.GetCount(), 0);
 

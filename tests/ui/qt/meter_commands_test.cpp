@@ -138,7 +138,7 @@ void TestMeterCommands::startAndStopThroughTheButtons() {
     QVERIFY(stop->isEnabled());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(stop));
 
-    dlg.StartTimer(TIMER_CLOCK_BASE + 5);
+    dlg.Controller().StartTimer(TIMER_CLOCK_BASE + 5);
     Click(dlg, "IDC_STOP");
     for (int id = TIMER_POLL; id < TIMER_CLOCK_BASE + kSlotCount; ++id)
         QVERIFY2(!dlg.IsTimerRunning(id), qPrintable(QString::number(id)));
@@ -193,9 +193,9 @@ void TestMeterCommands::clockTimerAdvancesItsOwnSlot() {
     const CListBox& dps = *Find<CListBox>(dlg, "IDC_DPS_LIST");
     const QStringList before = Rows(dps);
 
-    dlg.StartTimer(TIMER_CLOCK_BASE + slot);
+    dlg.Controller().StartTimer(TIMER_CLOCK_BASE + slot);
     QTRY_VERIFY(Tenths(dps.GetText(2 * slot)) >= 2);
-    dlg.StopTimer(TIMER_CLOCK_BASE + slot);
+    dlg.Controller().StopTimer(TIMER_CLOCK_BASE + slot);
 
     QVERIFY(!dlg.IsTimerRunning(TIMER_CLOCK_BASE + slot));
     const QStringList after = Rows(dps);
@@ -211,8 +211,8 @@ void TestMeterCommands::startingARunningTimerDoesNotDoubleIt() {
     const CListBox& dps = *Find<CListBox>(dlg, "IDC_DPS_LIST");
     QElapsedTimer clock;
     clock.start();
-    dlg.StartTimer(TIMER_CLOCK_BASE);
-    dlg.StartTimer(TIMER_CLOCK_BASE);
+    dlg.Controller().StartTimer(TIMER_CLOCK_BASE);
+    dlg.Controller().StartTimer(TIMER_CLOCK_BASE);
     QTRY_VERIFY_WITH_TIMEOUT(Tenths(dps.GetText(0)) >= 10, 10000);
     QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
 }
@@ -224,16 +224,16 @@ void TestMeterCommands::runningTimersShareOneWakeupPerTick() {
     const CListBox& dps = *Find<CListBox>(dlg, "IDC_DPS_LIST");
     int timerEvents = 0;
     CEventCounter counter(dlg, QEvent::Timer, timerEvents);
-    dlg.StartTimer(TIMER_CLOCK_BASE);
+    dlg.Controller().StartTimer(TIMER_CLOCK_BASE);
     QTest::qWait(30);
-    dlg.StartTimer(TIMER_CLOCK_BASE + 1);
+    dlg.Controller().StartTimer(TIMER_CLOCK_BASE + 1);
     QTest::qWait(30);
-    dlg.StartTimer(TIMER_CLOCK_BASE + 2);
+    dlg.Controller().StartTimer(TIMER_CLOCK_BASE + 2);
 
     QTRY_VERIFY_WITH_TIMEOUT(Tenths(dps.GetText(0)) >= 10, 10000);
     const int ticks = Tenths(dps.GetText(0));
     for (int slot = 0; slot < 3; ++slot)
-        dlg.StopTimer(TIMER_CLOCK_BASE + slot);
+        dlg.Controller().StopTimer(TIMER_CLOCK_BASE + slot);
     QVERIFY2(timerEvents <= ticks + 1,
              qPrintable(QStringLiteral("%1 timer events for %2 ticks").arg(timerEvents).arg(ticks)));
     // All three clocks ticked on those wakeups.
@@ -264,7 +264,7 @@ void TestMeterCommands::clocksTickWhileTheErrorBoxIsOpen() {
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     Click(dlg, "IDC_FIND_FILE");
-    dlg.StartTimer(TIMER_CLOCK_BASE);
+    dlg.Controller().StartTimer(TIMER_CLOCK_BASE);
     Click(dlg, "IDC_START");
 
     QTRY_COMPARE_WITH_TIMEOUT(watcher.Answered(), 1, 5000);

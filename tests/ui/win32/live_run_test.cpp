@@ -207,7 +207,7 @@ TEST_P(BurstTest, EveryRowInOrderAndTheLastSelectedAfterEachPoll) {
     m_choice = log;
     Click(m_hWnd, IDC_FIND_FILE);
     Click(m_hWnd, IDC_START);
-    m_dlg.StopTimer(TIMER_POLL); // the polls below are the test's own
+    m_dlg.Controller().StopTimer(TIMER_POLL); // the polls below are the test's own
     m_dlg.Meter().OnTimer(TIMER_POLL); // the first poll: the last line, which counts nothing
     ASSERT_EQ(LogCount(), 0);
 

@@ -89,7 +89,7 @@ TEST_F(CommandsTest, StartAndStopThroughTheButtons) {
     EXPECT_TRUE(IsWindowEnabled(Item(IDC_STOP)));
     EXPECT_EQ(GetFocus(), Item(IDC_STOP));
 
-    m_dlg.StartTimer(TIMER_CLOCK_BASE + 5);
+    m_dlg.Controller().StartTimer(TIMER_CLOCK_BASE + 5);
     Click(m_hWnd, IDC_STOP);
     for (int id = TIMER_POLL; id < TIMER_CLOCK_BASE + kSlotCount; ++id)
         EXPECT_FALSE(m_dlg.IsTimerRunning(id)) << id;
@@ -323,9 +323,10 @@ TEST_F(CommandsTest, EventLogFollowsTheNewestRow) {
     const HWND log = Item(IDC_LOG_LIST);
     for (int row = 0; row < 299; ++row) {
         const std::u16string text = u"줄 " + std::u16string(1, static_cast<char16_t>(u'0' + row % 10)) + u"\n";
-        m_dlg.AppendLogLine(CLogLineText(text));
+        m_dlg.Controller().AppendLogLine(CLogLineText(text));
     }
-    m_dlg.AppendLogLine(CLogLineText(u"끝나지 않은 줄")); // a last line without its line feed
+    // A last line without its line feed.
+    m_dlg.Controller().AppendLogLine(CLogLineText(u"끝나지 않은 줄"));
 
     EXPECT_EQ(SendMessageW(log, LB_GETCOUNT, 0, 0), 300);
     EXPECT_EQ(SendMessageW(log, LB_GETCURSEL, 0, 0), 299);

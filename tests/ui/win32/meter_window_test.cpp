@@ -445,7 +445,7 @@ TEST_F(MeterWindowTest, ClocksRunOnWhileTheAboutBoxIsOpen) {
             return true;
         },
         {m_hWnd});
-    m_dlg.StartTimer(TIMER_CLOCK_BASE); // the player's clock
+    m_dlg.Controller().StartTimer(TIMER_CLOCK_BASE); // the player's clock
 
     SendMessageW(m_hWnd, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
 
