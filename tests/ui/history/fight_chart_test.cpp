@@ -3,6 +3,7 @@
 // as it grows, saturated amounts, unknown times and the texts for assistive
 // technology.
 #include "fight_chart.h"
+#include "saturating_add.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@ constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
 using Bucket = std::array<std::int64_t, kSlotCount>;
 
-// A fight whose timeline is `buckets` of `seconds` each; it ends in its last bucket.
+// A fight whose timeline is `buckets` of `seconds` each; it ends in its last
+// bucket. Its totals saturate, as the recorder's do.
 FightRecord Fight(std::uint64_t number, std::int64_t seconds, std::vector<Bucket> buckets) {
     FightRecord fight;
     fight.number = number;
@@ -30,7 +32,7 @@ FightRecord Fight(std::uint64_t number, std::int64_t seconds, std::vector<Bucket
     fight.end = kStart + static_cast<std::int64_t>(buckets.size() - 1) * seconds;
     for (const Bucket& bucket : buckets)
         for (std::size_t s = 0; s < kSlotCount; ++s)
-            fight.damage[s] += bucket[s];
+            fight.damage[s] = SaturatingAdd(fight.damage[s], bucket[s]);
     fight.timeline = std::move(buckets);
     return fight;
 }
@@ -199,14 +201,14 @@ TEST(FightChart, AFightOfOneBucketIsALevelLineAcrossIt) {
 
 // The running fight at each poll: only what changed is read and redrawn.
 TEST(FightChart, TheRunningFightGrowsAtItsLastBucket) {
+    enum Change { Nothing, Part, Whole };
     struct Case {
         const char* what;
         std::vector<Bucket> before;
         std::vector<Bucket> after;
-        enum { Nothing, Part, Whole } changed;
+        Change changed;
         std::size_t read; // buckets read by the second Show: all of them when laid out afresh
     };
-    using enum decltype(Case::changed);
     std::vector<Bucket> eight = Even(8, 500);
     eight[0][0] = 2000; // 400 DPS at the top
     const std::vector<Bucket> seven(eight.begin(), eight.begin() + 7); // to 0:35 of 0:40
