@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: once as
-# shipped (optimised) and once with AddressSanitizer and UndefinedBehaviorSanitizer,
+# shipped (optimised), with the Debian package built from that build and
+# checked, and once with AddressSanitizer and UndefinedBehaviorSanitizer,
 # where any finding fails the run. Then runs each fuzz target briefly, builds
-# the Windows programs and runs their tests under Wine, builds and checks the
-# Debian package, and checks that scripts/deps.sh lists every package that
-# these builds used. Prints the time of each phase at the end.
+# the Windows programs and runs their tests under Wine, and checks that
+# scripts/deps.sh lists every package that these builds used. Prints the time
+# of each phase at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -36,11 +37,32 @@ phase() { # NAME COMMAND...: runs the command and notes its time and processor t
   phases+=("$(printf '%-28s %4d s  (processors: %4d s)' "$name" $((SECONDS - start)) \
     $((cpu_seconds - cpu_start)))")
 }
-build() {
+# A phase that mostly waits (on the clock, on dpkg) runs beside the next one,
+# which compiles at a lower priority meanwhile; its output is held in a file
+# and shown when it ends, and a failure still names it.
+beside_start() { # NAME COMMAND...
+  beside_name=$1
+  shift
+  beside_log=$(mktemp)
+  beside_began=$SECONDS
+  (current=$beside_name; "$@") >"$beside_log" 2>&1 &
+  beside_pid=$!
+}
+beside_end() {
+  local status=0
+  wait "$beside_pid" || status=$?
+  cat "$beside_log"
+  rm -f "$beside_log"
+  phases+=("$(printf '%-28s %4d s  (beside the phase above)' "$beside_name" \
+    $((SECONDS - beside_began)))")
+  current=$beside_name
+  return $status
+}
+build() { # DIR CMAKE_OPTION...; with build_nice=N, it compiles at niceness N
   local dir=$1; shift
   echo "== build $dir ($*)"
   cmake -S . -B "$dir" -G Ninja "$@"
-  cmake --build "$dir" -j2
+  nice -n "${build_nice:-0}" cmake --build "$dir" -j2
 }
 run_tests() {
   echo "== test $1"
@@ -50,15 +72,23 @@ run_tests() {
 # The benchmarks are built and run by hand (bench/); the test builds skip them.
 phase "build (optimised)" build build -DCMAKE_BUILD_TYPE=Release -DTALLOWICK_SANITIZE=OFF \
   -DTALLOWICK_BUILD_BENCHMARKS=OFF
-phase "test (optimised)" run_tests build
+# The optimised build's tests and package, beside the sanitizer build.
+optimised_tests_and_package() {
+  run_tests build
+  echo "== package build"
+  bash scripts/package.sh build
+  bash scripts/check_package.sh build
+}
+beside_start "test (optimised), package" optimised_tests_and_package
 # The sanitizer build uses clang, which the fuzz targets need anyway: it
 # compiles this code (Qt's headers and GoogleTest's macros above all) in less
 # than half of GCC's time, and GCC still builds the shipped programs above and
 # the Windows ones below. Line tables are all the debug information that a
 # sanitizer's report needs for its file and line numbers.
-phase "build (sanitizers)" build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTALLOWICK_SANITIZE=ON \
+build_nice=10 phase "build (sanitizers)" build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTALLOWICK_SANITIZE=ON \
   -DTALLOWICK_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
+beside_end
 phase "test (sanitizers)" run_tests build-sanitize
 
 # A short run of every fuzz target (clang, ASan and UBSan); any finding fails.
@@ -66,9 +96,6 @@ phase "fuzz" scripts/fuzz.sh 30
 
 # Windows: one Release cross-build with its tests, run under Wine.
 phase "Windows (build and Wine)" scripts/test-windows.sh
-
-# The Debian package, from the optimised build above.
-phase "package" bash -c 'bash scripts/package.sh build && bash scripts/check_package.sh build'
 
 # Every package that these builds used is one that deps.sh installs for the
 # command that needs it; and the check would notice one that it does not.
