@@ -45,16 +45,18 @@ beside_start() { # NAME COMMAND...
   shift
   beside_log=$(mktemp)
   beside_began=$SECONDS
-  (current=$beside_name; "$@") >"$beside_log" 2>&1 &
+  (current=$beside_name; "$@"; echo $((SECONDS - beside_began)) >"$beside_log.time") \
+    >"$beside_log" 2>&1 &
   beside_pid=$!
 }
 beside_end() {
   local status=0
   wait "$beside_pid" || status=$?
   cat "$beside_log"
-  rm -f "$beside_log"
-  phases+=("$(printf '%-28s %4d s  (beside the phase above)' "$beside_name" \
-    $((SECONDS - beside_began)))")
+  local took=$((SECONDS - beside_began))
+  [ ! -s "$beside_log.time" ] || took=$(cat "$beside_log.time")
+  rm -f "$beside_log" "$beside_log.time"
+  phases+=("$(printf '%-28s %4d s  (beside the phase above)' "$beside_name" "$took")")
   current=$beside_name
   return $status
 }
