@@ -87,8 +87,8 @@ beside_start "test (optimised), package" optimised_tests_and_package
 # than half of GCC's time, and GCC still builds the shipped programs above and
 # the Windows ones below. Line tables are all the debug information that a
 # sanitizer's report needs for its file and line numbers.
-build_nice=10 phase "build (sanitizers)" build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTALLOWICK_SANITIZE=ON \
-  -DTALLOWICK_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++ \
+build_nice=10 phase "build (sanitizers)" build build-sanitize -DCMAKE_BUILD_TYPE=Debug \
+  -DTALLOWICK_SANITIZE=ON -DTALLOWICK_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
 beside_end
 phase "test (sanitizers)" run_tests build-sanitize
