@@ -8,6 +8,7 @@
 // Usage: bench_event_log_win32 [ROWS [BATCH]] (500000 and 1000 unless given);
 // run it under Wine or on Windows.
 #include "brindlecast_dlg.h"
+#include "performance_clock.h"
 #include "resource_ids.h"
 
 #include <commctrl.h>
@@ -26,17 +27,6 @@ namespace {
 int kBatch = 1000;
 
 const std::u16string kRow = u"2026.12.15 20:13:05 : 고블린에게 1,234의 대미지를 줬습니다.\n";
-
-double Now() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / frequency;
-}
 
 // Mean time of one add over a batch that starts at `count` rows, in microseconds.
 double MicrosPerAdd(const std::function<void()>& add) {

@@ -9,6 +9,7 @@
 // own, not the drawing, which under Wine goes through X.
 // Usage: bench_history_win32 [POLLS] (2000 unless given); run it under Wine or on Windows.
 #include "brindlecast_dlg.h"
+#include "performance_clock.h"
 #include "resource_ids.h"
 
 #include <commctrl.h>
@@ -21,17 +22,6 @@
 using tallowick::ui::CBrindlecastDlg;
 
 namespace {
-
-double Now() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / frequency;
-}
 
 double PrivateMiB() {
     PROCESS_MEMORY_COUNTERS_EX counters{};

@@ -21,6 +21,7 @@
 // the steady case also counts the paint messages that each control took.
 // Run it under Wine (bench/bench_window_combat.sh does) or on Windows.
 #include "brindlecast_dlg.h"
+#include "performance_clock.h"
 #include "resource_ids.h"
 
 #include <commctrl.h>
@@ -39,17 +40,6 @@ using tallowick::ui::CBrindlecastDlg;
 namespace fs = std::filesystem;
 
 namespace {
-
-double Now() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / frequency;
-}
 
 std::map<std::pair<HWND, UINT>, long> g_paints;
 
