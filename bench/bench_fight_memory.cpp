@@ -15,18 +15,23 @@ namespace {
 
 using namespace tallowick;
 
+// The verdict of a damage line of `slot`: the player's own for slot 0.
+grammar::LineVerdict DamageBy(int slot) {
+    grammar::LineVerdict hit;
+    if (slot == 0)
+        hit.ownDamage = true;
+    else
+        hit.partyMember = slot;
+    return hit;
+}
+
 void PlayFights(CFightRecorder& recorder, std::int64_t& now, int count) {
     grammar::LineVerdict experience, death;
     experience.experience = true;
     death.death = 3;
     for (int f = 0; f < count; ++f) {
         for (int slot = 0; slot < kSlotCount; ++slot) {
-            grammar::LineVerdict hit;
-            if (slot == 0)
-                hit.ownDamage = true;
-            else
-                hit.partyMember = slot;
-            recorder.OnCountedLine(hit, 12'345, now += 2);
+            recorder.OnCountedLine(DamageBy(slot), 12'345, now += 2);
         }
         recorder.OnCountedLine(death, 0, now += 1);
         recorder.OnCountedLine(experience, 0, now += 3);
@@ -43,12 +48,7 @@ void PlayLongFights(CFightRecorder& recorder, std::int64_t& now, int count, std:
         const std::int64_t start = now;
         for (std::int64_t at = start; at < start + seconds; at += 2) {
             for (int slot = 0; slot < kSlotCount; ++slot) {
-                grammar::LineVerdict hit;
-                if (slot == 0)
-                    hit.ownDamage = true;
-                else
-                    hit.partyMember = slot;
-                recorder.OnCountedLine(hit, 12'345, at, targets);
+                recorder.OnCountedLine(DamageBy(slot), 12'345, at, targets);
             }
         }
         now = start + seconds;
