@@ -35,15 +35,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb gave no display" >&2; exit 1; }
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+source "$here/../scripts/xvfb.sh"
+start_xvfb "$work"
 
 # The CPU share of a result line ("CPU 1.234 %"), and its multiple of the floor.
 against_floor() {

@@ -31,10 +31,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
+source scripts/xvfb.sh
+start_xvfb "$work" 1280x800x24
 mkdir -p "$WINEPREFIX"
 wine wineboot --init
 scripts/wine-window-setup.sh

@@ -29,16 +29,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb gave no display" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
+source scripts/xvfb.sh
+start_xvfb "$work"
 
 echo "== Wine prefix $WINEPREFIX on display $DISPLAY"
 mkdir -p "$WINEPREFIX"
