@@ -5,6 +5,7 @@
 #include "modal_watcher.h"
 #include "tallowick_version.h"
 #include "window_probe.h"
+#include "window_test_main.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -159,5 +160,5 @@ void TestAboutBox::meterCountsOnWhileAboutBoxIsOpen() {
     QCOMPARE(watcher.Answered(), 1);
 }
 
-QTEST_MAIN(TestAboutBox)
+TALLOWICK_WINDOW_TEST(TestAboutBox, "about_box_test")
 #include "about_box_test.moc"

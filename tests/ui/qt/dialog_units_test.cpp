@@ -1,5 +1,6 @@
 // Dialog units to pixels, and the template font's Korean fallback.
 #include "dialog_units.h"
+#include "window_test_main.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -81,5 +82,5 @@ void TestDialogUnits::templateFontFallsBackToHangul() {
     QVERIFY(CDialogUnits::FromFont(font).BaseX() > 0);
 }
 
-QTEST_MAIN(TestDialogUnits)
+TALLOWICK_WINDOW_TEST(TestDialogUnits, "dialog_units_test")
 #include "dialog_units_test.moc"

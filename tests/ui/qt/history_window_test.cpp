@@ -9,11 +9,12 @@
 #include "fight_history_rows.h"
 #include "fight_summary.h"
 #include "history_dlg.h"
-#include "log_stamp.h"
 #include "history_template.h"
+#include "log_stamp.h"
 #include "report_list.h"
 #include "share_bar.h"
 #include "window_probe.h"
+#include "window_test_main.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -490,5 +491,5 @@ void TestHistoryWindow::chartPaintsTheSelectedFightAndFollowsTheSelection() {
     QCOMPARE(PixelsNear(image, ui::SlotColour(2)), 0);
 }
 
-QTEST_MAIN(TestHistoryWindow)
+TALLOWICK_WINDOW_TEST(TestHistoryWindow, "history_window_test")
 #include "history_window_test.moc"

@@ -7,6 +7,7 @@
 #include "modal_watcher.h"
 #include "report_list.h"
 #include "window_probe.h"
+#include "window_test_main.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -222,5 +223,5 @@ void TestHistoryWiring::historyShowsTheFightAnExperienceLineEnded() {
     QCOMPARE(Clipboard(), summary);
 }
 
-QTEST_MAIN(TestHistoryWiring)
+TALLOWICK_WINDOW_TEST(TestHistoryWiring, "history_wiring_test")
 #include "history_wiring_test.moc"

@@ -1,6 +1,7 @@
 // The list box: rows by index, the selection through inserts and deletes,
 // following the selected row, keys and clicks.
 #include "list_box.h"
+#include "window_test_main.h"
 
 #include <QScrollBar>
 #include <QtTest>
@@ -263,5 +264,5 @@ void TestListBox::rowsReachAccessibility() {
     QVERIFY(!last->isValid());
 }
 
-QTEST_MAIN(TestListBox)
+TALLOWICK_WINDOW_TEST(TestListBox, "list_box_test")
 #include "list_box_test.moc"

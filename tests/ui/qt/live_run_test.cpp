@@ -3,6 +3,7 @@
 #include "brindlecast_dlg.h"
 #include "readout_rows.h"
 #include "window_probe.h"
+#include "window_test_main.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -227,5 +228,5 @@ void TestLiveRun::burstShownOverPolls() {
     QCOMPARE(dlg.Meter().TotalDamage(0), total);
 }
 
-QTEST_MAIN(TestLiveRun)
+TALLOWICK_WINDOW_TEST(TestLiveRun, "live_run_test")
 #include "live_run_test.moc"

@@ -1,6 +1,7 @@
 // The open-file dialog: where it opens, what it offers, what it gives back.
 #include "log_file_dialog.h"
 #include "modal_watcher.h"
+#include "window_test_main.h"
 
 #include <QFileDialog>
 #include <QRegularExpression>
@@ -125,5 +126,5 @@ void TestLogFileDialog::dialogGivesTheConfirmedFileOrNothing() {
         QCOMPARE(*chosen, QDir::toNativeSeparators(log));
 }
 
-QTEST_MAIN(TestLogFileDialog)
+TALLOWICK_WINDOW_TEST(TestLogFileDialog, "log_file_dialog_test")
 #include "log_file_dialog_test.moc"

@@ -7,6 +7,7 @@
 #include "modal_watcher.h"
 #include "readout_rows.h"
 #include "window_probe.h"
+#include "window_test_main.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -428,5 +429,5 @@ void TestMeterCommands::logPathReadWhole() {
     QCOMPARE(QFile::decodeName(QByteArray::fromStdString(dlg.ReadLogPath().string())), path);
 }
 
-QTEST_MAIN(TestMeterCommands)
+TALLOWICK_WINDOW_TEST(TestMeterCommands, "meter_commands_test")
 #include "meter_commands_test.moc"

@@ -6,6 +6,7 @@
 #include "meter_template.h"
 #include "readout_rows.h"
 #include "window_probe.h"
+#include "window_test_main.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -306,5 +307,5 @@ void TestMeterWindow::closingEndsTheDialog() {
     QVERIFY(!dlg.isVisible());
 }
 
-QTEST_MAIN(TestMeterWindow)
+TALLOWICK_WINDOW_TEST(TestMeterWindow, "meter_window_test")
 #include "meter_window_test.moc"
