@@ -4,11 +4,18 @@
 # tests/fuzz/corpus/NAME. The targets run all at once and share the cores, for
 # SECONDS x targets / cores of wall time: no core waits for the last one.
 # Any finding fails the run; what the fuzzer found is left in
-# build-fuzz/findings/. Usage: scripts/fuzz.sh [SECONDS]
+# build-fuzz/findings/. Usage: scripts/fuzz.sh [SECONDS | --build-only]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 build=build-fuzz
+build_only=false
+if [ "$seconds" = --build-only ]; then
+  build_only=true
+elif ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: $0 [SECONDS | --build-only]" >&2
+  exit 2
+fi
 
 # Line tables are all the debug information that a finding's report needs.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -16,6 +23,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
   -DTALLOWICK_SANITIZE=ON -DTALLOWICK_BUILD_WINDOW=OFF -DTALLOWICK_BUILD_BENCHMARKS=OFF \
   -DTALLOWICK_BUILD_FUZZERS=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 cmake --build "$build" -j2 --target tallowick_fuzzers
+if $build_only; then exit 0; fi
 
 mapfile -t fuzzers < <(find "$build/tests/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort)
 if [ ${#fuzzers[@]} -eq 0 ]; then

@@ -91,26 +91,29 @@ build_nice=10 phase "build (sanitizers)" build build-sanitize -DCMAKE_BUILD_TYPE
   -DTALLOWICK_SANITIZE=ON -DTALLOWICK_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
 beside_end
-phase "test (sanitizers)" run_tests build-sanitize
-
+# The sanitizer build's tests, beside the fuzz targets' build.
+beside_start "test (sanitizers)" run_tests build-sanitize
+phase "fuzz (build)" nice -n 10 scripts/fuzz.sh --build-only
+beside_end
 # A short run of every fuzz target (clang, ASan and UBSan); any finding fails.
 phase "fuzz" scripts/fuzz.sh 30
 
-# Windows: one Release cross-build with its tests, run under Wine.
-phase "Windows (build and Wine)" scripts/test-windows.sh
-
 # Every package that these builds used is one that deps.sh installs for the
 # command that needs it; and the check would notice one that it does not.
-check_deps() { # two at a time: each spends its time alone in dpkg's and apt's lists
-  xargs -P 2 -L 1 env <<'CHECKS' # env runs each line as a command
+# The Linux builds' checks run beside the Windows build, at a lower priority.
+check_linux_deps() { # two at a time: each spends its time alone in dpkg's and apt's lists
+  nice -n 10 xargs -P 2 -L 1 env <<'CHECKS' # env runs each line as a command
 scripts/check-deps.sh plain build
 scripts/check-deps.sh test build-sanitize build-fuzz
-scripts/check-deps.sh windows build-windows
 scripts/check-deps.sh package build
 tests/deps/check_deps_test.sh build
 CHECKS
 }
-phase "dependency lists" check_deps
+beside_start "dependency lists (Linux)" check_linux_deps
+# Windows: one Release cross-build with its tests, run under Wine.
+phase "Windows (build and Wine)" scripts/test-windows.sh
+beside_end
+phase "dependency list (Windows)" scripts/check-deps.sh windows build-windows
 
 echo "== time of each phase"
 printf '%s\n' "${phases[@]}"
