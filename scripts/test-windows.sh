@@ -11,16 +11,16 @@ cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build-windows}
 export BUILD_DIR=$build
 
-scripts/deps.sh windows
+echo "== build $build (Windows, Release)"
+scripts/build-windows.sh --tests
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/tallowick-wine.XXXXXX")
 xvfb_pid=""
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine reads its Unix arguments, Korean ones too, in the locale's character set.
 export LC_ALL=C.UTF-8
-prefix_pid=""
 cleanup() {
   wineserver -k 2>/dev/null || true
-  [ -z "$prefix_pid" ] || wait "$prefix_pid" 2>/dev/null || true
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -32,28 +32,13 @@ trap cleanup EXIT
 source scripts/xvfb.sh
 start_xvfb "$work"
 
-# The prefix is made while the programs compile: it takes Wine some seconds
-# that need no compiler.
-make_prefix() {
-  mkdir -p "$WINEPREFIX"
-  # One wine server for the whole run: each test process then starts in a moment.
-  wineserver -p
-  wine wineboot --init
-  # The windows: Korean fonts, and no wait for a window manager that Xvfb lacks.
-  scripts/wine-window-setup.sh
-}
-make_prefix >"$work/prefix.log" 2>&1 &
-prefix_pid=$!
-
-echo "== build $build (Windows, Release)"
-scripts/build-windows.sh --tests
-
 echo "== Wine prefix $WINEPREFIX on display $DISPLAY"
-if ! wait "$prefix_pid"; then
-  cat "$work/prefix.log" >&2
-  echo "test-windows: the Wine prefix could not be made" >&2
-  exit 1
-fi
+mkdir -p "$WINEPREFIX"
+# One wine server for the whole run: each test process then starts in a moment.
+wineserver -p
+wine wineboot --init
+# The windows: Korean fonts, and no wait for a window manager that Xvfb lacks.
+scripts/wine-window-setup.sh
 
 echo "== test $build (under Wine)"
 # Now and then a test program under Wine ends at once with no output at all,
