@@ -67,6 +67,8 @@ public:
     CReportModel(std::span<const ReportColumn> columns, QObject* parent)
         : QAbstractTableModel(parent) {
         for (const ReportColumn& column : columns) {
+            if (column.shareBar)
+                m_shareColumns.push_back(static_cast<int>(m_titles.size()));
             m_titles.push_back(QString::fromUtf16(column.title));
             m_alignments.push_back(Alignment(column.align));
         }
@@ -144,7 +146,9 @@ public:
             return;
         m_rows[static_cast<std::size_t>(row)].share = share;
         m_rows[static_cast<std::size_t>(row)].slot = slot;
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1), {kShareRole});
+        // Only the cells that draw the bar: the row's other cells stay as they are.
+        for (const int column : m_shareColumns)
+            emit dataChanged(index(row, column), index(row, column), {kShareRole});
     }
 
 private:
@@ -157,6 +161,7 @@ private:
 
     std::vector<QString> m_titles;
     std::vector<Qt::Alignment> m_alignments;
+    std::vector<int> m_shareColumns; // the columns drawn over a share bar
     std::vector<Row> m_rows;
 };
 
@@ -221,6 +226,14 @@ void CReportList::DeleteRow(int row) {
 }
 
 void CReportList::SetShare(int row, double share, int slot) { m_model->SetShare(row, share, slot); }
+
+// The tree view measures every cell of the first row again whenever one of
+// its cells changes, to learn the rows' height. Rows here are one line each,
+// all of one height, whatever their text: a changed cell is only repainted.
+void CReportList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                              const QList<int>& roles) {
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+}
 
 int CReportList::ShareSlot(int row) const { return m_model->Slot(row); }
 

@@ -60,6 +60,10 @@ signals:
     // The user clicked a column's title.
     void columnClicked(int column);
 
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+
 private:
     CReportModel* m_model;
     bool m_quiet = false; // the program changes rows or the selection

@@ -97,6 +97,7 @@ private slots:
     void rowsShowTheFightsNewestFirst();
     void clickOnATitleSortsAndKeepsTheSelectedFight();
     void refreshRewritesCellsInPlaceKeepingSelectionAndScroll();
+    void runningFightRepaintsOnlyTheCellsThatChanged();
     void assistiveTechnologyReadsNamesAndCells();
     void copyButtonAndCtrlCPutTheSelectedSummaryOnTheClipboard();
     void followsTheRecorderWhileOpen();
@@ -302,6 +303,50 @@ void TestHistoryWindow::clickOnATitleSortsAndKeepsTheSelectedFight() {
 // Many fights, the list scrolled down, an older fight selected: a poll that
 // changes the running fight rewrites its cells; no row is inserted or
 // removed, and the selection and scroll position stay.
+// The running fight's row and its combatants' rows at each refresh: only the
+// cells whose text or share bar changed are repainted, not whole rows or lists.
+void TestHistoryWindow::runningFightRepaintsOnlyTheCellsThatChanged() {
+    Hit(m_recorder, 1, 100, 101, u"고블린"); // fight 2: the player 500, 강철검 100
+    m_dialog->Refresh();
+    QCOMPARE(Members()->RowCount(), 2);
+    QTest::qWait(50); // the lists lay out their new rows, and paint them
+    const auto cells = [](const CReportList& list) {
+        QStringList texts;
+        for (int row = 0; row < list.RowCount(); ++row)
+            for (int column = 0; column < list.ColumnCount(); ++column)
+                texts << list.Cell(row, column);
+        return texts;
+    };
+    const QStringList fightsBefore = cells(*Fights());
+    const QStringList membersBefore = cells(*Members());
+    const double shareBefore = Members()->Share(0);
+    CPaintRecorder fightPaints(*Fights()->viewport());
+    CPaintRecorder memberPaints(*Members()->viewport());
+
+    Hit(m_recorder, 0, 200, 102, u"고블린"); // the player 700: every share changes
+    m_dialog->Refresh();
+    QCoreApplication::processEvents();
+
+    const auto changedCells = [&](const CReportList& list, const QStringList& before) {
+        QRegion region;
+        const QStringList after = cells(list);
+        for (int i = 0; i < after.size(); ++i)
+            if (after[i] != before[i])
+                region += list.visualRect(
+                    list.model()->index(i / list.ColumnCount(), i % list.ColumnCount()));
+        return region;
+    };
+    QRegion fightCells = changedCells(*Fights(), fightsBefore);
+    QRegion memberCells = changedCells(*Members(), membersBefore);
+    QVERIFY(Members()->Share(0) != shareBefore);
+    for (int row = 0; row < 2; ++row) // the share column draws the bars
+        memberCells += Members()->visualRect(Members()->model()->index(row, 2));
+    QVERIFY(!fightPaints.painted.isEmpty());
+    QVERIFY(!memberPaints.painted.isEmpty());
+    QVERIFY((fightPaints.painted - fightCells).isEmpty());
+    QVERIFY((memberPaints.painted - memberCells).isEmpty());
+}
+
 void TestHistoryWindow::refreshRewritesCellsInPlaceKeepingSelectionAndScroll() {
     for (int i = 0; i < 40; ++i) {
         Hit(m_recorder, 0, 10 + i, 1000 + i * 60);

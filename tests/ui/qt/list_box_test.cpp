@@ -1,11 +1,13 @@
 // The list box: rows by index, the selection through inserts and deletes,
 // following the selected row, keys and clicks.
 #include "list_box.h"
+#include "window_probe.h"
 #include "window_test_main.h"
 
 #include <QScrollBar>
 #include <QtTest>
 
+using tallowick::test::CPaintRecorder;
 using tallowick::ui::CListBox;
 
 namespace {
@@ -27,20 +29,6 @@ void Apply(CListBox& list, const QStringList& operations) {
             list.SetCurSel(parts[1].toInt());
     }
 }
-
-// Collects the regions that a widget is asked to paint.
-class CPaintRecorder final : public QObject {
-public:
-    explicit CPaintRecorder(QWidget& widget) { widget.installEventFilter(this); }
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-};
 
 QStringList Rows(const CListBox& list) {
     QStringList rows;

@@ -3,6 +3,9 @@
 #include "list_box.h"
 #include "report_list.h"
 
+#include <QEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -34,6 +37,20 @@ int Tenths(const QString& timeRow);
 // Types `text` into `field` as a Korean input method delivers it: committed
 // text, not key presses.
 void TypeText(QWidget& field, const QString& text);
+
+// Collects the regions that a widget is asked to paint.
+class CPaintRecorder final : public QObject {
+public:
+    explicit CPaintRecorder(QWidget& widget) { widget.installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 inline QString ToQString(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
