@@ -37,9 +37,10 @@ phase() { # NAME COMMAND...: runs the command and notes its time and processor t
   phases+=("$(printf '%-28s %4d s  (processors: %4d s)' "$name" $((SECONDS - start)) \
     $((cpu_seconds - cpu_start)))")
 }
-# A phase that mostly waits (on the clock, on dpkg) runs beside the next one,
-# which compiles at a lower priority meanwhile; its output is held in a file
-# and shown when it ends, and a failure still names it.
+# A phase that mostly waits (on the clock, on dpkg's lists) runs beside
+# another, and whichever of the two would keep both processors busy runs at
+# a lower priority; the side phase's output is held in a file and shown when
+# it ends, and a failure still names it.
 beside_start() { # NAME COMMAND...
   beside_name=$1
   shift
