@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tallowick::ui {
 
@@ -40,8 +42,17 @@ void CFightChartView::Changed(ChartRect changed) {
     const QString description = ToQString(m_chart->AccessibleDescription());
     if (accessibleDescription() != description)
         setAccessibleDescription(description);
-    if (!changed.Empty())
-        update(ToPixels(changed).toAlignedRect().adjusted(-1, -1, 1, 1));
+    if (!changed.Empty()) {
+        // The lines reach half their width, and a pixel of antialiasing, past their points.
+        const int margin = static_cast<int>(std::ceil(LineWidth() / 2)) + 1;
+        update(ToPixels(changed).toAlignedRect().adjusted(-margin, -margin, margin, margin));
+    }
+}
+
+double CFightChartView::LineWidth() const {
+    if (m_chart == nullptr || m_chart->Width() <= 0)
+        return 2;
+    return std::max(2.0, 0.5 * width() / m_chart->Width());
 }
 
 QPointF CFightChartView::PointToPixels(ChartPoint point) const {
@@ -103,10 +114,19 @@ void CFightChartView::paintEvent(QPaintEvent* event) {
                          ToQString(tick.text));
     }
 
+    // A line is drawn as one-pixel strokes side by side, as wide together as
+    // the line (two pixels at least), so that its colour shows as fully as
+    // the share bars' does. Qt draws a one-pixel (cosmetic) antialiased
+    // stroke on a fast path, and a wider one through its general rasteriser
+    // at about eight times the cost; the running fight's strip is drawn
+    // again at every poll.
     painter.setRenderHint(QPainter::Antialiasing);
-    // Two pixels at least: whatever its place, a line covers one pixel whole
-    // in its own colour.
-    const double penWidth = std::max(2.0, unitX * 0.5);
+    const double ratio = devicePixelRatioF();
+    const int across = std::max(2, static_cast<int>(std::lround(LineWidth() * ratio)));
+    std::vector<QPointF> offsets;
+    for (int i = 0; i < across; ++i)
+        for (int j = 0; j < across; ++j)
+            offsets.emplace_back((i - (across - 1) / 2.0) / ratio, (j - (across - 1) / 2.0) / ratio);
     for (const ChartLine& line : chart.Lines()) {
         // The points in the part's columns, and one beyond on each side for
         // the segments that cross its edges (the points go left to right).
@@ -122,10 +142,11 @@ void CFightChartView::paintEvent(QPaintEvent* event) {
             if (after || point.x() >= dirty.left())
                 points.append(point);
         }
-        QPen pen(QColor(line.colour.r, line.colour.g, line.colour.b), penWidth);
-        pen.setJoinStyle(Qt::RoundJoin);
+        QPen pen(QColor(line.colour.r, line.colour.g, line.colour.b), 1);
+        pen.setCosmetic(true);
         painter.setPen(pen);
-        painter.drawPolyline(points);
+        for (const QPointF& offset : offsets)
+            painter.drawPolyline(points.translated(offset));
     }
 }
 

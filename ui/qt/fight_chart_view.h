@@ -29,6 +29,8 @@ protected:
 private:
     QRectF ToPixels(const ChartRect& rect) const;
     QPointF PointToPixels(ChartPoint point) const;
+    // A line's width in pixels: two at least, wider with larger dialog units.
+    double LineWidth() const;
 
     const CFightChart* m_chart = nullptr;
     int m_paints = 0;
