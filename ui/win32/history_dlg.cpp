@@ -370,6 +370,15 @@ void CHistoryDlg::BeginRowChanges() {
 void CHistoryDlg::EndRowChanges() {
     m_changing = false;
     HRGN changed = nullptr;
+    const auto addToChanged = [&changed](const RECT& rect) {
+        const HRGN part = CreateRectRgnIndirect(&rect);
+        if (changed == nullptr) {
+            changed = part;
+        } else {
+            CombineRgn(changed, changed, part, RGN_OR);
+            DeleteObject(part);
+        }
+    };
     for (int i = 0; i < 2; ++i) {
         Cells& cells = m_cells[i];
         const HWND list = i == 0 ? m_lstFights : m_lstMembers;
@@ -388,25 +397,13 @@ void CHistoryDlg::EndRowChanges() {
             IntersectRect(&rows, &rows, &client);
             if (!IsRectEmpty(&rows)) {
                 MapWindowPoints(list, m_hWnd, reinterpret_cast<POINT*>(&rows), 2);
-                const HRGN part = CreateRectRgnIndirect(&rows);
-                if (changed == nullptr) {
-                    changed = part;
-                } else {
-                    CombineRgn(changed, changed, part, RGN_OR);
-                    DeleteObject(part);
-                }
+                addToChanged(rows);
             }
         }
         cells.dirtyFirst = cells.dirtyLast = -1;
     }
     if (!IsRectEmpty(&m_chartDirty)) {
-        const HRGN part = CreateRectRgnIndirect(&m_chartDirty);
-        if (changed == nullptr) {
-            changed = part;
-        } else {
-            CombineRgn(changed, changed, part, RGN_OR);
-            DeleteObject(part);
-        }
+        addToChanged(m_chartDirty);
         m_chartDirty = {};
     }
     if (changed != nullptr) {
