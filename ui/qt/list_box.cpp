@@ -1,6 +1,7 @@
 #include "list_box.h"
 
 #include "list_box_accessible.h"
+#include "quiet_scroll_bar.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,6 +19,9 @@ constexpr int kTextMargin = 2; // pixels left of each row's text
 } // namespace
 
 CListBox::CListBox(QWidget* parent) : QAbstractScrollArea(parent) {
+    // A new row changes the range at every line; most of those changes do not
+    // move the thumb by a pixel.
+    setVerticalScrollBar(new CQuietScrollBar(Qt::Vertical, this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setBackgroundRole(QPalette::Base);

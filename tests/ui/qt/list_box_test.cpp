@@ -46,6 +46,7 @@ private slots:
     void rowsAndSelection();
     void selectedRowIsScrolledIntoView();
     void scrollBarShownOnlyWhileRowsOverflow();
+    void scrollBarRepaintedOnlyWhenItsDrawingChanges();
     void keysMoveTheSelection_data();
     void keysMoveTheSelection();
     void clickSelectsTheRowUnderTheMouse();
@@ -134,6 +135,46 @@ void TestListBox::scrollBarShownOnlyWhileRowsOverflow() {
     while (list.GetCount() > inView)
         list.DeleteString(0);
     QTRY_VERIFY(!list.verticalScrollBar()->isVisible());
+}
+
+// The event log gains a row at every line. Once it holds thousands, most new
+// rows move the thumb by less than a pixel: the bar is painted again only
+// when it moves, and the screen then shows what a freshly painted bar shows.
+void TestListBox::scrollBarRepaintedOnlyWhenItsDrawingChanges() {
+    const auto fill = [](CListBox& list, int rows) {
+        list.resize(200, list.fontMetrics().height() * 6 + 2 * list.frameWidth());
+        for (int row = 0; row < rows; ++row)
+            list.AddString(QString::number(row));
+        list.SetCurSel(rows - 1);
+        list.show();
+        return QTest::qWaitForWindowExposed(&list);
+    };
+    const auto barOnScreen = [](const CListBox& list) {
+        const QScrollBar* bar = list.verticalScrollBar();
+        const QPoint at = bar->mapTo(list.window(), QPoint(0, 0));
+        return list.screen()
+            ->grabWindow(list.window()->winId(), at.x(), at.y(), bar->width(), bar->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    constexpr int kRows = 3000;
+    constexpr int kAdded = 300;
+    CListBox list;
+    QVERIFY(fill(list, kRows));
+    QCoreApplication::processEvents();
+    CPaintRecorder recorder(*list.verticalScrollBar());
+
+    for (int row = 0; row < kAdded; ++row) {
+        list.SetCurSel(list.AddString(QStringLiteral("new")));
+        QCoreApplication::processEvents();
+    }
+
+    QVERIFY2(recorder.paints >= 1, "the thumb moved, so the bar was painted");
+    QVERIFY2(recorder.paints <= kAdded / 4, qPrintable(QString::number(recorder.paints)));
+    CListBox fresh;
+    QVERIFY(fill(fresh, kRows + kAdded));
+    QCoreApplication::processEvents();
+    QCOMPARE(barOnScreen(list), barOnScreen(fresh));
 }
 
 void TestListBox::keysMoveTheSelection_data() {

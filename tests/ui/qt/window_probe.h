@@ -38,16 +38,19 @@ int Tenths(const QString& timeRow);
 // text, not key presses.
 void TypeText(QWidget& field, const QString& text);
 
-// Collects the regions that a widget is asked to paint.
+// Collects the regions that a widget is asked to paint, and counts the paints.
 class CPaintRecorder final : public QObject {
 public:
     explicit CPaintRecorder(QWidget& widget) { widget.installEventFilter(this); }
     QRegion painted;
+    int paints = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
         return false;
     }
 };
