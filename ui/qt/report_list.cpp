@@ -31,9 +31,12 @@ QColor ToQColor(Rgb colour) { return QColor(colour.r, colour.g, colour.b); }
 
 Rgb ToRgb(const QColor& colour) { return {colour.red(), colour.green(), colour.blue()}; }
 
-// Paints a share cell as background, bar, then text, so the bar stays under
-// the text also on the selected row.
-class CShareBarDelegate final : public QStyledItemDelegate {
+// Paints a cell as background, share bar (in the share columns), then text,
+// so the bar stays under the text also on the selected row. The style's own
+// item drawing lays each text out for wrapping and measures it before it
+// draws one line; at every poll the running fight's cells change, and a
+// single-line draw costs half as much.
+class CCellDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -41,21 +44,41 @@ public:
                const QModelIndex& index) const override {
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
-        const QWidget* widget = cell.widget;
-        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
-        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+        PaintBackground(painter, cell, index);
+        const bool selected = cell.state & QStyle::State_Selected;
+        painter->setPen(cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const QRect room = cell.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
+        const int flags = static_cast<int>(cell.displayAlignment) | Qt::TextSingleLine;
+        QRect drawn;
+        painter->drawText(room, flags, cell.text, &drawn);
+        if (drawn.width() <= room.width())
+            return;
+        // Too long for the cell (rare: a long name, a narrowed column): drawn
+        // again, cut short with an ellipsis as the style does.
+        PaintBackground(painter, cell, index, true);
+        painter->drawText(room, flags,
+                          cell.fontMetrics.elidedText(cell.text, cell.textElideMode, room.width()));
+    }
+
+private:
+    static void PaintBackground(QPainter* painter, const QStyleOptionViewItem& cell,
+                                const QModelIndex& index, bool clearFirst = false) {
         const bool selected = cell.state & QStyle::State_Selected;
         const QPalette& colours = cell.palette;
         const QColor background = colours.color(selected ? QPalette::Highlight : QPalette::Base);
-        const int width = ShareBarWidth(index.data(kShareRole).toDouble(), cell.rect.width());
+        if (clearFirst)
+            painter->fillRect(cell.rect, colours.brush(QPalette::Base)); // the view's own background
+        const QWidget* widget = cell.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+        const QVariant share = index.data(kShareRole);
+        if (!share.isValid())
+            return;
+        const int width = ShareBarWidth(share.toDouble(), cell.rect.width());
         if (width > 0)
-            painter->fillRect(QRect(cell.rect.left(), cell.rect.top() + 1, width,
-                                    cell.rect.height() - 2),
+            painter->fillRect(QRect(cell.rect.left(), cell.rect.top() + 1, width, cell.rect.height() - 2),
                               ToQColor(ShareBarColour(ToRgb(background), selected,
                                                      index.data(kSlotRole).toInt())));
-        painter->setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(cell.rect.adjusted(kTextMargin, 0, -kTextMargin, 0),
-                          static_cast<int>(cell.displayAlignment) | Qt::TextSingleLine, cell.text);
     }
 };
 
@@ -90,8 +113,8 @@ public:
             return row.cells[static_cast<std::size_t>(index.column())];
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(m_alignments[static_cast<std::size_t>(index.column())]);
-        case kShareRole:
-            return row.share;
+        case kShareRole: // only the share columns draw a bar
+            return IsShareColumn(index.column()) ? QVariant(row.share) : QVariant();
         case kSlotRole:
             return row.slot;
         default:
@@ -158,6 +181,9 @@ private:
         int slot = 0;
     };
     bool Has(int row) const { return row >= 0 && row < rowCount(); }
+    bool IsShareColumn(int column) const {
+        return std::find(m_shareColumns.begin(), m_shareColumns.end(), column) != m_shareColumns.end();
+    }
 
     std::vector<QString> m_titles;
     std::vector<Qt::Alignment> m_alignments;
@@ -182,12 +208,9 @@ CReportList::CReportList(std::span<const ReportColumn> columns, std::vector<int>
     titles->setSectionsClickable(true);
     titles->setStretchLastSection(false);
     titles->setSortIndicatorShown(false);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (i < widths.size())
-            setColumnWidth(static_cast<int>(i), widths[i]);
-        if (columns[i].shareBar)
-            setItemDelegateForColumn(static_cast<int>(i), new CShareBarDelegate(this));
-    }
+    setItemDelegate(new CCellDelegate(this));
+    for (std::size_t i = 0; i < columns.size() && i < widths.size(); ++i)
+        setColumnWidth(static_cast<int>(i), widths[i]);
     connect(titles, &QHeaderView::sectionClicked, this, &CReportList::columnClicked);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QtTest>
 
 using namespace tallowick;
@@ -103,6 +104,7 @@ private slots:
     void followsTheRecorderWhileOpen();
     void closesByEscapeAndButtonAndOpensAgainOnTheNewest();
     void paintsEachCombatantsShareAsABarInItsCell();
+    void cellsLookAsTheStyleDrawsThem();
     void chartPaintsTheSelectedFightAndFollowsTheSelection();
 
 private:
@@ -507,6 +509,40 @@ void TestHistoryWindow::paintsEachCombatantsShareAsABarInItsCell() {
         // No bar in the other columns.
         const QRect name = Members()->visualRect(Members()->model()->index(row, 0));
         QCOMPARE(image.pixelColor(name.left() + 1, y), Members()->palette().color(QPalette::Base));
+    }
+}
+
+// The lists draw their cells themselves, at half the style's cost: the text,
+// the selected row and a name cut short with an ellipsis look exactly as the
+// style draws them. (The share column draws its bar as well.)
+void TestHistoryWindow::cellsLookAsTheStyleDrawsThem() {
+    // Half the room that a name needs: it is cut short.
+    const auto narrow = [](CReportList& list, int column, const QString& text) {
+        list.header()->setMinimumSectionSize(1);
+        list.setColumnWidth(column, list.fontMetrics().horizontalAdvance(text) / 2 + 6);
+    };
+    narrow(*Fights(), ui::kFightTarget, Fights()->Cell(0, ui::kFightTarget));
+    QTest::keyClick(Fights(), Qt::Key_Down); // fight 1: the player and 강철검
+    QCOMPARE(Members()->RowCount(), 2);
+    narrow(*Members(), 0, Members()->Cell(1, 0));
+    Members()->SelectRow(1);
+    for (CReportList* list : {Fights(), Members()}) {
+        QCoreApplication::processEvents(); // the lists lay their rows out later
+        const QImage own = list->viewport()->grab().toImage();
+        for (int column = 0; column < list->ColumnCount(); ++column)
+            list->setItemDelegateForColumn(column, new QStyledItemDelegate(list));
+        const QImage styles = list->viewport()->grab().toImage();
+        QCOMPARE(own.size(), styles.size());
+        const int shareColumn = list == Members() ? 2 : -1;
+        for (int row = 0; row < list->RowCount(); ++row)
+            for (int column = 0; column < list->ColumnCount(); ++column) {
+                if (column == shareColumn)
+                    continue;
+                const QRect cell = list->visualRect(list->model()->index(row, column));
+                QVERIFY2(own.copy(cell) == styles.copy(cell),
+                         qPrintable(QStringLiteral("%1 %2 %3")
+                                        .arg(list->objectName()).arg(row).arg(column)));
+            }
     }
 }
 
