@@ -4,9 +4,11 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -32,10 +34,13 @@ QColor ToQColor(Rgb colour) { return QColor(colour.r, colour.g, colour.b); }
 Rgb ToRgb(const QColor& colour) { return {colour.red(), colour.green(), colour.blue()}; }
 
 // Paints a cell as background, share bar (in the share columns), then text,
-// so the bar stays under the text also on the selected row. The style's own
-// item drawing lays each text out for wrapping and measures it before it
-// draws one line; at every poll the running fight's cells change, and a
-// single-line draw costs half as much.
+// so the bar stays under the text also on the selected row; with the same
+// pixels as the style's item drawing, at a fraction of its cost.
+//
+// The style lays each text out for wrapping and measures it before it draws
+// one line. Here each text is laid out once and kept: a new fight moves
+// every row of the fight list down, and the running fight's cells change at
+// every poll, while most texts repainted are ones drawn before.
 class CCellDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -48,26 +53,25 @@ public:
         const bool selected = cell.state & QStyle::State_Selected;
         painter->setPen(cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         const QRect room = cell.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
-        const int flags = static_cast<int>(cell.displayAlignment) | Qt::TextSingleLine;
-        QRect drawn;
-        painter->drawText(room, flags, cell.text, &drawn);
-        if (drawn.width() <= room.width())
+        const QStaticText& text = LaidOut(cell.text, painter->font());
+        const QSizeF size = text.size();
+        if (size.width() <= room.width()) {
+            // Where a single-line draw in `room` puts it.
+            const double x = cell.displayAlignment & Qt::AlignRight
+                                 ? room.x() + room.width() - size.width()
+                                 : room.x();
+            painter->drawStaticText(QPointF(x, room.y() + (room.height() - size.height()) / 2), text);
             return;
-        // Too long for the cell (rare: a long name, a narrowed column): drawn
-        // again, cut short with an ellipsis as the style does.
-        PaintBackground(painter, cell, index, true);
-        painter->drawText(room, flags,
+        }
+        // Too long for the cell (a long name, a narrowed column): cut short
+        // with an ellipsis, as the style does.
+        painter->drawText(room, static_cast<int>(cell.displayAlignment) | Qt::TextSingleLine,
                           cell.fontMetrics.elidedText(cell.text, cell.textElideMode, room.width()));
     }
 
 private:
     static void PaintBackground(QPainter* painter, const QStyleOptionViewItem& cell,
-                                const QModelIndex& index, bool clearFirst = false) {
-        const bool selected = cell.state & QStyle::State_Selected;
-        const QPalette& colours = cell.palette;
-        const QColor background = colours.color(selected ? QPalette::Highlight : QPalette::Base);
-        if (clearFirst)
-            painter->fillRect(cell.rect, colours.brush(QPalette::Base)); // the view's own background
+                                const QModelIndex& index) {
         const QWidget* widget = cell.widget;
         QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
         style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
@@ -75,11 +79,34 @@ private:
         if (!share.isValid())
             return;
         const int width = ShareBarWidth(share.toDouble(), cell.rect.width());
-        if (width > 0)
-            painter->fillRect(QRect(cell.rect.left(), cell.rect.top() + 1, width, cell.rect.height() - 2),
-                              ToQColor(ShareBarColour(ToRgb(background), selected,
-                                                     index.data(kSlotRole).toInt())));
+        if (width <= 0)
+            return;
+        const bool selected = cell.state & QStyle::State_Selected;
+        const QColor background = cell.palette.color(selected ? QPalette::Highlight : QPalette::Base);
+        painter->fillRect(QRect(cell.rect.left(), cell.rect.top() + 1, width, cell.rect.height() - 2),
+                          ToQColor(ShareBarColour(ToRgb(background), selected,
+                                                 index.data(kSlotRole).toInt())));
     }
+
+    // The text laid out in `font`, from the texts kept or laid out now.
+    const QStaticText& LaidOut(const QString& text, const QFont& font) const {
+        constexpr qsizetype kMaxKept = 1024; // several screens of cells
+        if (font != m_font || m_laidOut.size() >= kMaxKept) {
+            m_laidOut.clear();
+            m_font = font;
+        }
+        auto kept = m_laidOut.find(text);
+        if (kept == m_laidOut.end()) {
+            QStaticText laidOut(text);
+            laidOut.setTextFormat(Qt::PlainText);
+            laidOut.prepare(QTransform(), font);
+            kept = m_laidOut.insert(text, laidOut);
+        }
+        return *kept;
+    }
+
+    mutable QHash<QString, QStaticText> m_laidOut;
+    mutable QFont m_font;
 };
 
 } // namespace
