@@ -11,13 +11,17 @@
 # and, when a Windows build folder with its benchmarks is given, the same three
 # combat cases for the Win32 window under Wine (a private prefix, removed at
 # the end). Each CPU share is also given as a multiple of the baseline's.
-# Usage: bench/bench_window_combat.sh BUILD [BUILD_WINDOWS] [POLLS] [BURST]
+# A run's share moves by a fifth or more from run to run on a desktop, so the
+# four steady cases run ROUNDS times in turn, and a summary gives each one's
+# median and the history window's cost as open against closed.
+# Usage: bench/bench_window_combat.sh BUILD [BUILD_WINDOWS] [POLLS] [BURST] [ROUNDS]
 #   (BUILD_WINDOWS configured with -DTALLOWICK_BUILD_BENCHMARKS=ON; "" for none)
 set -euo pipefail
 build=${1:?usage: bench/bench_window_combat.sh BUILD [BUILD_WINDOWS] [POLLS] [BURST]}
 build_windows=${2:-}
 polls=${3:-300}
 burst=${4:-5500}
+rounds=${5:-3}
 seconds=$(( polls / 10 ))
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/../scripts/deps.sh" bench
@@ -38,25 +42,53 @@ trap cleanup EXIT
 source "$here/../scripts/xvfb.sh"
 start_xvfb "$work"
 
-# The CPU share of a result line ("CPU 1.234 %"), and its multiple of the floor.
+# The CPU share of a result line ("CPU 1.234 %").
+share_of() { sed -n 's/.*CPU \([0-9.]*\) %.*/\1/p' <<<"$1"; }
+
+# Prints a result line and its multiple of the floor.
 against_floor() {
   local line=$1
   echo "$line"
   local share
-  share=$(sed -n 's/.*CPU \([0-9.]*\) %.*/\1/p' <<<"$line")
+  share=$(share_of "$line")
   if [ -n "$share" ] && [ -n "${floor:-}" ]; then
     awk -v s="$share" -v f="$floor" 'BEGIN { printf "    = %.1f x the floor\n", s / f }'
   fi
 }
 
+median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# The four steady cases, ROUNDS times in turn, then their medians: CMD... is
+# the window's benchmark with what runs it.
+steady_cases() {
+  local -a names=("20 lines/s" "20 lines/s, history open" "one fight" "one fight, history open")
+  local -a flags=("" "--history" "--one-fight" "--one-fight --history")
+  local -a shares=("" "" "" "")
+  local round i line
+  for ((round = 1; round <= rounds; round++)); do
+    for i in 0 1 2 3; do
+      # shellcheck disable=SC2086 # the flags are separate words
+      line=$("$@" --polls "$polls" ${flags[i]} | tr -d '\r')
+      against_floor "$line"
+      shares[i]="${shares[i]} $(share_of "$line")"
+    done
+  done
+  local -a medians=()
+  echo "  medians of $rounds rounds:"
+  for i in 0 1 2 3; do
+    medians[i]=$(median <<<"${shares[i]}")
+    awk -v n="${names[i]}" -v s="${medians[i]}" -v f="$floor" \
+      'BEGIN { printf "    %-26s CPU %.3f %% = %.1f x the floor\n", n ":", s, s / f }'
+  done
+  awk -v a="${medians[0]}" -v b="${medians[1]}" -v c="${medians[2]}" -v d="${medians[3]}" \
+    'BEGIN { printf "    history open against closed: %.2f x at 20 lines/s, %.2f x in one fight\n", b / a, d / c }'
+}
+
 line=$("$build/bench/bench_window_idle" --seconds "$seconds" --baseline)
 echo "$line"
-floor=$(sed -n 's/.*CPU \([0-9.]*\) %.*/\1/p' <<<"$line")
+floor=$(share_of "$line")
 against_floor "$("$build/bench/bench_window_idle" --seconds "$seconds" --clocks 0)"
-against_floor "$("$build/bench/bench_window_combat" --polls "$polls")"
-against_floor "$("$build/bench/bench_window_combat" --polls "$polls" --history)"
-against_floor "$("$build/bench/bench_window_combat" --polls "$polls" --one-fight)"
-against_floor "$("$build/bench/bench_window_combat" --polls "$polls" --one-fight --history)"
+steady_cases "$build/bench/bench_window_combat"
 "$build/bench/bench_window_combat" --burst "$burst"
 
 if [ -n "$build_windows" ]; then
@@ -66,9 +98,6 @@ if [ -n "$build_windows" ]; then
   wine wineboot --init >/dev/null 2>&1
   "$here/../scripts/wine-window-setup.sh" >/dev/null 2>&1
   exe="$build_windows/bench/win32/bench_window_combat_win32.exe"
-  against_floor "$(wine "$exe" --polls "$polls" | tr -d '\r')"
-  against_floor "$(wine "$exe" --polls "$polls" --history | tr -d '\r')"
-  against_floor "$(wine "$exe" --polls "$polls" --one-fight | tr -d '\r')"
-  against_floor "$(wine "$exe" --polls "$polls" --one-fight --history | tr -d '\r')"
+  steady_cases wine "$exe"
   wine "$exe" --burst "$burst" | tr -d '\r'
 fi
