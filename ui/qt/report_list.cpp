@@ -57,9 +57,10 @@ public:
         const QSizeF size = text.size();
         if (size.width() <= room.width()) {
             // Where a single-line draw in `room` puts it.
-            const double x = cell.displayAlignment & Qt::AlignRight
-                                 ? room.x() + room.width() - size.width()
-                                 : room.x();
+            const double spare = room.width() - size.width();
+            const double x = room.x() + (cell.displayAlignment & Qt::AlignRight     ? spare
+                                         : cell.displayAlignment & Qt::AlignHCenter ? spare / 2
+                                                                                    : 0);
             painter->drawStaticText(QPointF(x, room.y() + (room.height() - size.height()) / 2), text);
             return;
         }
