@@ -16,7 +16,9 @@
 // With --history the fight history window is open throughout. With --one-fight
 // the steady case writes no experience lines: one fight goes on for the
 // whole run, the history's selected one, so its chart grows at each poll.
-// With --paints
+// With --log-rows N the event log already holds N rows when the steady case
+// starts, as after some time of play: they are written at once and shown
+// first. With --paints
 // the steady case also counts the paint events per second of each widget (a
 // list's viewport under the list's name) and the area they cover.
 //   bench/bench_window_combat.sh BUILD [BUILD_WINDOWS]   (every case, and the baseline)
@@ -50,6 +52,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -135,6 +138,7 @@ int main(int argc, char** argv) {
     bool history = false;
     bool paints = false;
     bool oneFight = false;
+    long logRows = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--polls") == 0 && i + 1 < argc)
             polls = std::atoi(argv[++i]);
@@ -148,10 +152,13 @@ int main(int argc, char** argv) {
             paints = true;
         else if (std::strcmp(argv[i], "--one-fight") == 0)
             oneFight = true;
+        else if (std::strcmp(argv[i], "--log-rows") == 0 && i + 1 < argc)
+            logRows = std::atol(argv[++i]);
     }
-    if (polls <= 0 || rate <= 0 || burst < 0) {
+    if (polls <= 0 || rate <= 0 || burst < 0 || logRows < 0) {
         std::fprintf(stderr, "usage: bench_window_combat [--polls N>0] [--rate R>0] "
-                             "[--burst LINES] [--history] [--one-fight] [--paints]\n");
+                             "[--burst LINES] [--history] [--one-fight] [--log-rows N] "
+                             "[--paints]\n");
         return 2;
     }
 
@@ -184,6 +191,8 @@ int main(int argc, char** argv) {
     const char* platform = platformName.constData();
     const char* withHistory = history ? ", history open" : "";
     const char* fights = oneFight ? ", one fight" : "";
+    const std::string rowsBeforeText =
+        logRows > 0 ? ", after " + std::to_string(logRows) + " rows" : std::string();
 
     if (burst > 0) {
         QByteArray bytes;
@@ -228,6 +237,17 @@ int main(int argc, char** argv) {
         return shown ? 0 : 1;
     }
 
+    if (logRows > 0) {
+        QByteArray bytes;
+        for (long n = 0; n < logRows; ++n)
+            bytes += Line(n);
+        const int rowsBefore = events.GetCount();
+        if (!Append(log, bytes) ||
+            !QTest::qWaitFor([&] { return events.GetCount() == rowsBefore + logRows; }, 600000))
+            return 1;
+        Wait(1000); // settled again
+    }
+
     CPaintCounter paintCounter;
     if (paints)
         app.installEventFilter(&paintCounter);
@@ -236,7 +256,7 @@ int main(int argc, char** argv) {
     // beforehand; its time is not the window's.
     std::vector<QByteArray> lines;
     for (long n = 0; n < static_cast<long>(polls * rate / 10) + 100; ++n)
-        lines.push_back(Line(n, oneFight));
+        lines.push_back(Line(logRows + n, oneFight)); // the log's clock goes on
     const int fd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND);
     if (fd < 0)
         return 1;
@@ -269,9 +289,10 @@ int main(int argc, char** argv) {
     waitpid(writer, nullptr, 0);
     ::close(fd);
     const long shown = events.GetCount() - rowsBefore;
-    std::printf("platform %s, Qt window, %.0f lines/s%s%s, %d polls, %.1f s: CPU %.3f %% of one core, "
+    std::printf("platform %s, Qt window, %.0f lines/s%s%s%s, %d polls, %.1f s: CPU %.3f %% of one core, "
                 "%.2f ms per second of combat, %.1f us per line shown (%ld shown)\n",
-                platform, rate, fights, withHistory, polls, wall, 100.0 * cpu / wall, 1000.0 * cpu / wall,
+                platform, rate, fights, withHistory, rowsBeforeText.c_str(), polls, wall,
+                100.0 * cpu / wall, 1000.0 * cpu / wall,
                 shown > 0 ? 1e6 * cpu / static_cast<double>(shown) : 0.0, shown);
     for (const auto& [name, count] : paintCounter.counts)
         std::printf("  paints of %-40s %6.1f/s, %9.0f pixels/s\n", qPrintable(name),
