@@ -512,9 +512,9 @@ void TestHistoryWindow::paintsEachCombatantsShareAsABarInItsCell() {
     }
 }
 
-// The lists draw their cells themselves, at half the style's cost: the text,
-// the selected row and a name cut short with an ellipsis look exactly as the
-// style draws them. (The share column draws its bar as well.)
+// The lists draw their cells themselves, at a fraction of the style's cost:
+// the text, the selected row and a name cut short with an ellipsis look
+// exactly as the style draws them. (The share column draws its bar as well.)
 void TestHistoryWindow::cellsLookAsTheStyleDrawsThem() {
     // Half the room that a name needs: it is cut short.
     const auto narrow = [](CReportList& list, int column, const QString& text) {
