@@ -89,6 +89,14 @@ QByteArray Line(long n, bool oneFight = false) {
     return cp949.encode(stamp + text) + "\r\n";
 }
 
+// Lines 0 to count - 1 of the made-up fight, as one write.
+QByteArray FirstLines(long count) {
+    QByteArray bytes;
+    for (long n = 0; n < count; ++n)
+        bytes += Line(n);
+    return bytes;
+}
+
 // Counts the paint events that reach each widget, and their area in pixels.
 class CPaintCounter final : public QObject {
 public:
@@ -195,9 +203,7 @@ int main(int argc, char** argv) {
         logRows > 0 ? ", after " + std::to_string(logRows) + " rows" : std::string();
 
     if (burst > 0) {
-        QByteArray bytes;
-        for (long n = 0; n < burst; ++n)
-            bytes += Line(n);
+        const QByteArray bytes = FirstLines(burst);
         const long counted = burst; // every line of the made-up fight goes to the event log
         const int rowsBefore = events.GetCount();
         // Another thread asks the window's thread for an answer every 10 ms.
@@ -238,11 +244,8 @@ int main(int argc, char** argv) {
     }
 
     if (logRows > 0) {
-        QByteArray bytes;
-        for (long n = 0; n < logRows; ++n)
-            bytes += Line(n);
         const int rowsBefore = events.GetCount();
-        if (!Append(log, bytes) ||
+        if (!Append(log, FirstLines(logRows)) ||
             !QTest::qWaitFor([&] { return events.GetCount() == rowsBefore + logRows; }, 600000))
             return 1;
         Wait(1000); // settled again
