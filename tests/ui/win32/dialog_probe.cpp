@@ -92,6 +92,50 @@ bool IsTopmost(HWND window) {
     return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
+namespace {
+
+// Copies `source`, a DC of `window`, and releases it.
+std::vector<std::uint32_t> CopyPixels(HWND window, HDC source, int width, int height) {
+    std::vector<std::uint32_t> pixels;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap != nullptr && bits != nullptr) {
+        const HDC memory = CreateCompatibleDC(source);
+        const HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+        GdiFlush();
+        const auto* first = static_cast<const std::uint32_t*>(bits);
+        pixels.assign(first, first + static_cast<std::ptrdiff_t>(width) * height);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+    }
+    if (bitmap != nullptr)
+        DeleteObject(bitmap);
+    ReleaseDC(window, source);
+    return pixels;
+}
+
+} // namespace
+
+std::vector<std::uint32_t> ClientPixels(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return CopyPixels(window, GetDC(window), client.right, client.bottom);
+}
+
+std::vector<std::uint32_t> WindowPixels(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return CopyPixels(window, GetWindowDC(window), rect.right - rect.left, rect.bottom - rect.top);
+}
+
 bool PumpUntil(HWND dialog, const std::function<bool()>& done, int timeoutMs) {
     const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
     while (!done()) {

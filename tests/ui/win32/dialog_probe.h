@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -27,6 +28,11 @@ void Click(HWND dialog, int id);
 // The window's constant alpha, or -1 when it is not a layered window with one.
 int WindowAlpha(HWND window);
 bool IsTopmost(HWND window);
+// The pixels of the window's client area, or of all of it with its frame, as
+// the screen shows them, top row first, each 0x00RRGGBB. They are copied at
+// once: one GetPixel per pixel would ask the X server under Wine for each.
+std::vector<std::uint32_t> ClientPixels(HWND window);
+std::vector<std::uint32_t> WindowPixels(HWND window);
 // Dispatches messages, the dialog's keys included, until `done` or `timeoutMs`.
 bool PumpUntil(HWND dialog, const std::function<bool()>& done, int timeoutMs);
 

@@ -113,39 +113,15 @@ void ExpectShareBars(HWND list, const std::vector<double>& shares) {
 }
 
 // How many of a window's client pixels have exactly `colour` (GDI's pens
-// draw without blending). The pixels are copied into memory at once: one
-// GetPixel per pixel would ask the X server 100,000 times.
+// draw without blending).
 int PixelsOf(HWND window, Rgb colour) {
-    RECT client{};
-    GetClientRect(window, &client);
-    const int width = client.right;
-    const int height = client.bottom;
-    const HDC source = GetDC(window);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HDC memory = CreateCompatibleDC(source);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
-    GdiFlush();
+    const std::uint32_t wanted = (static_cast<std::uint32_t>(colour.r) << 16) |
+                                 (static_cast<std::uint32_t>(colour.g) << 8) |
+                                 static_cast<std::uint32_t>(colour.b);
     int count = 0;
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    for (int i = 0; pixels != nullptr && i < width * height; ++i) {
-        const std::uint32_t p = pixels[i];
-        if (static_cast<int>((p >> 16) & 0xFF) == colour.r &&
-            static_cast<int>((p >> 8) & 0xFF) == colour.g && static_cast<int>(p & 0xFF) == colour.b)
+    for (const std::uint32_t pixel : ClientPixels(window))
+        if ((pixel & 0xFFFFFF) == wanted)
             ++count;
-    }
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
-    ReleaseDC(window, source);
     return count;
 }
 
