@@ -11,6 +11,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace tallowick::ui {
 
@@ -59,6 +60,45 @@ const CDialogTemplateBytes& MeterTemplateBytes() {
 void AddRow(HWND list, std::u16string_view text) {
     const std::wstring wide = ToWide(text);
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+// Holds or resumes a list box's drawing. The list box keeps a flag of its
+// own; the default handling of WM_SETREDRAW also takes away the window's
+// visible bit, which keeps what the list does meanwhile off the screen: the
+// scrolling that selecting a row brings and the refresh of its scroll bar.
+// Not every list box passes the message on (Wine's does not), so both are
+// asked here.
+void HoldDrawing(HWND list, bool hold) {
+    if (hold) {
+        DefWindowProcW(list, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    } else {
+        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        DefWindowProcW(list, WM_SETREDRAW, TRUE, 0);
+    }
+}
+
+SCROLLBARINFO VerticalBar(HWND window) {
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof(bar);
+    if (!GetScrollBarInfo(window, OBJID_VSCROLL, &bar))
+        bar.rgstate[0] = STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE;
+    return bar;
+}
+
+// The places of a scroll bar's parts and their states: all its drawing
+// depends on.
+bool SameDrawing(const SCROLLBARINFO& a, const SCROLLBARINFO& b) {
+    return EqualRect(&a.rcScrollBar, &b.rcScrollBar) && a.dxyLineButton == b.dxyLineButton &&
+           a.xyThumbTop == b.xyThumbTop && a.xyThumbBottom == b.xyThumbBottom &&
+           std::equal(std::begin(a.rgstate), std::end(a.rgstate), std::begin(b.rgstate));
+}
+
+// Has the window's vertical scroll bar painted again, with the next paint.
+void InvalidateVerticalBar(HWND window, const SCROLLBARINFO& bar) {
+    RECT rect = bar.rcScrollBar;
+    MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&rect), 2);
+    RedrawWindow(window, &rect, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOERASE);
 }
 
 } // namespace
@@ -249,14 +289,20 @@ HWND CBrindlecastDlg::ReadoutList(Readout list) const {
 // reads them back with LB_GETTEXT. Drawing is held while they are added and
 // the last one is selected, which scrolls it into view; then the list is drawn
 // again once: what it showed moves up by the rows it scrolled, and only the
-// rows that came into view or lost the highlight are painted.
+// rows that came into view or lost the highlight are painted. The scroll bar
+// is painted only when its thumb or an arrow's state changed: with hundreds
+// of rows, two more move the thumb by less than a pixel.
 void CBrindlecastDlg::AppendLogRows(std::span<const std::u16string_view> rows) {
     if (rows.empty())
         return;
     m_nTopBeforeBatch = SendMessageW(m_lstLog, LB_GETTOPINDEX, 0, 0);
     m_nSelBeforeBatch = SendMessageW(m_lstLog, LB_GETCURSEL, 0, 0);
     m_nFirstBatchRow = SendMessageW(m_lstLog, LB_GETCOUNT, 0, 0);
-    SendMessageW(m_lstLog, WM_SETREDRAW, FALSE, 0);
+    const SCROLLBARINFO barBefore = VerticalBar(m_lstLog);
+    // What was waiting to be painted before the rows: holding the drawing drops it.
+    const HRGN pending = CreateRectRgn(0, 0, 0, 0);
+    const int pendingKind = pending != nullptr ? GetUpdateRgn(m_lstLog, pending, FALSE) : ERROR;
+    HoldDrawing(m_lstLog, true);
     LRESULT last = -1;
     std::wstring wide;
     for (const std::u16string_view row : rows) {
@@ -268,13 +314,13 @@ void CBrindlecastDlg::AppendLogRows(std::span<const std::u16string_view> rows) {
     }
     if (last >= 0)
         SendMessageW(m_lstLog, LB_SETCURSEL, static_cast<WPARAM>(last), 0);
-    // What was waiting to be painted before the rows (nothing was painted since).
-    const HRGN pending = CreateRectRgn(0, 0, 0, 0);
-    const int pendingKind = pending != nullptr ? GetUpdateRgn(m_lstLog, pending, FALSE) : ERROR;
-    SendMessageW(m_lstLog, WM_SETREDRAW, TRUE, 0);
+    HoldDrawing(m_lstLog, false);
     RepaintLogAfterBatch(pending, pendingKind);
     if (pending != nullptr)
         DeleteObject(pending);
+    const SCROLLBARINFO barAfter = VerticalBar(m_lstLog);
+    if (!SameDrawing(barBefore, barAfter))
+        InvalidateVerticalBar(m_lstLog, barAfter);
 }
 
 void CBrindlecastDlg::RepaintLogAfterBatch(HRGN pending, int pendingKind) {
@@ -289,9 +335,16 @@ void CBrindlecastDlg::RepaintLogAfterBatch(HRGN pending, int pendingKind) {
         InvalidateRect(m_lstLog, nullptr, TRUE); // all of it changed
         return;
     }
-    ValidateRect(m_lstLog, nullptr);
-    if (pendingKind != NULLREGION)
+    if (pendingKind == NULLREGION) {
+        // Drawing resumed may have marked the frame too; it is painted again
+        // only when the scroll bar changed (AppendLogRows).
+        RedrawWindow(m_lstLog, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOCHILDREN);
+    } else {
+        // A part was waiting to be painted before the rows (it was uncovered,
+        // say): it is kept, and so is the frame's paint.
+        ValidateRect(m_lstLog, nullptr);
         InvalidateRgn(m_lstLog, pending, TRUE);
+    }
     if (shift > 0)
         ScrollWindowEx(m_lstLog, 0, -static_cast<int>(shift) * rowHeight, nullptr, nullptr,
                        nullptr, nullptr, SW_INVALIDATE | SW_ERASE);

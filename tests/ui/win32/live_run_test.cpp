@@ -244,6 +244,31 @@ INSTANTIATE_TEST_SUITE_P(
                   Concat(Hits(1, kPerPoll), {Hit(kBurst + 5)}), kBurst + 5}),
     [](const ::testing::TestParamInfo<BurstCase>& info) { return std::string(info.param.name); });
 
+// A poll paints only what it changed in the event log: the rows that came
+// into view and the one that lost the highlight, the rest moved up, and the
+// scroll bar when its thumb moved. What the list shows, its frame included,
+// must be what it shows when painted afresh.
+TEST_F(LiveRunTest, EventLogAfterEachPollLooksAsWhenPaintedAfresh) {
+    const fs::path log = m_folder / L"Chat.log";
+    AppendCp949Lines(log, {kStamp + L"접속"});
+    m_choice = log;
+    Click(m_hWnd, IDC_FIND_FILE);
+    Click(m_hWnd, IDC_START);
+    m_dlg.Controller().StopTimer(TIMER_POLL); // the polls below are the test's own
+    m_dlg.Meter().OnTimer(TIMER_POLL);
+    const HWND list = GetDlgItem(m_hWnd, IDC_LOG_LIST);
+    UpdateWindow(m_hWnd);
+    for (int poll = 0; poll < 40; ++poll) {
+        AppendCp949Lines(log, Hits(2 * poll + 1, 2 * poll + 2));
+        m_dlg.Meter().OnTimer(TIMER_POLL);
+        UpdateWindow(list);
+        const std::vector<std::uint32_t> shown = WindowPixels(list);
+        RedrawWindow(list, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        ASSERT_TRUE(shown == WindowPixels(list)) << "after poll " << poll + 1;
+    }
+}
+
 // ---- The open-file dialog ----
 
 TEST(LogFileDialogTest, FilterOffersLogAndTextFilesThenAll) {
