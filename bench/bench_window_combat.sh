@@ -7,8 +7,10 @@
 #     lines and an experience line in every five, one party member set), with
 #     the history window closed and open, for POLLS polls; and the same without
 #     experience lines, one fight that the open history's chart draws as it grows,
+#   - the Qt window at 20 lines/s once its event log holds 5,000 rows, as after
+#     some time of play,
 #   - the Qt window shown a burst of BURST lines written at once,
-# and, when a Windows build folder with its benchmarks is given, the same three
+# and, when a Windows build folder with its benchmarks is given, the same
 # combat cases for the Win32 window under Wine (a private prefix, removed at
 # the end). Each CPU share is also given as a multiple of the baseline's.
 # A run's share moves by a fifth or more from run to run on a desktop, so the
@@ -89,6 +91,7 @@ echo "$line"
 floor=$(share_of "$line")
 against_floor "$("$build/bench/bench_window_idle" --seconds "$seconds" --clocks 0)"
 steady_cases "$build/bench/bench_window_combat"
+against_floor "$("$build/bench/bench_window_combat" --polls "$polls" --log-rows 5000)"
 "$build/bench/bench_window_combat" --burst "$burst"
 
 if [ -n "$build_windows" ]; then
@@ -99,5 +102,6 @@ if [ -n "$build_windows" ]; then
   "$here/../scripts/wine-window-setup.sh" >/dev/null 2>&1
   exe="$build_windows/bench/win32/bench_window_combat_win32.exe"
   steady_cases wine "$exe"
+  against_floor "$(wine "$exe" --polls "$polls" --log-rows 5000 | tr -d '\r')"
   wine "$exe" --burst "$burst" | tr -d '\r'
 fi

@@ -3,7 +3,7 @@
 // measured over a fixed number of polls.
 //
 //   bench_window_combat_win32.exe [--polls N] [--rate LINES_PER_S] [--history] [--one-fight]
-//                                 [--paints]
+//                                 [--log-rows N] [--paints]
 //   bench_window_combat_win32.exe --burst LINES [--history]
 //
 // --rate (default 20 lines a second, for --polls 300 polls, 30 s): four damage
@@ -17,7 +17,9 @@
 // With --history the fight history window is open throughout. With --one-fight
 // the steady case writes no experience lines: one fight goes on for the
 // whole run, the history's selected one, so its chart grows at each poll.
-// With --paints
+// With --log-rows N the event log already holds N rows when the steady case
+// starts, as after some time of play: they are written at once and shown
+// first. With --paints
 // the steady case also counts the paint messages that each control took.
 // Run it under Wine (bench/bench_window_combat.sh does) or on Windows.
 #include "brindlecast_dlg.h"
@@ -73,6 +75,14 @@ std::string Line(long n, bool oneFight) {
     WideCharToMultiByte(949, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size,
                         nullptr, nullptr);
     return bytes + "\r\n";
+}
+
+// The first `count` lines of the made-up fight, with its experience lines.
+std::string FirstLines(long count) {
+    std::string bytes;
+    for (long n = 0; n < count; ++n)
+        bytes += Line(n, false);
+    return bytes;
 }
 
 void Append(const fs::path& path, const std::string& bytes) {
@@ -137,6 +147,7 @@ int wmain(int argc, wchar_t** argv) {
     bool history = false;
     bool oneFight = false;
     bool paints = false;
+    long logRows = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::wcscmp(argv[i], L"--polls") == 0 && i + 1 < argc)
             polls = _wtol(argv[++i]);
@@ -150,10 +161,13 @@ int wmain(int argc, wchar_t** argv) {
             oneFight = true;
         else if (std::wcscmp(argv[i], L"--paints") == 0)
             paints = true;
+        else if (std::wcscmp(argv[i], L"--log-rows") == 0 && i + 1 < argc)
+            logRows = _wtol(argv[++i]);
     }
-    if (polls <= 0 || rate <= 0 || burst < 0) {
+    if (polls <= 0 || rate <= 0 || burst < 0 || logRows < 0) {
         std::fprintf(stderr, "usage: bench_window_combat_win32 [--polls N>0] [--rate R>0] "
-                             "[--burst LINES] [--history] [--one-fight] [--paints]\n");
+                             "[--burst LINES] [--history] [--one-fight] [--log-rows N] "
+                             "[--paints]\n");
         return 2;
     }
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
@@ -185,9 +199,7 @@ int wmain(int argc, wchar_t** argv) {
         const char* withHistory = history ? ", history open" : "";
 
         if (burst > 0) {
-            std::string bytes;
-            for (long n = 0; n < burst; ++n)
-                bytes += Line(n, false);
+            const std::string bytes = FirstLines(burst);
             const int rowsBefore = LogCount(dialog);
             std::atomic<bool> done{false};
             std::atomic<double> longestWait{0};
@@ -219,6 +231,14 @@ int wmain(int argc, wchar_t** argv) {
                         longestWait.load() * 1000.0);
             status = shown ? 0 : 1;
         } else {
+            if (logRows > 0) {
+                const int rowsBefore = LogCount(dialog);
+                Append(log, FirstLines(logRows));
+                if (!Pump(dialog, 600, ticks,
+                          [&] { return LogCount(dialog) == rowsBefore + logRows; }))
+                    return 1;
+                Pump(dialog, 1.0, ticks, [] { return false; }); // settled again
+            }
             // The writer is this program again, in a process of its own (as the
             // game is one): its time is not the window's.
             const int rowsBefore = LogCount(dialog);
@@ -252,10 +272,12 @@ int wmain(int argc, wchar_t** argv) {
                                 static_cast<void*>(key.first), GetDlgCtrlID(key.first),
                                 static_cast<double>(n) / wall);
             const long shown = LogCount(dialog) - rowsBefore;
-            std::printf("Win32 window, %.0f lines/s%s%s, %ld polls, %.1f s: CPU %.3f %% of one core, "
+            const std::string afterRows =
+                logRows > 0 ? ", after " + std::to_string(logRows) + " rows" : std::string();
+            std::printf("Win32 window, %.0f lines/s%s%s%s, %ld polls, %.1f s: CPU %.3f %% of one core, "
                         "%.2f ms per second of combat, %.1f us per line shown, %.1f us per poll, "
                         "%.1f timer messages/s (%ld shown)\n",
-                        rate, oneFight ? ", one fight" : "", withHistory, polls, wall, 100.0 * cpu / wall, 1000.0 * cpu / wall,
+                        rate, oneFight ? ", one fight" : "", withHistory, afterRows.c_str(), polls, wall, 100.0 * cpu / wall, 1000.0 * cpu / wall,
                         shown > 0 ? 1e6 * cpu / static_cast<double>(shown) : 0.0,
                         1e6 * cpu / static_cast<double>(polls),
                         static_cast<double>(timerMessages) / wall, shown);
