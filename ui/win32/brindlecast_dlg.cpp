@@ -3,6 +3,7 @@
 #include "about_dlg.h"
 #include "clipboard.h"
 #include "dialog_template_builder.h"
+#include "held_drawing.h"
 #include "meter_commands.h"
 #include "meter_template.h"
 #include "resource_ids.h"
@@ -11,7 +12,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <iterator>
 
 namespace tallowick::ui {
 
@@ -60,45 +60,6 @@ const CDialogTemplateBytes& MeterTemplateBytes() {
 void AddRow(HWND list, std::u16string_view text) {
     const std::wstring wide = ToWide(text);
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-}
-
-// Holds or resumes a list box's drawing. The list box keeps a flag of its
-// own; the default handling of WM_SETREDRAW also takes away the window's
-// visible bit, which keeps what the list does meanwhile off the screen: the
-// scrolling that selecting a row brings and the refresh of its scroll bar.
-// Not every list box passes the message on (Wine's does not), so both are
-// asked here.
-void HoldDrawing(HWND list, bool hold) {
-    if (hold) {
-        DefWindowProcW(list, WM_SETREDRAW, FALSE, 0);
-        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    } else {
-        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-        DefWindowProcW(list, WM_SETREDRAW, TRUE, 0);
-    }
-}
-
-SCROLLBARINFO VerticalBar(HWND window) {
-    SCROLLBARINFO bar{};
-    bar.cbSize = sizeof(bar);
-    if (!GetScrollBarInfo(window, OBJID_VSCROLL, &bar))
-        bar.rgstate[0] = STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE;
-    return bar;
-}
-
-// The places of a scroll bar's parts and their states: all its drawing
-// depends on.
-bool SameDrawing(const SCROLLBARINFO& a, const SCROLLBARINFO& b) {
-    return EqualRect(&a.rcScrollBar, &b.rcScrollBar) && a.dxyLineButton == b.dxyLineButton &&
-           a.xyThumbTop == b.xyThumbTop && a.xyThumbBottom == b.xyThumbBottom &&
-           std::equal(std::begin(a.rgstate), std::end(a.rgstate), std::begin(b.rgstate));
-}
-
-// Has the window's vertical scroll bar painted again, with the next paint.
-void InvalidateVerticalBar(HWND window, const SCROLLBARINFO& bar) {
-    RECT rect = bar.rcScrollBar;
-    MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&rect), 2);
-    RedrawWindow(window, &rect, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOERASE);
 }
 
 } // namespace
@@ -298,7 +259,7 @@ void CBrindlecastDlg::AppendLogRows(std::span<const std::u16string_view> rows) {
     m_nTopBeforeBatch = SendMessageW(m_lstLog, LB_GETTOPINDEX, 0, 0);
     m_nSelBeforeBatch = SendMessageW(m_lstLog, LB_GETCURSEL, 0, 0);
     m_nFirstBatchRow = SendMessageW(m_lstLog, LB_GETCOUNT, 0, 0);
-    const SCROLLBARINFO barBefore = VerticalBar(m_lstLog);
+    const ScrollBarsDrawn barsBefore = ScrollBarsOf(m_lstLog);
     // What was waiting to be painted before the rows: holding the drawing drops it.
     const HRGN pending = CreateRectRgn(0, 0, 0, 0);
     const int pendingKind = pending != nullptr ? GetUpdateRgn(m_lstLog, pending, FALSE) : ERROR;
@@ -318,9 +279,7 @@ void CBrindlecastDlg::AppendLogRows(std::span<const std::u16string_view> rows) {
     RepaintLogAfterBatch(pending, pendingKind);
     if (pending != nullptr)
         DeleteObject(pending);
-    const SCROLLBARINFO barAfter = VerticalBar(m_lstLog);
-    if (!SameDrawing(barBefore, barAfter))
-        InvalidateVerticalBar(m_lstLog, barAfter);
+    RepaintChangedScrollBars(m_lstLog, barsBefore);
 }
 
 void CBrindlecastDlg::RepaintLogAfterBatch(HRGN pending, int pendingKind) {
