@@ -410,23 +410,69 @@ void CHistoryDlg::EndRowChanges() {
         RedrawWindow(m_hWnd, nullptr, changed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         DeleteObject(changed);
     }
-    for (HWND& list : m_held) {
-        if (list == nullptr)
-            continue;
-        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(list, nullptr, TRUE);
-        list = nullptr;
+    for (int i = 0; i < 2; ++i)
+        ResumeListDrawing(i);
+}
+
+// A list with nothing waiting to be painted, its titles neither (as at a
+// poll: paints come before timer messages), is hidden from drawing while it
+// changes. One with a paint waiting (just shown, or uncovered) only holds its
+// drawing, so that nothing waiting is lost, and is painted whole afterwards.
+void CHistoryDlg::HoldListDrawing(HWND list) {
+    if (!m_changing)
+        return;
+    const int i = list == m_lstFights ? 0 : 1;
+    if (m_held[i] != nullptr)
+        return;
+    m_held[i] = list;
+    const HWND titles = Titles(list);
+    m_hidden[i] = !GetUpdateRect(list, nullptr, FALSE) &&
+                  (titles == nullptr || !GetUpdateRect(titles, nullptr, FALSE));
+    if (m_hidden[i]) {
+        m_heldBars[i] = ScrollBarsOf(list);
+        GetClientRect(list, &m_heldClient[i]);
+        HoldDrawing(list, true);
+    } else {
+        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     }
 }
 
-void CHistoryDlg::HoldDrawing(HWND list) {
-    if (!m_changing)
+// Rows were inserted or deleted: every row may have moved, so the rows are
+// painted again; after a hidden batch, not the column titles (a child
+// window) unless they changed, nor the scroll bars unless they changed.
+void CHistoryDlg::ResumeListDrawing(int which) {
+    const HWND list = m_held[which];
+    if (list == nullptr)
         return;
-    HWND& held = m_held[list == m_lstFights ? 0 : 1];
-    if (held != nullptr)
+    m_held[which] = nullptr;
+    const bool titlesChanged = m_titlesChanged[which];
+    m_titlesChanged[which] = false;
+    if (!m_hidden[which]) {
+        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE); // the titles with it
         return;
-    held = list;
-    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    }
+    HoldDrawing(list, false);
+    RECT rows{};
+    GetClientRect(list, &rows);
+    if (!EqualRect(&rows, &m_heldClient[which])) {
+        // A scroll bar came or went: the titles were resized with the rows.
+        RedrawWindow(list, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        return;
+    }
+    // Drawing resumed may have marked the frame; the rows are marked below.
+    RedrawWindow(list, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOCHILDREN);
+    const HWND titles = Titles(list);
+    RECT titlesRect{};
+    if (titles != nullptr && IsWindowVisible(titles) && GetWindowRect(titles, &titlesRect)) {
+        MapWindowPoints(HWND_DESKTOP, list, reinterpret_cast<POINT*>(&titlesRect), 2);
+        rows.top = std::max(rows.top, titlesRect.bottom);
+    }
+    InvalidateRect(list, &rows, TRUE);
+    if (titlesChanged && titles != nullptr)
+        InvalidateRect(titles, nullptr, TRUE);
+    RepaintChangedScrollBars(list, m_heldBars[which]);
 }
 
 void CHistoryDlg::InsertRow(HistoryList which, int index, std::span<const std::u16string> cells) {
@@ -434,7 +480,7 @@ void CHistoryDlg::InsertRow(HistoryList which, int index, std::span<const std::u
     auto& rows = m_cells[which == HistoryList::Fights ? 0 : 1].rows;
     if (index < 0 || index > static_cast<int>(rows.size()))
         return;
-    HoldDrawing(list);
+    HoldListDrawing(list);
     rows.insert(rows.begin() + index, std::vector<std::u16string>(cells.begin(), cells.end()));
     if (which == HistoryList::Combatants) {
         m_shares.insert(m_shares.begin() + index, 0.0);
@@ -472,7 +518,7 @@ void CHistoryDlg::DeleteRow(HistoryList which, int index) {
     Cells& cells = m_cells[which == HistoryList::Fights ? 0 : 1];
     if (index < 0 || index >= static_cast<int>(cells.rows.size()))
         return;
-    HoldDrawing(list);
+    HoldListDrawing(list);
     cells.rows.erase(cells.rows.begin() + index);
     if (which == HistoryList::Combatants) {
         m_shares.erase(m_shares.begin() + index);
@@ -522,9 +568,12 @@ void CHistoryDlg::SelectFightRow(int index) {
     m_quiet = false;
 }
 
+HWND CHistoryDlg::Titles(HWND list) {
+    return reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+}
+
 void CHistoryDlg::ShowSortOrder(HistoryList which, SortOrder order) {
-    const auto titles =
-        reinterpret_cast<HWND>(SendMessageW(List(which), LVM_GETHEADER, 0, 0));
+    const HWND titles = Titles(List(which));
     if (titles == nullptr)
         return;
     const auto count = static_cast<int>(SendMessageW(titles, HDM_GETITEMCOUNT, 0, 0));
@@ -539,6 +588,10 @@ void CHistoryDlg::ShowSortOrder(HistoryList which, SortOrder order) {
         SendMessageW(titles, HDM_SETITEMW, static_cast<WPARAM>(column),
                      reinterpret_cast<LPARAM>(&title));
     }
+    // Hidden from drawing, the titles may not mark themselves for painting.
+    const int i = which == HistoryList::Fights ? 0 : 1;
+    if (m_held[i] != nullptr)
+        m_titlesChanged[i] = true;
 }
 
 void CHistoryDlg::PutOnClipboard(const std::u16string& text) {

@@ -2,6 +2,8 @@
 
 #include "fight_history.h"
 
+#include "held_drawing.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -62,7 +64,9 @@ class CHistoryDlg final : private IFightHistoryView {
     void OnGetDispInfo(bool fights, NMLVDISPINFOW& info) const;
     HWND List(HistoryList list) const;
     // The first row change of a batch holds back the list's drawing.
-    void HoldDrawing(HWND list);
+    static HWND Titles(HWND list); // a list view's header
+    void HoldListDrawing(HWND list);
+    void ResumeListDrawing(int which);
 
     bool IsShown() const override;
     ScreenRect Frame() const override;
@@ -92,6 +96,10 @@ class CHistoryDlg final : private IFightHistoryView {
     bool m_quiet = false;          // the program changes rows or the selection
     bool m_changing = false;       // between BeginRowChanges and EndRowChanges
     HWND m_held[2] = {};           // the lists whose drawing is held back
+    ScrollBarsDrawn m_heldBars[2]; // and their scroll bars as they were drawn
+    bool m_hidden[2] = {};         // and hidden from drawing meanwhile
+    RECT m_heldClient[2] = {};     // their client areas then
+    bool m_titlesChanged[2] = {};  // a held list's column titles changed
     // Each list's cells, row by row, and the rows changed in place during a
     // batch (first and last, -1: none), redrawn at its end.
     struct Cells {

@@ -495,6 +495,38 @@ TEST_F(HistoryWindowTest, ReportListsHeadersCellsSortingAndInPlaceUpdates) {
     EXPECT_EQ(SelectedReportRow(fights), 42);
 }
 
+// Each new fight is a row inserted at the top of the fight list, and the
+// running fight's combatants are read again: every row may move and is
+// painted again, but not the column titles, nor a scroll bar that did not
+// change. What each list shows, titles and frame included, must be what it
+// shows when painted afresh.
+TEST_F(HistoryWindowTest, ListsAfterEachNewFightLookAsWhenPaintedAfresh) {
+    SetDlgItemTextW(m_hWnd, IDC_PARTY1, L"키라");
+    SysCommand(0x0020);
+    ASSERT_NE(History(), nullptr);
+    const HWND lists[] = {Item(IDC_FIGHT_LIST), Item(IDC_FIGHT_MEMBERS)};
+    for (int i = 0; i < 30; ++i) {
+        const std::u16string minute = (i < 10 ? u"0" : u"") + ToU16(std::to_wstring(i));
+        m_dlg.Meter().ProcessLogLine(u"2026.12.15 21:" + minute + u":00 : 고블린에게 1" + minute +
+                                     u"의 대미지를 줬습니다.\n");
+        m_dlg.Meter().ProcessLogLine(u"2026.12.15 21:" + minute +
+                                     u":02 : 키라가 고블린에게 5의 대미지를 주고 기절시켰습니다.\n");
+        if (i % 3 != 2) // a third of the fights still going on at the refresh
+            m_dlg.Meter().ProcessLogLine(u"2026.12.15 21:" + minute +
+                                         u":09 : 10만큼의 경험치를 얻었습니다.\n");
+        m_dlg.RefreshHistory();
+        for (const HWND list : lists) {
+            SCOPED_TRACE("fight " + std::to_string(i + 1) + ", list " +
+                         std::to_string(GetDlgCtrlID(list)));
+            RedrawWindow(list, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            const std::vector<std::uint32_t> shown = WindowPixels(list);
+            RedrawWindow(list, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            ASSERT_TRUE(shown == WindowPixels(list));
+        }
+    }
+}
+
 struct KeyFocusCase {
     const char* name;
     int focus;
