@@ -63,6 +63,17 @@ class LiveRunTest : public ::testing::Test {
     int LogCount() const {
         return static_cast<int>(SendMessageW(GetDlgItem(m_hWnd, IDC_LOG_LIST), LB_GETCOUNT, 0, 0));
     }
+    // Starts following `log`, which holds one line, with the window's poll
+    // timer stopped: the test polls by itself. The first poll reads that last
+    // line, which counts nothing.
+    void StartOnOwnPolls(const fs::path& log) {
+        AppendCp949Lines(log, {kStamp + L"접속"});
+        m_choice = log;
+        Click(m_hWnd, IDC_FIND_FILE);
+        Click(m_hWnd, IDC_START);
+        m_dlg.Controller().StopTimer(TIMER_POLL);
+        m_dlg.Meter().OnTimer(TIMER_POLL);
+    }
     int LogSelection() const {
         return static_cast<int>(SendMessageW(GetDlgItem(m_hWnd, IDC_LOG_LIST), LB_GETCURSEL, 0, 0));
     }
@@ -203,12 +214,7 @@ class BurstTest : public LiveRunTest, public ::testing::WithParamInterface<Burst
 TEST_P(BurstTest, EveryRowInOrderAndTheLastSelectedAfterEachPoll) {
     const BurstCase& c = GetParam();
     const fs::path log = m_folder / L"Chat.log";
-    AppendCp949Lines(log, {kStamp + L"접속"});
-    m_choice = log;
-    Click(m_hWnd, IDC_FIND_FILE);
-    Click(m_hWnd, IDC_START);
-    m_dlg.Controller().StopTimer(TIMER_POLL); // the polls below are the test's own
-    m_dlg.Meter().OnTimer(TIMER_POLL); // the first poll: the last line, which counts nothing
+    StartOnOwnPolls(log);
     ASSERT_EQ(LogCount(), 0);
 
     AppendCp949Lines(log, Hits(1, kBurst));
@@ -250,12 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
 // must be what it shows when painted afresh.
 TEST_F(LiveRunTest, EventLogAfterEachPollLooksAsWhenPaintedAfresh) {
     const fs::path log = m_folder / L"Chat.log";
-    AppendCp949Lines(log, {kStamp + L"접속"});
-    m_choice = log;
-    Click(m_hWnd, IDC_FIND_FILE);
-    Click(m_hWnd, IDC_START);
-    m_dlg.Controller().StopTimer(TIMER_POLL); // the polls below are the test's own
-    m_dlg.Meter().OnTimer(TIMER_POLL);
+    StartOnOwnPolls(log);
     const HWND list = GetDlgItem(m_hWnd, IDC_LOG_LIST);
     UpdateWindow(m_hWnd);
     for (int poll = 0; poll < 40; ++poll) {
