@@ -63,8 +63,9 @@ class CHistoryDlg final : private IFightHistoryView {
     LRESULT OnCustomDraw(bool fights, NMLVCUSTOMDRAW& draw) const;
     void OnGetDispInfo(bool fights, NMLVDISPINFOW& info) const;
     HWND List(HistoryList list) const;
-    // The first row change of a batch holds back the list's drawing.
     static HWND Titles(HWND list); // a list view's header
+    // The first row change of a batch holds back the list's drawing; the
+    // batch's end resumes it.
     void HoldListDrawing(HWND list);
     void ResumeListDrawing(int which);
 
