@@ -126,12 +126,12 @@ template <typename Done> bool Pump(HWND dialog, double seconds, long& ticks, Don
 
 } // namespace
 
-// The writer's side: appends the made-up fight's lines to `path`, `rate` a
-// second, until it is ended.
-int RunWriter(const fs::path& path, double rate, bool oneFight) {
+// The writer's side: appends the made-up fight's lines from line `first` on
+// to `path`, `rate` a second, until it is ended.
+int RunWriter(const fs::path& path, double rate, bool oneFight, long first) {
     const double start = Now();
     for (long n = 0;; ++n) {
-        Append(path, Line(n, oneFight));
+        Append(path, Line(first + n, oneFight));
         const double wait = start + static_cast<double>(n + 1) / rate - Now();
         if (wait > 0)
             Sleep(static_cast<DWORD>(wait * 1000));
@@ -139,8 +139,8 @@ int RunWriter(const fs::path& path, double rate, bool oneFight) {
 }
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc == 5 && std::wcscmp(argv[1], L"--writer") == 0)
-        return RunWriter(argv[2], _wtof(argv[3]), std::wcscmp(argv[4], L"1") == 0);
+    if (argc == 6 && std::wcscmp(argv[1], L"--writer") == 0)
+        return RunWriter(argv[2], _wtof(argv[3]), std::wcscmp(argv[4], L"1") == 0, _wtol(argv[5]));
     long polls = 300;
     double rate = 20;
     long burst = 0;
@@ -247,7 +247,8 @@ int wmain(int argc, wchar_t** argv) {
             GetModuleFileNameW(nullptr, self, MAX_PATH);
             std::wstring command = L"\"" + std::wstring(self) + L"\" --writer \"" +
                                    log.wstring() + L"\" " + std::to_wstring(rate) +
-                                   (oneFight ? L" 1" : L" 0");
+                                   (oneFight ? L" 1 " : L" 0 ") +
+                                   std::to_wstring(logRows); // the log's clock goes on
             STARTUPINFOW startup{};
             startup.cb = sizeof(startup);
             PROCESS_INFORMATION writer{};
