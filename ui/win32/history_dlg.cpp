@@ -361,6 +361,7 @@ void CHistoryDlg::BringForward() {
 // once at its end (under Wine every drawing goes through the X server).
 void CHistoryDlg::BeginRowChanges() {
     m_changing = true;
+    m_heldRows[0] = m_heldRows[1] = {};
 }
 
 // The rows changed in place in both lists, and the part of the chart that
@@ -400,6 +401,10 @@ void CHistoryDlg::EndRowChanges() {
                 addToChanged(rows);
             }
         }
+        if (m_held[i] != nullptr) {
+            m_heldRows[i].dirtyFirst = cells.dirtyFirst;
+            m_heldRows[i].dirtyLast = cells.dirtyLast;
+        }
         cells.dirtyFirst = cells.dirtyLast = -1;
     }
     if (!IsRectEmpty(&m_chartDirty)) {
@@ -431,6 +436,7 @@ void CHistoryDlg::HoldListDrawing(HWND list) {
     if (m_hidden[i]) {
         m_heldBars[i] = ScrollBarsOf(list);
         GetClientRect(list, &m_heldClient[i]);
+        m_heldRows[i].top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
         HoldDrawing(list, true);
     } else {
         SendMessageW(list, WM_SETREDRAW, FALSE, 0);
@@ -438,8 +444,10 @@ void CHistoryDlg::HoldListDrawing(HWND list) {
 }
 
 // Rows were inserted or deleted: every row may have moved, so the rows are
-// painted again; after a hidden batch, not the column titles (a child
-// window) unless they changed, nor the scroll bars unless they changed.
+// painted again, unless the batch only put new rows at one place of a list
+// at its top (new fights): then the rows below them are moved down as they
+// were drawn. After a hidden batch, not the column titles (a child window)
+// unless they changed, nor the scroll bars unless they changed.
 void CHistoryDlg::ResumeListDrawing(int which) {
     const HWND list = m_held[which];
     if (list == nullptr)
@@ -469,10 +477,50 @@ void CHistoryDlg::ResumeListDrawing(int which) {
         MapWindowPoints(HWND_DESKTOP, list, reinterpret_cast<POINT*>(&titlesRect), 2);
         rows.top = std::max(rows.top, titlesRect.bottom);
     }
-    InvalidateRect(list, &rows, TRUE);
+    if (!MoveRowsDownForInserted(which, rows))
+        InvalidateRect(list, &rows, TRUE);
     if (titlesChanged && titles != nullptr)
         InvalidateRect(titles, nullptr, TRUE);
     RepaintChangedScrollBars(list, m_heldBars[which]);
+}
+
+bool CHistoryDlg::MoveRowsDownForInserted(int which, const RECT& rows) {
+    const HWND list = which == 0 ? m_lstFights : m_lstMembers;
+    const HeldRows& held = m_heldRows[which];
+    if (held.moved || held.inserted == 0 || held.top != 0 ||
+        SendMessageW(list, LVM_GETTOPINDEX, 0, 0) != 0)
+        return false;
+    const auto rowRect = [list](int index) {
+        RECT row{};
+        row.left = LVIR_BOUNDS;
+        if (!SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(index),
+                          reinterpret_cast<LPARAM>(&row)))
+            return RECT{};
+        return row;
+    };
+    const RECT inserted = rowRect(held.insertedAt);
+    if (IsRectEmpty(&inserted))
+        return false;
+    RECT below = rows;
+    below.top = std::max(rows.top, inserted.top);
+    if (below.top < below.bottom) {
+        // The strip uncovered, where the new rows are, is marked for painting.
+        ScrollWindowEx(list, 0, held.inserted * (inserted.bottom - inserted.top), &below, &below,
+                       nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+    }
+    if (held.dirtyFirst >= 0) {
+        // A row changed in place before rows were inserted above it has moved
+        // down since: the range is widened by them.
+        const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        const RECT first = rowRect(held.dirtyFirst);
+        const RECT last = rowRect(std::min(held.dirtyLast + held.inserted, count - 1));
+        RECT changed{};
+        UnionRect(&changed, &first, &last);
+        IntersectRect(&changed, &changed, &rows);
+        if (!IsRectEmpty(&changed))
+            InvalidateRect(list, &changed, TRUE);
+    }
+    return true;
 }
 
 void CHistoryDlg::InsertRow(HistoryList which, int index, std::span<const std::u16string> cells) {
@@ -481,6 +529,11 @@ void CHistoryDlg::InsertRow(HistoryList which, int index, std::span<const std::u
     if (index < 0 || index > static_cast<int>(rows.size()))
         return;
     HoldListDrawing(list);
+    HeldRows& held = m_heldRows[which == HistoryList::Fights ? 0 : 1];
+    if (held.inserted == 0)
+        held.insertedAt = index;
+    held.moved = held.moved || index != held.insertedAt;
+    ++held.inserted;
     rows.insert(rows.begin() + index, std::vector<std::u16string>(cells.begin(), cells.end()));
     if (which == HistoryList::Combatants) {
         m_shares.insert(m_shares.begin() + index, 0.0);
@@ -519,6 +572,7 @@ void CHistoryDlg::DeleteRow(HistoryList which, int index) {
     if (index < 0 || index >= static_cast<int>(cells.rows.size()))
         return;
     HoldListDrawing(list);
+    m_heldRows[which == HistoryList::Fights ? 0 : 1].moved = true;
     cells.rows.erase(cells.rows.begin() + index);
     if (which == HistoryList::Combatants) {
         m_shares.erase(m_shares.begin() + index);
@@ -557,6 +611,7 @@ void CHistoryDlg::ScrollFightsTo(int top) {
 }
 
 void CHistoryDlg::SelectFightRow(int index) {
+    m_heldRows[0].moved = true; // the rows that lose and gain the highlight
     m_quiet = true;
     LVITEMW state{};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;

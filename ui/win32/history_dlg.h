@@ -68,6 +68,10 @@ class CHistoryDlg final : private IFightHistoryView {
     // batch's end resumes it.
     void HoldListDrawing(HWND list);
     void ResumeListDrawing(int which);
+    // After a hidden batch that only inserted rows at one place, with the
+    // list at its top: moves the rows below them down and marks the new rows
+    // and the changed ones for painting. False when the batch did more.
+    bool MoveRowsDownForInserted(int which, const RECT& rows);
 
     bool IsShown() const override;
     ScreenRect Frame() const override;
@@ -101,6 +105,18 @@ class CHistoryDlg final : private IFightHistoryView {
     bool m_hidden[2] = {};         // and hidden from drawing meanwhile
     RECT m_heldClient[2] = {};     // their client areas then
     bool m_titlesChanged[2] = {};  // a held list's column titles changed
+    // What a hidden batch did to a list's rows. Rows inserted at one place
+    // and nothing else (new fights at the top) leave the rows below them as
+    // they were drawn, one place lower.
+    struct HeldRows {
+        int top = 0;         // the first row in view when the batch began
+        int insertedAt = -1; // where rows were inserted, each above the one before
+        int inserted = 0;
+        bool moved = false;  // rows deleted or inserted elsewhere, or the selection moved
+        int dirtyFirst = -1; // the rows changed in place during the batch
+        int dirtyLast = -1;
+    };
+    HeldRows m_heldRows[2];
     // Each list's cells, row by row, and the rows changed in place during a
     // batch (first and last, -1: none), redrawn at its end.
     struct Cells {
