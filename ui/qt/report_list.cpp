@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStaticText>
 #include <QStyledItemDelegate>
 
@@ -255,9 +256,26 @@ QString CReportList::Cell(int row, int column) const { return m_model->Cell(row,
 
 double CReportList::Share(int row) const { return m_model->Share(row); }
 
+// A row inserted in view, with the list at its top (a new fight), moves the
+// rows below it down by one: they keep what is drawn of them, moved, and
+// only the new row is painted. The view would otherwise lay itself out after
+// a while and paint every row in view again.
 void CReportList::InsertRow(int row, std::span<const std::u16string> cells) {
     const QScopedValueRollback<bool> quiet(m_quiet, true);
+    QWidget* port = viewport();
+    const QRect at = row < RowCount() ? visualRect(m_model->index(row, 0)) : QRect();
+    if (!isVisible() || !port->updatesEnabled() || verticalScrollBar()->value() != 0 ||
+        at.isEmpty() || at.top() >= port->height()) {
+        m_model->InsertRow(row, cells);
+        return;
+    }
+    // The layout's repaint of every row is not asked for while updates are
+    // off, and turning them on this way does not ask for it either.
+    port->setAttribute(Qt::WA_UpdatesDisabled, true);
     m_model->InsertRow(row, cells);
+    executeDelayedItemsLayout();
+    port->setAttribute(Qt::WA_UpdatesDisabled, false);
+    port->scroll(0, at.height(), QRect(0, at.top(), port->width(), port->height() - at.top()));
 }
 
 void CReportList::SetCell(int row, int column, const std::u16string& text) {

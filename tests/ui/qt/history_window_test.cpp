@@ -78,6 +78,22 @@ int PixelsNear(const QImage& image, ui::Rgb colour) {
     return count;
 }
 
+// How many pixels of two images of one size differ by more than a trace: a
+// selected row whose cells were repainted one by one has its corners a shade
+// (one level of 255) off those of the row painted whole.
+int PixelsApart(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) > 2 || std::abs(p.green() - q.green()) > 2 ||
+                std::abs(p.blue() - q.blue()) > 2)
+                ++count;
+        }
+    return count;
+}
+
 // A left click on a row of a report list.
 void ClickRow(CReportList& list, int row) {
     const QRect rect = list.visualRect(list.model()->index(row, 0));
@@ -99,6 +115,7 @@ private slots:
     void clickOnATitleSortsAndKeepsTheSelectedFight();
     void refreshRewritesCellsInPlaceKeepingSelectionAndScroll();
     void runningFightRepaintsOnlyTheCellsThatChanged();
+    void newFightsMoveTheRowsBelowDownAsTheyWereDrawn();
     void assistiveTechnologyReadsNamesAndCells();
     void copyButtonAndCtrlCPutTheSelectedSummaryOnTheClipboard();
     void followsTheRecorderWhileOpen();
@@ -347,6 +364,48 @@ void TestHistoryWindow::runningFightRepaintsOnlyTheCellsThatChanged() {
     QVERIFY(!memberPaints.painted.isEmpty());
     QVERIFY((fightPaints.painted - fightCells).isEmpty());
     QVERIFY((memberPaints.painted - memberCells).isEmpty());
+}
+
+// Each refresh ends the running fight (its cells change) and starts a new
+// one at the top of the fight list. After each, the list on screen shows
+// what painting it afresh shows; once the list has its scroll bar, a new
+// fight paints only the new row and the one whose cells changed.
+void TestHistoryWindow::newFightsMoveTheRowsBelowDownAsTheyWereDrawn() {
+    CReportList* list = Fights();
+    QWidget* port = list->viewport();
+    const auto onScreen = [port] {
+        const QPoint at = port->mapTo(port->window(), QPoint(0, 0));
+        return port->screen()
+            ->grabWindow(port->window()->winId(), at.x(), at.y(), port->width(), port->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto afresh = [port] {
+        return port->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const int inView = port->height() / list->visualRect(list->model()->index(0, 0)).height();
+    std::int64_t second = 200;
+    for (int fight = 0; fight < inView + 4; ++fight) {
+        CPaintRecorder paints(*port);
+        Hit(m_recorder, 0, 100 + fight, second, u"고블린");
+        Experience(m_recorder, second + 1);
+        Hit(m_recorder, 0, 50, second + 2, u"늑대");
+        second += 10;
+        m_dialog->Refresh();
+        QTest::qWait(20); // a layout the list puts off, and the paints
+        if (fight > inView) {
+            QRegion topTwoRows;
+            for (int row = 0; row < 2; ++row) {
+                const QRect cell = list->visualRect(list->model()->index(row, 0));
+                topTwoRows += QRect(0, cell.top(), port->width(), cell.height());
+            }
+            QVERIFY2((paints.painted - topTwoRows).isEmpty(), qPrintable(QString::number(fight)));
+        }
+        const QImage shown = onScreen();
+        QCOMPARE(shown.size(), port->size());
+        QCOMPARE(PixelsApart(shown, afresh()), 0);
+    }
+    QCOMPARE(list->RowCount(), inView + 6);
 }
 
 void TestHistoryWindow::refreshRewritesCellsInPlaceKeepingSelectionAndScroll() {
