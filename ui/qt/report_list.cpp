@@ -111,6 +111,33 @@ private:
     mutable QFont m_font;
 };
 
+// The column titles. They are the template's and stay as they are while the
+// list lives, yet the tree view lays its header out again with every layout
+// of its rows, and the header then paints every title again; and any cell's
+// new text makes the header measure every title again at the next layout.
+// Both at each new fight, the second at every poll. Here, once its sections
+// are laid out, a layout that would find the same columns is left out, and
+// the cells' texts are not the titles' business. Titles still repaint
+// themselves when their sort mark, size, font or style changes.
+class CReportTitles final : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+    void doItemsLayout() override {
+        const int columns = model() != nullptr ? model()->columnCount() : 0;
+        if (columns == m_laidOutColumns)
+            return;
+        QHeaderView::doItemsLayout();
+        m_laidOutColumns = columns;
+    }
+
+protected:
+    void dataChanged(const QModelIndex&, const QModelIndex&, const QList<int>&) override {}
+
+private:
+    int m_laidOutColumns = -1;
+};
+
 } // namespace
 
 // The rows as plain texts, with a share per row for the bar.
@@ -223,6 +250,9 @@ private:
 CReportList::CReportList(std::span<const ReportColumn> columns, std::vector<int> widths,
                          QWidget* parent)
     : QTreeView(parent), m_model(new CReportModel(columns, this)) {
+    auto* titles = new CReportTitles(Qt::Horizontal, this);
+    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter); // as the tree view's own
+    setHeader(titles);
     setModel(m_model);
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -232,7 +262,6 @@ CReportList::CReportList(std::span<const ReportColumn> columns, std::vector<int>
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTextElideMode(Qt::ElideRight);
-    QHeaderView* titles = header();
     titles->setSectionsMovable(false);
     titles->setSectionsClickable(true);
     titles->setStretchLastSection(false);

@@ -367,26 +367,30 @@ void TestHistoryWindow::runningFightRepaintsOnlyTheCellsThatChanged() {
 }
 
 // Each refresh ends the running fight (its cells change) and starts a new
-// one at the top of the fight list. After each, the list on screen shows
-// what painting it afresh shows; once the list has its scroll bar, a new
-// fight paints only the new row and the one whose cells changed.
+// one at the top of the fight list. After each, the list and its titles on
+// screen show what painting them afresh shows; once the list has its scroll
+// bar, a new fight paints only the new row and the one whose cells changed,
+// and the titles not at all.
 void TestHistoryWindow::newFightsMoveTheRowsBelowDownAsTheyWereDrawn() {
     CReportList* list = Fights();
     QWidget* port = list->viewport();
-    const auto onScreen = [port] {
-        const QPoint at = port->mapTo(port->window(), QPoint(0, 0));
-        return port->screen()
-            ->grabWindow(port->window()->winId(), at.x(), at.y(), port->width(), port->height())
+    QWidget* titles = list->header()->viewport();
+    const auto onScreen = [](QWidget* widget) {
+        const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+        return widget->screen()
+            ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(),
+                         widget->height())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     };
-    const auto afresh = [port] {
-        return port->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto afresh = [](QWidget* widget) {
+        return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
     const int inView = port->height() / list->visualRect(list->model()->index(0, 0)).height();
     std::int64_t second = 200;
     for (int fight = 0; fight < inView + 4; ++fight) {
-        CPaintRecorder paints(*port);
+        CPaintRecorder rowPaints(*port);
+        CPaintRecorder titlePaints(*titles);
         Hit(m_recorder, 0, 100 + fight, second, u"고블린");
         Experience(m_recorder, second + 1);
         Hit(m_recorder, 0, 50, second + 2, u"늑대");
@@ -399,11 +403,15 @@ void TestHistoryWindow::newFightsMoveTheRowsBelowDownAsTheyWereDrawn() {
                 const QRect cell = list->visualRect(list->model()->index(row, 0));
                 topTwoRows += QRect(0, cell.top(), port->width(), cell.height());
             }
-            QVERIFY2((paints.painted - topTwoRows).isEmpty(), qPrintable(QString::number(fight)));
+            const QByteArray at = QByteArray::number(fight);
+            QVERIFY2((rowPaints.painted - topTwoRows).isEmpty(), at.constData());
+            QVERIFY2(titlePaints.painted.isEmpty(), at.constData());
         }
-        const QImage shown = onScreen();
-        QCOMPARE(shown.size(), port->size());
-        QCOMPARE(PixelsApart(shown, afresh()), 0);
+        for (QWidget* widget : {port, titles}) {
+            const QImage shown = onScreen(widget);
+            QCOMPARE(shown.size(), widget->size());
+            QCOMPARE(PixelsApart(shown, afresh(widget)), 0);
+        }
     }
     QCOMPARE(list->RowCount(), inView + 6);
 }
