@@ -78,9 +78,10 @@ int PixelsNear(const QImage& image, ui::Rgb colour) {
     return count;
 }
 
-// How many pixels of two images of one size differ by more than a trace: a
-// selected row whose cells were repainted one by one has its corners a shade
-// (one level of 255) off those of the row painted whole.
+// How many pixels of two images of one size differ by more than a trace (two
+// levels of 255 in a colour): a selected row whose cells were repainted one
+// by one has its corners a shade, one level, off those of the row painted
+// whole.
 int PixelsApart(const QImage& a, const QImage& b) {
     int count = 0;
     for (int y = 0; y < a.height(); ++y)
