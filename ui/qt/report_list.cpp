@@ -299,7 +299,10 @@ void CReportList::InsertRow(int row, std::span<const std::u16string> cells) {
         return;
     }
     // The layout's repaint of every row is not asked for while updates are
-    // off, and turning them on this way does not ask for it either.
+    // off. setUpdatesEnabled(true) would ask for it again, so the attribute
+    // that it sets is set and cleared here directly, which Qt's documentation
+    // leaves to Qt itself: it is cleared before this returns, and the viewport
+    // has no children that setUpdatesEnabled would have to reach.
     port->setAttribute(Qt::WA_UpdatesDisabled, true);
     m_model->InsertRow(row, cells);
     executeDelayedItemsLayout();
