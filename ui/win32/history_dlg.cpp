@@ -67,6 +67,24 @@ void SetCallbackText(HWND list, int index, int column) {
     SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
 }
 
+// The bounds of a list view's rows `first` to `last`, in its client area;
+// a row that is not there adds nothing.
+RECT RowsBounds(HWND list, int first, int last) {
+    const auto bounds = [list](int index) {
+        RECT row{};
+        row.left = LVIR_BOUNDS;
+        if (!SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(index),
+                          reinterpret_cast<LPARAM>(&row)))
+            return RECT{};
+        return row;
+    };
+    const RECT top = bounds(first);
+    const RECT bottom = last == first ? top : bounds(last);
+    RECT rows{};
+    UnionRect(&rows, &top, &bottom);
+    return rows;
+}
+
 } // namespace
 
 CHistoryDlg::CHistoryDlg(const CFightRecorder& recorder, HWND owner)
@@ -384,15 +402,7 @@ void CHistoryDlg::EndRowChanges() {
         Cells& cells = m_cells[i];
         const HWND list = i == 0 ? m_lstFights : m_lstMembers;
         if (cells.dirtyFirst >= 0 && m_held[i] == nullptr) {
-            RECT first{};
-            RECT last{};
-            first.left = last.left = LVIR_BOUNDS;
-            SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(cells.dirtyFirst),
-                         reinterpret_cast<LPARAM>(&first));
-            SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(cells.dirtyLast),
-                         reinterpret_cast<LPARAM>(&last));
-            RECT rows{};
-            UnionRect(&rows, &first, &last);
+            RECT rows = RowsBounds(list, cells.dirtyFirst, cells.dirtyLast);
             RECT client{};
             GetClientRect(list, &client);
             IntersectRect(&rows, &rows, &client);
@@ -490,15 +500,7 @@ bool CHistoryDlg::MoveRowsDownForInserted(int which, const RECT& rows) {
     if (held.moved || held.inserted == 0 || held.top != 0 ||
         SendMessageW(list, LVM_GETTOPINDEX, 0, 0) != 0)
         return false;
-    const auto rowRect = [list](int index) {
-        RECT row{};
-        row.left = LVIR_BOUNDS;
-        if (!SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(index),
-                          reinterpret_cast<LPARAM>(&row)))
-            return RECT{};
-        return row;
-    };
-    const RECT inserted = rowRect(held.insertedAt);
+    const RECT inserted = RowsBounds(list, held.insertedAt, held.insertedAt);
     if (IsRectEmpty(&inserted))
         return false;
     RECT below = rows;
@@ -512,10 +514,8 @@ bool CHistoryDlg::MoveRowsDownForInserted(int which, const RECT& rows) {
         // A row changed in place before rows were inserted above it has moved
         // down since: the range is widened by them.
         const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-        const RECT first = rowRect(held.dirtyFirst);
-        const RECT last = rowRect(std::min(held.dirtyLast + held.inserted, count - 1));
-        RECT changed{};
-        UnionRect(&changed, &first, &last);
+        RECT changed =
+            RowsBounds(list, held.dirtyFirst, std::min(held.dirtyLast + held.inserted, count - 1));
         IntersectRect(&changed, &changed, &rows);
         if (!IsRectEmpty(&changed))
             InvalidateRect(list, &changed, TRUE);
