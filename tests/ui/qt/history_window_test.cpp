@@ -376,14 +376,6 @@ void TestHistoryWindow::newFightsMoveTheRowsBelowDownAsTheyWereDrawn() {
     CReportList* list = Fights();
     QWidget* port = list->viewport();
     QWidget* titles = list->header()->viewport();
-    const auto onScreen = [](QWidget* widget) {
-        const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
-        return widget->screen()
-            ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(),
-                         widget->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
     const auto afresh = [](QWidget* widget) {
         return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
@@ -409,7 +401,7 @@ void TestHistoryWindow::newFightsMoveTheRowsBelowDownAsTheyWereDrawn() {
             QVERIFY2(titlePaints.painted.isEmpty(), at.constData());
         }
         for (QWidget* widget : {port, titles}) {
-            const QImage shown = onScreen(widget);
+            const QImage shown = OnScreen(*widget);
             QCOMPARE(shown.size(), widget->size());
             QCOMPARE(PixelsApart(shown, afresh(widget)), 0);
         }

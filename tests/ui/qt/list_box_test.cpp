@@ -8,6 +8,7 @@
 #include <QtTest>
 
 using tallowick::test::CPaintRecorder;
+using tallowick::test::OnScreen;
 using tallowick::ui::CListBox;
 
 namespace {
@@ -149,14 +150,6 @@ void TestListBox::scrollBarRepaintedOnlyWhenItsDrawingChanges() {
         list.show();
         return QTest::qWaitForWindowExposed(&list);
     };
-    const auto barOnScreen = [](const CListBox& list) {
-        const QScrollBar* bar = list.verticalScrollBar();
-        const QPoint at = bar->mapTo(list.window(), QPoint(0, 0));
-        return list.screen()
-            ->grabWindow(list.window()->winId(), at.x(), at.y(), bar->width(), bar->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
     constexpr int kRows = 3000;
     constexpr int kAdded = 300;
     CListBox list;
@@ -174,7 +167,7 @@ void TestListBox::scrollBarRepaintedOnlyWhenItsDrawingChanges() {
     CListBox fresh;
     QVERIFY(fill(fresh, kRows + kAdded));
     QCoreApplication::processEvents();
-    QCOMPARE(barOnScreen(list), barOnScreen(fresh));
+    QCOMPARE(OnScreen(*list.verticalScrollBar()), OnScreen(*fresh.verticalScrollBar()));
 }
 
 void TestListBox::keysMoveTheSelection_data() {

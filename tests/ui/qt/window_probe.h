@@ -4,6 +4,7 @@
 #include "report_list.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QString>
@@ -37,6 +38,10 @@ int Tenths(const QString& timeRow);
 // Types `text` into `field` as a Korean input method delivers it: committed
 // text, not key presses.
 void TypeText(QWidget& field, const QString& text);
+
+// What the screen shows of a widget: its part of its window's backing store,
+// as painted so far, not a fresh paint (QWidget::grab).
+QImage OnScreen(const QWidget& widget);
 
 // Collects the regions that a widget is asked to paint, and counts the paints.
 class CPaintRecorder final : public QObject {
