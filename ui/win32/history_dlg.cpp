@@ -67,6 +67,11 @@ void SetCallbackText(HWND list, int index, int column) {
     SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
 }
 
+// A list's place in the arrays kept for the two lists.
+int Index(HistoryList list) {
+    return list == HistoryList::Fights ? 0 : 1;
+}
+
 // The bounds of a list view's rows `first` to `last`, in its client area;
 // a row that is not there adds nothing.
 RECT RowsBounds(HWND list, int first, int last) {
@@ -487,15 +492,14 @@ void CHistoryDlg::ResumeListDrawing(int which) {
         MapWindowPoints(HWND_DESKTOP, list, reinterpret_cast<POINT*>(&titlesRect), 2);
         rows.top = std::max(rows.top, titlesRect.bottom);
     }
-    if (!MoveRowsDownForInserted(which, rows))
+    if (!MoveRowsDownForInserted(which, list, rows))
         InvalidateRect(list, &rows, TRUE);
     if (titlesChanged && titles != nullptr)
         InvalidateRect(titles, nullptr, TRUE);
     RepaintChangedScrollBars(list, m_heldBars[which]);
 }
 
-bool CHistoryDlg::MoveRowsDownForInserted(int which, const RECT& rows) {
-    const HWND list = which == 0 ? m_lstFights : m_lstMembers;
+bool CHistoryDlg::MoveRowsDownForInserted(int which, HWND list, const RECT& rows) {
     const HeldRows& held = m_heldRows[which];
     if (held.moved || held.inserted == 0 || held.top != 0 ||
         SendMessageW(list, LVM_GETTOPINDEX, 0, 0) != 0)
@@ -525,11 +529,11 @@ bool CHistoryDlg::MoveRowsDownForInserted(int which, const RECT& rows) {
 
 void CHistoryDlg::InsertRow(HistoryList which, int index, std::span<const std::u16string> cells) {
     const HWND list = List(which);
-    auto& rows = m_cells[which == HistoryList::Fights ? 0 : 1].rows;
+    auto& rows = m_cells[Index(which)].rows;
     if (index < 0 || index > static_cast<int>(rows.size()))
         return;
     HoldListDrawing(list);
-    HeldRows& held = m_heldRows[which == HistoryList::Fights ? 0 : 1];
+    HeldRows& held = m_heldRows[Index(which)];
     if (held.inserted == 0)
         held.insertedAt = index;
     held.moved = held.moved || index != held.insertedAt;
@@ -553,7 +557,7 @@ void CHistoryDlg::InsertRow(HistoryList which, int index, std::span<const std::u
 
 // The new text is kept; the row is redrawn once, at the end of the batch.
 void CHistoryDlg::SetCell(HistoryList which, int index, int column, const std::u16string& text) {
-    Cells& cells = m_cells[which == HistoryList::Fights ? 0 : 1];
+    Cells& cells = m_cells[Index(which)];
     if (index < 0 || index >= static_cast<int>(cells.rows.size()) || column < 0 ||
         column >= static_cast<int>(cells.rows[static_cast<std::size_t>(index)].size()))
         return;
@@ -568,11 +572,11 @@ void CHistoryDlg::SetCell(HistoryList which, int index, int column, const std::u
 
 void CHistoryDlg::DeleteRow(HistoryList which, int index) {
     const HWND list = List(which);
-    Cells& cells = m_cells[which == HistoryList::Fights ? 0 : 1];
+    Cells& cells = m_cells[Index(which)];
     if (index < 0 || index >= static_cast<int>(cells.rows.size()))
         return;
     HoldListDrawing(list);
-    m_heldRows[which == HistoryList::Fights ? 0 : 1].moved = true;
+    m_heldRows[Index(which)].moved = true;
     cells.rows.erase(cells.rows.begin() + index);
     if (which == HistoryList::Combatants) {
         m_shares.erase(m_shares.begin() + index);
@@ -644,7 +648,7 @@ void CHistoryDlg::ShowSortOrder(HistoryList which, SortOrder order) {
                      reinterpret_cast<LPARAM>(&title));
     }
     // Hidden from drawing, the titles may not mark themselves for painting.
-    const int i = which == HistoryList::Fights ? 0 : 1;
+    const int i = Index(which);
     if (m_held[i] != nullptr)
         m_titlesChanged[i] = true;
 }

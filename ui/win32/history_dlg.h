@@ -71,7 +71,7 @@ class CHistoryDlg final : private IFightHistoryView {
     // After a hidden batch that only inserted rows at one place, with the
     // list at its top: moves the rows below them down and marks the new rows
     // and the changed ones for painting. False when the batch did more.
-    bool MoveRowsDownForInserted(int which, const RECT& rows);
+    bool MoveRowsDownForInserted(int which, HWND list, const RECT& rows);
 
     bool IsShown() const override;
     ScreenRect Frame() const override;
