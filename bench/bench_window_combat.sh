@@ -2,6 +2,8 @@
 # The meter windows in combat, against the floor any Qt program pays: on one
 # Xvfb display, in one run,
 #   - the baseline of bench_window_idle (an empty Qt widget with one 100 ms timer),
+#     and that widget asking for a log file's stamp at each tick, as a poll
+#     does when the log has not grown: the least that following a log costs,
 #   - the Qt window waiting (log not growing, no clock),
 #   - the Qt window following a log that grows at 20 lines a second (four damage
 #     lines and an experience line in every five, one party member set), with
@@ -14,9 +16,10 @@
 # combat cases for the Win32 window under Wine (a private prefix, removed at
 # the end). Each CPU share is also given as a multiple of the baseline's.
 # A run's share moves by a fifth or more from run to run on a desktop, so the
-# floor, the waiting window and the four steady cases run ROUNDS times in
-# turn, and a summary gives each one's median (the multiples are of the
-# floor's median) and the history window's cost as open against closed.
+# floor, the floor that follows a file, the waiting window and the four
+# steady cases run ROUNDS times in turn, and a summary gives each one's median
+# (the multiples are of the floor's median) and the history window's cost as
+# open against closed.
 # Usage: bench/bench_window_combat.sh BUILD [BUILD_WINDOWS] [POLLS] [BURST] [ROUNDS]
 #   (BUILD_WINDOWS configured with -DTALLOWICK_BUILD_BENCHMARKS=ON; "" for none)
 set -euo pipefail
@@ -87,20 +90,25 @@ steady_cases() {
     'BEGIN { printf "    history open against closed: %.2f x at 20 lines/s, %.2f x in one fight\n", b / a, d / c }'
 }
 
-# The floor and the waiting window, ROUNDS times in turn: every multiple below
-# is of the floor's median, which moves less from run to run than one run.
-floors="" waits=""
+# The floor, the floor that follows a file and the waiting window, ROUNDS
+# times in turn: every multiple below is of the floor's median, which moves
+# less from run to run than one run.
+floors="" stats="" waits=""
 for ((round = 1; round <= rounds; round++)); do
   line=$("$build/bench/bench_window_idle" --seconds "$seconds" --baseline)
   echo "$line"
   floors="$floors $(share_of "$line")"
+  line=$("$build/bench/bench_window_idle" --seconds "$seconds" --baseline-stat)
+  echo "$line"
+  stats="$stats $(share_of "$line")"
   line=$("$build/bench/bench_window_idle" --seconds "$seconds" --clocks 0)
   echo "$line"
   waits="$waits $(share_of "$line")"
 done
 floor=$(median <<<"$floors")
-awk -v f="$floor" -v w="$(median <<<"$waits")" -v r="$rounds" 'BEGIN {
+awk -v f="$floor" -v s="$(median <<<"$stats")" -v w="$(median <<<"$waits")" -v r="$rounds" 'BEGIN {
   printf "  medians of %d rounds:\n    the floor: CPU %.3f %%\n", r, f
+  printf "    the floor asking for a file stamp at each tick: CPU %.3f %% = %.2f x the floor\n", s, s / f
   printf "    waiting: CPU %.3f %% = %.2f x the floor\n", w, w / f }'
 steady_cases "$build/bench/bench_window_combat"
 against_floor "$("$build/bench/bench_window_combat" --polls "$polls" --log-rows 5000)"

@@ -3,15 +3,20 @@
 // and reports the process's CPU share (user + system time over wall time, so
 // other processes on the machine do not count), its wakeups and its peak memory.
 //
-//   build/bench/bench_window_idle [--seconds S] [--clocks N] [--baseline | --bare]
+//   build/bench/bench_window_idle [--seconds S] [--clocks N]
+//                                 [--baseline | --baseline-stat | --bare]
 //
 // --baseline measures, instead of the window, an empty widget with one 100 ms
 // timer: what any Qt program pays on this machine for ten wakeups a second.
+// --baseline-stat is that widget asking, at each tick, for the stamp of a file
+// that does not change, as the window's poll does: the least that following
+// a log costs here.
 // --bare measures the floor under both: a plain loop that sleeps 100 ms at a
 // time, without Qt, so what ten wakeups a second cost on this machine at all.
 //   bench/bench_window_idle.sh BUILD [SECONDS]   (every case, under Xvfb when it is there)
 #include "brindlecast_dlg.h"
 #include "process_memory.h"
+#include "shared_log_file.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -29,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -142,10 +148,13 @@ int main(int argc, char** argv) {
     double seconds = 30;
     int clocks = 0;
     bool baseline = false;
+    bool statEachTick = false;
     bool bare = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--baseline") == 0)
             baseline = true;
+        else if (std::strcmp(argv[i], "--baseline-stat") == 0)
+            baseline = statEachTick = true;
         else if (std::strcmp(argv[i], "--bare") == 0)
             bare = true;
         else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
@@ -154,30 +163,43 @@ int main(int argc, char** argv) {
             clocks = std::atoi(argv[++i]);
     }
     if (seconds <= 0 || clocks < 0 || clocks > kSlots) {
-        std::fprintf(
-            stderr,
-            "usage: bench_window_idle [--seconds S>0] [--clocks 0-6] [--baseline | --bare]\n");
+        std::fprintf(stderr, "usage: bench_window_idle [--seconds S>0] [--clocks 0-6] "
+                             "[--baseline | --baseline-stat | --bare]\n");
         return 2;
     }
     if (bare)
         return MeasureBareLoop(seconds);
 
     QApplication app(argc, argv);
-    if (baseline) {
-        QWidget empty;
-        empty.show();
-        QTimer beat;
-        beat.setTimerType(Qt::PreciseTimer);
-        beat.start(tallowick::kTimerPeriodMs);
-        Wait(1000);
-        return Report(QStringLiteral("baseline: an empty widget and a 100 ms timer"), Measure(seconds));
-    }
-
     QTemporaryDir folder;
     const QString log = folder.filePath(QStringLiteral("Chat.log"));
     if (!Append(log, "2026.12.16 00:59:59 : \xb0\xd4\xc0\xd3 \xbd\xc3\xc0\xdb\r\n")) {
         std::fprintf(stderr, "bench_window_idle: cannot write %s\n", qPrintable(log));
         return 1;
+    }
+
+    if (baseline) {
+        QWidget empty;
+        empty.show();
+        QTimer beat;
+        beat.setTimerType(Qt::PreciseTimer);
+        const std::filesystem::path path = log.toStdString();
+        bool stamped = true;
+        if (statEachTick)
+            QObject::connect(&beat, &QTimer::timeout, [&] {
+                stamped = tallowick::CSharedLogFile::StampAt(path).has_value() && stamped;
+            });
+        beat.start(tallowick::kTimerPeriodMs);
+        Wait(1000);
+        const Measured measured = Measure(seconds);
+        if (!stamped) {
+            std::fprintf(stderr, "bench_window_idle: no stamp for %s\n", qPrintable(log));
+            return 1;
+        }
+        return Report(statEachTick ? QStringLiteral("baseline: an empty widget and a 100 ms timer "
+                                                    "that asks for a file's stamp")
+                                   : QStringLiteral("baseline: an empty widget and a 100 ms timer"),
+                      measured);
     }
 
     CBrindlecastDlg dlg;

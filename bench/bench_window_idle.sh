@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The meter window's idle cost: the real window following a log that does not
 # grow, first with no clock running, then with three, and, for comparison, an
-# empty widget with one 100 ms timer (the floor any Qt program pays) and a
+# empty widget with one 100 ms timer (the floor any Qt program pays), that
+# widget asking for a file's stamp at each tick (the least a poll costs) and a
 # plain loop sleeping 100 ms without Qt (the floor of ten wakeups a second on
 # this machine). Under Xvfb when it is installed (the X server's own time is
 # not counted), else on the offscreen platform.
@@ -23,4 +24,5 @@ for clocks in 0 3; do
   run --seconds "$seconds" --clocks "$clocks"
 done
 run --seconds "$seconds" --baseline
+run --seconds "$seconds" --baseline-stat
 "$bench" --seconds "$seconds" --bare
