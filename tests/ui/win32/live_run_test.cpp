@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         // is a first poll, of the last line written since, on a zeroed tally.
         BurstCase{"StopMeanwhile", Meanwhile::Stop,
                   Concat(Hits(1, kPerPoll), {Hit(kBurst + 5)}), kBurst + 5}),
-    [](const ::testing::TestParamInfo<BurstCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BurstCase>& c) { return std::string(c.param.name); });
 
 // A poll paints only what it changed in the event log: the rows that came
 // into view and the one that lost the highlight, the rest moved up, and the
