@@ -208,6 +208,7 @@ int main(int argc, char** argv) {
         const int rowsBefore = events.GetCount();
         // Another thread asks the window's thread for an answer every 10 ms.
         std::atomic<bool> done{false};
+        std::atomic<bool> askerStopped{false};
         std::atomic<long long> longestWaitUs{0};
         QObject receiver; // lives on the window's thread
         std::thread asker([&] {
@@ -221,6 +222,7 @@ int main(int argc, char** argv) {
                     longestWaitUs = waited;
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
+            askerStopped = true;
         });
         const double cpuBefore = CpuSeconds();
         const auto start = Clock::now();
@@ -235,6 +237,10 @@ int main(int argc, char** argv) {
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const double cpu = CpuSeconds() - cpuBefore;
         done = true;
+        // The asker may be waiting for an answer at this moment: the window's
+        // thread goes on answering until it has stopped asking.
+        if (!QTest::qWaitFor([&] { return askerStopped.load(); }, 600000))
+            std::fprintf(stderr, "bench_window_combat: the asking thread did not stop\n");
         asker.join();
         std::printf("platform %s, Qt window, burst of %ld lines%s: %s after %.3f s (CPU %.3f s), "
                     "longest wait for an answer %.1f ms\n",

@@ -202,6 +202,7 @@ int wmain(int argc, wchar_t** argv) {
             const std::string bytes = FirstLines(burst);
             const int rowsBefore = LogCount(dialog);
             std::atomic<bool> done{false};
+            std::atomic<bool> askerStopped{false};
             std::atomic<double> longestWait{0};
             std::thread asker([&] {
                 while (!done) {
@@ -213,6 +214,7 @@ int wmain(int argc, wchar_t** argv) {
                         longestWait = waited;
                     Sleep(10);
                 }
+                askerStopped = true;
             });
             const double cpuBefore = CpuSeconds();
             const double start = Now();
@@ -224,6 +226,10 @@ int wmain(int argc, wchar_t** argv) {
             const double seconds = Now() - start;
             const double cpu = CpuSeconds() - cpuBefore;
             done = true;
+            // The asker may be waiting for an answer at this moment: the
+            // window's thread goes on answering until it has stopped asking.
+            if (!Pump(dialog, 600, ticks, [&] { return askerStopped.load(); }))
+                std::fprintf(stderr, "bench_window_combat_win32: the asking thread did not stop\n");
             asker.join();
             std::printf("Win32 window, burst of %ld lines%s: %s after %.3f s (CPU %.3f s), "
                         "longest wait for an answer %.1f ms\n",
