@@ -498,8 +498,8 @@ TEST_F(HistoryWindowTest, ReportListsHeadersCellsSortingAndInPlaceUpdates) {
 // Each new fight is a row inserted at the top of the fight list, and the
 // running fight's combatants are read again: the rows below a new one move
 // down as they were drawn, the others that change are painted again, but not
-// the column titles, nor a scroll bar that did not change. What each list shows, titles and frame included, must be what it
-// shows when painted afresh.
+// the column titles, nor a scroll bar that did not change. What each list
+// shows, titles and frame included, must be what it shows when painted afresh.
 TEST_F(HistoryWindowTest, ListsAfterEachNewFightLookAsWhenPaintedAfresh) {
     SetDlgItemTextW(m_hWnd, IDC_PARTY1, L"키라");
     SysCommand(0x0020);
