@@ -265,18 +265,23 @@ void CCombatMeter::ResetMeter() {
     m_nTotalDamage.fill(0);
     m_reader.MarkFirstPoll();
     DropPendingLines();
+    m_quietWatch.End();
     m_fights.Stop();
 }
 
 void CCombatMeter::PollLogFile() {
     if (PendingLines() == 0) {
-        m_nextLine = 0;
         const std::filesystem::path path = m_window.ReadLogPath();
+        if (!m_quietWatch.PollAsksFile(path))
+            return; // a quiet file the window watches: nothing to read
+        m_nextLine = 0;
         if (m_reader.Poll(path, m_newLines) == CLogTailReader::PollResult::CannotOpen) {
+            m_quietWatch.End();
             m_window.StopTimer(TIMER_POLL);
             m_window.ShowError(u"파일을 읽을 수 없습니다.", u"파일 읽기 에러");
             return;
         }
+        m_quietWatch.AfterPoll(path, m_reader.FoundFileUnchanged());
     }
     // The file is closed again by now: the lines are handed on afterwards,
     // as one batch through the grammar on bytes, up to the limit of a poll.
@@ -301,6 +306,7 @@ void CCombatMeter::DropPendingLines() {
 
 void CCombatMeter::StartNewLogFile() {
     DropPendingLines(); // they belong to the file before
+    m_quietWatch.End();
     m_reader.StartNewFile();
     m_fights.Stop();
 }

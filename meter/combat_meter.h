@@ -4,6 +4,7 @@
 #include "fight_recorder.h"
 #include "log_tail_reader.h"
 #include "meter_window.h"
+#include "quiet_log_watch.h"
 #include "raw_line_classifier.h"
 
 #include <array>
@@ -68,8 +69,14 @@ public:
     // on the lines of one poll, a poll that brings more hands on that many
     // and keeps the rest, in order; the polls that follow hand them on, a
     // batch of at most that many each, and read the file again only once
-    // none is left. Stop and another file drop the lines kept.
+    // none is left. Stop and another file drop the lines kept. A quiet log
+    // that the window watches is not asked at every poll (CQuietLogWatch).
     void PollLogFile();
+    // The window saw the log file it watches change (IMeterWindow::WatchLogFile):
+    // the watch ends, and the next poll reads the file.
+    void NoteLogFileChanged() { m_quietWatch.End(); }
+    // Whether the window watches the quiet log file for the meter.
+    bool IsLogFileWatched() const { return m_quietWatch.IsWatching(); }
     // The most lines one poll hands on; 0 (the default) for no limit.
     void SetMaxLinesPerPoll(std::size_t lines) { m_maxLinesPerPoll = lines; }
     // Lines read but not handed on yet.
@@ -129,6 +136,7 @@ private:
 
     IMeterWindow& m_window;
     CLogTailReader m_reader;
+    CQuietLogWatch m_quietWatch{m_window};
     CFightRecorder m_fights;
     std::array<bool, kSlotCount> m_bClockOn{};
     std::array<std::int64_t, kSlotCount> m_nElapsedMs{};

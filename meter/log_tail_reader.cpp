@@ -10,7 +10,8 @@ namespace tallowick {
 CLogTailReader::PollResult CLogTailReader::Poll(const std::filesystem::path& path,
                                                 RawLines& lines) {
     lines.clear();
-    if (UnchangedSinceLastPoll(path)) {
+    m_foundUnchanged = UnchangedSinceLastPoll(path);
+    if (m_foundUnchanged) {
         m_nLastBatch = 0;
         return PollResult::Read;
     }

@@ -24,7 +24,8 @@ namespace tallowick {
 // A later poll of a file that was read to its end first asks the file's stamp
 // by its path; while that is the stamp the previous poll saw, there is nothing
 // to read and the file is not opened at all (on POSIX systems; see
-// CSharedLogFile::StampAt). Waiting costs one system call per poll.
+// CSharedLogFile::StampAt). Waiting costs one system call per poll, and
+// none while the window watches the quiet file for the meter (CQuietLogWatch).
 //
 // Whatever the file holds, a poll reads each byte once (apart from a few
 // kept to tell that the file was replaced), reads at most kMaxScanPerPoll new
@@ -51,6 +52,10 @@ public:
     void MarkFirstPoll() { m_nLastBatch = -1; }
     // The next poll is a first poll of a new file, from its start.
     void StartNewFile();
+
+    // Whether the last poll by path found the file exactly as the poll
+    // before left it, read to its end, and so did not open it.
+    bool FoundFileUnchanged() const { return m_foundUnchanged; }
 
     // The position up to which the file has been read.
     std::int64_t ReadPos() const { return m_nReadPos; }
@@ -108,6 +113,7 @@ private:
     std::int64_t m_nSkippedLast = 0; // over-long last lines of first polls
     std::string m_readBytes;     // up to kCheckedBytes bytes ending at m_nReadPos
     std::optional<FileStamp> m_lastStamp; // the file as the last poll by path opened it
+    bool m_foundUnchanged = false;        // the last poll by path did not open it
     CLogLineSplitter m_splitter; // holds the unfinished line at m_nReadPos
     std::vector<char> m_block;   // one block of a read
     std::string m_region;        // the end of the file that a first poll looks at

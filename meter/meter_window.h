@@ -47,6 +47,13 @@ public:
     virtual std::filesystem::path ReadLogPath() const = 0;
     // A message box with one OK button; returns when the user has closed it.
     virtual void ShowError(std::u16string_view text, std::u16string_view caption) = 0;
+    // While the log is quiet the meter may ask the window to watch the file
+    // at `path` and to call CCombatMeter::NoteLogFileChanged when it changes,
+    // so that the polls meanwhile need not ask the file (CQuietLogWatch).
+    // False: the window does not watch (the default); every poll asks.
+    virtual bool WatchLogFile(const std::filesystem::path& /*path*/) { return false; }
+    // Ends the watch: no NoteLogFileChanged follows until the next one.
+    virtual void StopWatchingLogFile() {}
 };
 
 } // namespace tallowick

@@ -193,6 +193,14 @@ void CMeterController::ShowError(std::u16string_view text, std::u16string_view c
     m_controls.ShowError(text, caption);
 }
 
+bool CMeterController::WatchLogFile(const std::filesystem::path& path) {
+    return m_controls.WatchLogFile(path);
+}
+
+void CMeterController::StopWatchingLogFile() { m_controls.StopWatchingLogFile(); }
+
+void CMeterController::OnLogFileChanged() { m_meter.NoteLogFileChanged(); }
+
 // ---- Commands ----
 
 void CMeterController::OnFindFile() {

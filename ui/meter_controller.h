@@ -112,6 +112,10 @@ class CMeterController final : public IMeterWindow {
     void ReadPartyName(int member, std::u16string& name) const override;
     std::filesystem::path ReadLogPath() const override;
     void ShowError(std::u16string_view text, std::u16string_view caption) override;
+    bool WatchLogFile(const std::filesystem::path& path) override;
+    void StopWatchingLogFile() override;
+    // The watched log file changed: the next poll reads it.
+    void OnLogFileChanged();
 
     void OnFindFile();
     void OnStart();

@@ -31,6 +31,12 @@ class IMeterControls {
     virtual std::filesystem::path ReadLogPath() const = 0;
     // A message box with one OK button; returns when the user has closed it.
     virtual void ShowError(std::u16string_view text, std::u16string_view caption) = 0;
+    // Watches the quiet log file at `path`: a change to it (a write, a
+    // touch, its removal) goes to CMeterController::OnLogFileChanged, once,
+    // after which the watch may end. False when the toolkit does not watch
+    // files (the default), or cannot watch this one.
+    virtual bool WatchLogFile(const std::filesystem::path& /*path*/) { return false; }
+    virtual void StopWatchingLogFile() {}
 
     // ---- The lists ----
     // Adds the rows at the end of the event log, in order, and selects the

@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -169,6 +170,22 @@ void CBrindlecastDlg::ShowError(std::u16string_view text, std::u16string_view ca
     box.button(QMessageBox::Ok)->setText(QStringLiteral("확인"));
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+// Qt watches a file through the system's notices (inotify on Linux), on
+// this thread's event loop: a quiet log then costs no question at each poll.
+bool CBrindlecastDlg::WatchLogFile(const std::filesystem::path& path) {
+    if (m_logWatch == nullptr) {
+        m_logWatch = new QFileSystemWatcher(this);
+        connect(m_logWatch, &QFileSystemWatcher::fileChanged, this,
+                [this] { m_controller.OnLogFileChanged(); });
+    }
+    return m_logWatch->addPath(QFile::decodeName(path.native().c_str()));
+}
+
+void CBrindlecastDlg::StopWatchingLogFile() {
+    if (m_logWatch != nullptr && !m_logWatch->files().isEmpty())
+        m_logWatch->removePaths(m_logWatch->files());
 }
 
 // ---- Timers ----

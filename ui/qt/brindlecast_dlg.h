@@ -11,6 +11,7 @@
 #include <array>
 
 class QAbstractSlider;
+class QFileSystemWatcher;
 class QLineEdit;
 class QPushButton;
 class QSlider;
@@ -40,6 +41,8 @@ public:
     void ReadPartyName(int member, std::u16string& name) const override;
     std::filesystem::path ReadLogPath() const override;
     void ShowError(std::u16string_view text, std::u16string_view caption) override;
+    bool WatchLogFile(const std::filesystem::path& path) override;
+    void StopWatchingLogFile() override;
     void AppendLogRows(std::span<const std::u16string_view> rows) override;
     void AddReadoutRow(Readout list, std::u16string_view text) override;
     void RewriteReadoutRow(Readout list, int row, std::u16string_view text) override;
@@ -109,6 +112,8 @@ private:
     // The log path field's text in the file system's form, converted when
     // the field changes rather than at every poll.
     std::filesystem::path m_logPath;
+    // Watches the log while it is quiet, for the combat meter; made when first asked.
+    QFileSystemWatcher* m_logWatch = nullptr;
     LogFileDialog m_logFileDialog = ShowLogFileDialog;
     // Made when first opened, and kept (hidden when closed) with the window.
     CHistoryDlg* m_history = nullptr;

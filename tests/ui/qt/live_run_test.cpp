@@ -54,6 +54,7 @@ private slots:
     void initTestCase();
     void followsTheLogAsItGrows();
     void fileChosenWhileRunningKeepsTheTallies();
+    void quietLogIsWatchedUntilTheGameWrites();
     void burstShownOverPolls_data();
     void burstShownOverPolls();
 };
@@ -141,6 +142,38 @@ void TestLiveRun::fileChosenWhileRunningKeepsTheTallies() {
     Click(dlg, "IDC_START");
     QVERIFY(!Find<QPushButton>(dlg, "IDC_START")->isEnabled());
     QVERIFY(dlg.IsTimerRunning(TIMER_POLL));
+}
+
+// A log quiet for a second is watched through the system's notices rather
+// than asked at every poll; the game's next write ends the watch through the
+// window's event loop, and the next poll shows the line.
+void TestLiveRun::quietLogIsWatchedUntilTheGameWrites() {
+    QTemporaryDir folder;
+    const QString log = folder.filePath(QStringLiteral("Chat.log"));
+    QVERIFY(AppendLines(log, {Damage("250")}));
+    CBrindlecastDlg dlg;
+    dlg.SetLogFileDialog([&](QWidget*) { return std::optional<QString>(log); });
+    const CListBox& events = *Find<CListBox>(dlg, "IDC_LOG_LIST");
+    Click(dlg, "IDC_FIND_FILE");
+    Click(dlg, "IDC_START");
+    dlg.Controller().StopTimer(TIMER_POLL); // the polls below are the test's own
+    for (int poll = 0; poll <= CQuietLogWatch::kQuietPolls; ++poll)
+        dlg.Meter().OnTimer(TIMER_POLL);
+    QVERIFY(dlg.Meter().IsLogFileWatched());
+    QCOMPARE(events.GetCount(), 1);
+
+    QVERIFY(AppendLines(log, {Damage("1,000")}));
+    QTRY_VERIFY(!dlg.Meter().IsLogFileWatched());
+    dlg.Meter().OnTimer(TIMER_POLL);
+    QCOMPARE(Rows(events), (QStringList{Damage("250"), Damage("1,000")}));
+    QCOMPARE(dlg.Meter().TotalDamage(0), 1250);
+
+    // Stop ends a watch too: a write while stopped is not the meter's concern.
+    for (int poll = 0; poll < CQuietLogWatch::kQuietPolls; ++poll)
+        dlg.Meter().OnTimer(TIMER_POLL);
+    QVERIFY(dlg.Meter().IsLogFileWatched());
+    Click(dlg, "IDC_STOP");
+    QVERIFY(!dlg.Meter().IsLogFileWatched());
 }
 
 // ---- A burst of lines, shown over several polls ----
