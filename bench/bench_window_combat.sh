@@ -3,7 +3,7 @@
 # Xvfb display, in one run,
 #   - the baseline of bench_window_idle (an empty Qt widget with one 100 ms timer),
 #     and that widget asking for a log file's stamp at each tick, as a poll
-#     does when the log has not grown: the least that following a log costs,
+#     does when the log has not grown (and the window does not watch it),
 #   - the Qt window waiting (log not growing, no clock),
 #   - the Qt window following a log that grows at 20 lines a second (four damage
 #     lines and an experience line in every five, one party member set), with
@@ -16,8 +16,8 @@
 # combat cases for the Win32 window under Wine (a private prefix, removed at
 # the end). Each CPU share is also given as a multiple of the baseline's.
 # A run's share moves by a fifth or more from run to run on a desktop, so the
-# floor, the floor that follows a file, the waiting window and the four
-# steady cases run ROUNDS times in turn, and a summary gives each one's median
+# floor, the floor that follows a file and the waiting window (side by side)
+# and the four steady cases run ROUNDS times, and a summary gives each one's median
 # (the multiples are of the floor's median) and the history window's cost as
 # open against closed.
 # Usage: bench/bench_window_combat.sh BUILD [BUILD_WINDOWS] [POLLS] [BURST] [ROUNDS]
@@ -91,19 +91,21 @@ steady_cases() {
 }
 
 # The floor, the floor that follows a file and the waiting window, ROUNDS
-# times in turn: every multiple below is of the floor's median, which moves
-# less from run to run than one run.
+# times, the three at the same time in each round: the machine's speed drifts
+# by half from minute to minute, and programs that run together see the same
+# drift. Every multiple below is of the floor's median, which moves less from
+# run to run than one run.
 floors="" stats="" waits=""
+idle_bench="$build/bench/bench_window_idle"
 for ((round = 1; round <= rounds; round++)); do
-  line=$("$build/bench/bench_window_idle" --seconds "$seconds" --baseline)
-  echo "$line"
-  floors="$floors $(share_of "$line")"
-  line=$("$build/bench/bench_window_idle" --seconds "$seconds" --baseline-stat)
-  echo "$line"
-  stats="$stats $(share_of "$line")"
-  line=$("$build/bench/bench_window_idle" --seconds "$seconds" --clocks 0)
-  echo "$line"
-  waits="$waits $(share_of "$line")"
+  "$idle_bench" --seconds "$seconds" --baseline >"$work/floor.txt" & floor_pid=$!
+  "$idle_bench" --seconds "$seconds" --baseline-stat >"$work/stat.txt" & stat_pid=$!
+  "$idle_bench" --seconds "$seconds" --clocks 0 >"$work/wait.txt" & wait_pid=$!
+  wait "$floor_pid" "$stat_pid" "$wait_pid"
+  cat "$work/floor.txt" "$work/stat.txt" "$work/wait.txt"
+  floors="$floors $(share_of "$(cat "$work/floor.txt")")"
+  stats="$stats $(share_of "$(cat "$work/stat.txt")")"
+  waits="$waits $(share_of "$(cat "$work/wait.txt")")"
 done
 floor=$(median <<<"$floors")
 awk -v f="$floor" -v s="$(median <<<"$stats")" -v w="$(median <<<"$waits")" -v r="$rounds" 'BEGIN {

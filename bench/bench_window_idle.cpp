@@ -9,8 +9,8 @@
 // --baseline measures, instead of the window, an empty widget with one 100 ms
 // timer: what any Qt program pays on this machine for ten wakeups a second.
 // --baseline-stat is that widget asking, at each tick, for the stamp of a file
-// that does not change, as the window's poll does: the least that following
-// a log costs here.
+// that does not change, as the window's poll does while it does not watch the
+// quiet log (after its first second of quiet, it does).
 // --bare measures the floor under both: a plain loop that sleeps 100 ms at a
 // time, without Qt, so what ten wakeups a second cost on this machine at all.
 //   bench/bench_window_idle.sh BUILD [SECONDS]   (every case, under Xvfb when it is there)
@@ -225,5 +225,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    return Report(QStringLiteral("clocks %1").arg(clocks), Measure(seconds));
+    // A log quiet for a second is watched from then on: that is how the
+    // window waits, once the lines above are a second old.
+    for (int tries = 0; tries < 20 && !dlg.Meter().IsLogFileWatched(); ++tries)
+        Wait(tallowick::kTimerPeriodMs);
+    const QString watched = dlg.Meter().IsLogFileWatched()
+                                ? QStringLiteral("the quiet log watched")
+                                : QStringLiteral("the log asked at each poll");
+    return Report(QStringLiteral("clocks %1, %2").arg(clocks).arg(watched), Measure(seconds));
 }

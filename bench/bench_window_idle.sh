@@ -2,7 +2,8 @@
 # The meter window's idle cost: the real window following a log that does not
 # grow, first with no clock running, then with three, and, for comparison, an
 # empty widget with one 100 ms timer (the floor any Qt program pays), that
-# widget asking for a file's stamp at each tick (the least a poll costs) and a
+# widget asking for a file's stamp at each tick (what a poll costs while the
+# quiet log is not watched) and a
 # plain loop sleeping 100 ms without Qt (the floor of ten wakeups a second on
 # this machine). Under Xvfb when it is installed (the X server's own time is
 # not counted), else on the offscreen platform.
