@@ -11,8 +11,7 @@ bool CQuietLogWatch::PollAsksFile(const std::filesystem::path& path) {
         End();
         return true;
     }
-    if (m_checkNext || ++m_sparedPolls >= kCheckEveryPolls) {
-        m_checkNext = false;
+    if (++m_sparedPolls >= kCheckEveryPolls) {
         m_sparedPolls = 0;
         return true;
     }
@@ -31,8 +30,7 @@ void CQuietLogWatch::AfterPoll(const std::filesystem::path& path, bool unchanged
         return; // asked again a second later: the file may be watchable by then
     m_watching = true;
     m_path = path;
-    m_checkNext = true;
-    m_sparedPolls = 0;
+    m_sparedPolls = kCheckEveryPolls - 1; // the watch's first poll asks the file
 }
 
 void CQuietLogWatch::End() {

@@ -46,7 +46,6 @@ private:
     IMeterWindow& m_window;
     bool m_watching = false;
     std::filesystem::path m_path; // the file watched
-    bool m_checkNext = false;     // the first poll of a watch asks the file
     int m_quietPolls = 0;         // polls in a row that found the file unchanged
     int m_sparedPolls = 0;        // polls spared since the file was last asked
 };
