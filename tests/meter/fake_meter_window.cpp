@@ -31,4 +31,14 @@ void CFakeMeterWindow::ReadPartyName(int member, std::u16string& name) const {
     name = party.at(static_cast<std::size_t>(member - 1));
 }
 
+bool CFakeMeterWindow::WatchLogFile(const std::filesystem::path& path) {
+    ++watchesAsked;
+    if (!canWatch)
+        return false;
+    watched = path;
+    if (onWatch)
+        onWatch();
+    return true;
+}
+
 } // namespace tallowick::test

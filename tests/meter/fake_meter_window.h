@@ -3,6 +3,7 @@
 #include "meter_window.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -25,6 +26,9 @@ public:
     void ShowError(std::u16string_view text, std::u16string_view caption) override {
         errors.emplace_back(text, caption);
     }
+    // Watches only when told it can (canWatch), as a toolkit that watches files.
+    bool WatchLogFile(const std::filesystem::path& path) override;
+    void StopWatchingLogFile() override { watched.clear(); }
 
     bool IsRunning(int id) const {
         const auto it = running.find(id);
@@ -41,6 +45,10 @@ public:
     std::vector<int> stopOrder;                     // every StopTimer call, in order
     mutable int partyReads = 0;                     // ReadPartyName calls
     std::vector<std::pair<std::u16string, std::u16string>> errors; // text, caption
+    bool canWatch = false;
+    int watchesAsked = 0;          // WatchLogFile calls
+    std::filesystem::path watched; // empty while nothing is watched
+    std::function<void()> onWatch; // runs as a watch takes hold
 };
 
 } // namespace tallowick::test

@@ -1,13 +1,14 @@
 // A quiet log that the window watches is not asked at every poll: what the
 // watch may spare, and what must still reach the event log, and when.
 #include "combat_meter.h"
+#include "fake_meter_window.h"
 #include "temp_log_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tallowick::test {
@@ -15,46 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A window that watches when asked (unless told it cannot) and keeps the
-// event log's rows.
-class CWatchingWindow final : public IMeterWindow {
-public:
-    explicit CWatchingWindow(fs::path path) : logPath(std::move(path)) {}
-
-    void AppendLogLine(const CLogLineText& line) override { rows.emplace_back(line.Text()); }
-    void RewriteDpsRow(int, std::u16string_view) override {}
-    void RewriteTotalsRow(int, std::u16string_view) override {}
-    void StartTimer(int) override {}
-    void StopTimer(int) override {}
-    void ReadPartyName(int, std::u16string& name) const override { name.clear(); }
-    fs::path ReadLogPath() const override { return logPath; }
-    void ShowError(std::u16string_view text, std::u16string_view) override {
-        errors.emplace_back(text);
-    }
-    bool WatchLogFile(const fs::path& path) override {
-        ++watchesAsked;
-        if (!canWatch)
-            return false;
-        watched = path;
-        if (onWatch)
-            onWatch();
-        return true;
-    }
-    void StopWatchingLogFile() override { watched.clear(); }
-
-    fs::path logPath;
-    bool canWatch = true;
-    int watchesAsked = 0;
-    fs::path watched; // empty while nothing is watched
-    std::function<void()> onWatch; // as the watch takes hold
-    std::vector<std::u16string> rows;
-    std::vector<std::u16string> errors;
-};
-
 std::string Hit(int amount) {
     return Cp949("2026.12.15 20:13:05 : 고블린에게 " + std::to_string(amount) +
                  "의 대미지를 줬습니다.\r\n");
 }
+
+const std::vector<std::pair<std::u16string, std::u16string>> kCannotRead{
+    {u"파일을 읽을 수 없습니다.", u"파일 읽기 에러"}};
 
 constexpr int kQuiet = CQuietLogWatch::kQuietPolls;
 constexpr int kCheckEvery = CQuietLogWatch::kCheckEveryPolls;
@@ -63,9 +31,11 @@ constexpr int kCheckEvery = CQuietLogWatch::kCheckEveryPolls;
 class QuietLogWatch : public testing::Test {
 protected:
     QuietLogWatch() {
+        window.logPath = file.Path();
+        window.canWatch = true;
         file.Append(Hit(1));
         meter.OnTimer(TIMER_POLL); // shows the last line
-        window.rows.clear();
+        window.log.clear();
     }
     void Poll(int polls = 1) {
         for (int poll = 0; poll < polls; ++poll)
@@ -77,10 +47,10 @@ protected:
         ASSERT_EQ(window.watched, file.Path());
         ASSERT_TRUE(meter.IsLogFileWatched());
     }
-    std::size_t Rows() const { return window.rows.size(); }
+    std::size_t Rows() const { return window.log.size(); }
 
     CTempLogFile file;
-    CWatchingWindow window{file.Path()};
+    CFakeMeterWindow window;
     CCombatMeter meter{window};
 };
 
@@ -142,7 +112,7 @@ TEST_F(QuietLogWatch, RemovedFileWithoutNoticeIsReportedAtTheNextCheck) {
     Poll(kCheckEvery - 1);
     EXPECT_TRUE(window.errors.empty());
     Poll();
-    EXPECT_EQ(window.errors, std::vector<std::u16string>{u"파일을 읽을 수 없습니다."});
+    EXPECT_EQ(window.errors, kCannotRead);
     EXPECT_TRUE(window.watched.empty());
 }
 
@@ -151,7 +121,7 @@ TEST_F(QuietLogWatch, AnotherPathInTheFieldIsAskedAtOnce) {
     Poll(); // the watch's first poll
     window.logPath = file.Folder() / "missing.log";
     Poll();
-    EXPECT_EQ(window.errors, std::vector<std::u16string>{u"파일을 읽을 수 없습니다."});
+    EXPECT_EQ(window.errors, kCannotRead);
     EXPECT_TRUE(window.watched.empty());
 }
 
