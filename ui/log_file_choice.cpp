@@ -92,4 +92,17 @@ std::u16string NameFilterList(std::u16string_view filter) {
     return list;
 }
 
+std::u16string NulSeparatedFilter(std::u16string_view filter) {
+    std::u16string result;
+    for (const FileFilterEntry& entry : FileFilterEntries(filter)) {
+        result += entry.description;
+        result += u'\0';
+        for (std::size_t i = 0; i < entry.patterns.size(); ++i)
+            result += (i == 0 ? u"" : u";") + entry.patterns[i];
+        result += u'\0';
+    }
+    result += u'\0';
+    return result;
+}
+
 } // namespace tallowick::ui

@@ -38,6 +38,12 @@ struct FileFilterEntry {
 // without patterns after it is left out.
 std::vector<FileFilterEntry> FileFilterEntries(std::u16string_view filter);
 
+// The same filter as GetOpenFileNameW takes it: each description and
+// pattern list ends with a NUL, and an empty one ends the list. Descriptions
+// are kept as written; the patterns of an entry are joined by ";" without
+// blanks, since a blank would become part of a pattern.
+std::u16string NulSeparatedFilter(std::u16string_view filter);
+
 // The same filter as a list of name filters, "Description (p1 p2);;...", for
 // a dialog that matches file names case-sensitively: the descriptions
 // without blanks around them, each pattern in both cases too, and "*.*" as

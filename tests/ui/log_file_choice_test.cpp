@@ -75,4 +75,29 @@ INSTANTIATE_TEST_SUITE_P(
         NameFilterCase{"empty", u"||", u""}),
     [](const ::testing::TestParamInfo<NameFilterCase>& c) { return std::string(c.param.name); });
 
+struct NulSeparatedCase {
+    const char* name;
+    std::u16string_view filter;
+    std::u16string nulSeparated;
+};
+
+class NulSeparated : public ::testing::TestWithParam<NulSeparatedCase> {};
+
+// Descriptions as written, patterns joined by ";" without blanks, a NUL
+// after each, and an empty entry at the end.
+TEST_P(NulSeparated, EachPartEndsWithANul) {
+    EXPECT_TRUE(NulSeparatedFilter(GetParam().filter) == GetParam().nulSeparated);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NulSeparated,
+    ::testing::Values(
+        NulSeparatedCase{"the_window_s", kLogFileFilter,
+                         u"Log Files(*.LOG, *.txt) \0*.LOG;*.TXT\0 All Files(*.*)\0*.*\0\0"s},
+        NulSeparatedCase{"one_entry", u"Text| *.txt ||", u"Text\0*.txt\0\0"s},
+        NulSeparatedCase{"empty", u"||", u"\0"s}),
+    [](const ::testing::TestParamInfo<NulSeparatedCase>& c) { return std::string(c.param.name); });
+
 } // namespace
