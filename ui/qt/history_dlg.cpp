@@ -3,6 +3,7 @@
 #include "dialog_builder.h"
 #include "fight_chart_view.h"
 #include "history_template.h"
+#include "meter_commands.h"
 #include "report_list.h"
 #include "resource_ids.h"
 
@@ -46,7 +47,8 @@ CHistoryDlg::CHistoryDlg(const CFightRecorder& recorder, QWidget* owner)
     connect(copy, &QPushButton::clicked, this, &CHistoryDlg::CopySummary);
     auto* close = qobject_cast<QPushButton*>(GetDlgItem(*this, IDCANCEL));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* copyKey = new QShortcut(QKeySequence::Copy, this);
+    const QKeySequence copyKeys(QString::fromStdU16String(kHistoryCopyShortcut.Text()));
+    auto* copyKey = new QShortcut(copyKeys, this);
     connect(copyKey, &QShortcut::activated, this, &CHistoryDlg::CopySummary);
 }
 

@@ -4,6 +4,7 @@
 #include "dialog_template_builder.h"
 #include "fight_chart_window.h"
 #include "history_template.h"
+#include "meter_commands.h"
 #include "resource_ids.h"
 #include "share_bar.h"
 
@@ -136,8 +137,9 @@ bool CHistoryDlg::CopySummary() {
 bool CHistoryDlg::PreTranslateMessage(MSG& msg) {
     if (!IsOpen() || (msg.hwnd != m_hWnd && !IsChild(m_hWnd, msg.hwnd)))
         return false;
-    if (msg.message == WM_KEYDOWN && msg.wParam == 'C' && KeyDown(VK_CONTROL) &&
-        !KeyDown(VK_SHIFT) && !KeyDown(VK_MENU)) {
+    if (msg.message == WM_KEYDOWN &&
+        kHistoryCopyShortcut.Matches(static_cast<char>(msg.wParam), KeyDown(VK_CONTROL),
+                                     KeyDown(VK_SHIFT), KeyDown(VK_MENU))) {
         CopySummary();
         return true;
     }
