@@ -59,7 +59,7 @@ FightBreakdown BreakDown(const FightRecord& fight) {
     out.timed = fight.start != kUnknownTime && fight.end != kUnknownTime;
     out.seconds = fight.Seconds();
     out.total = fight.TotalDamage();
-    out.dps = out.seconds > 0 ? out.total / out.seconds : 0;
+    out.dps = RoundedQuotient(out.total, out.seconds);
     Wide total = 0;
     for (const std::int64_t d : fight.damage)
         total += d;
@@ -71,7 +71,7 @@ FightBreakdown BreakDown(const FightRecord& fight) {
         c.damage = fight.damage[s];
         c.activeMs = fight.activeMs[s];
         c.activeSeconds = fight.activeMs[s] / 1000;
-        c.dps = c.activeSeconds > 0 ? c.damage / c.activeSeconds : 0;
+        c.dps = RoundedQuotient(c.damage, c.activeSeconds);
         c.dpsTenths = Tenths(static_cast<Wide>(c.damage) * 1000, c.activeMs);
         c.deaths = fight.deaths[s];
         if (total > 0) {

@@ -17,7 +17,8 @@ struct CombatantFigures {
     std::int64_t damage = 0;
     std::int64_t activeMs = 0;
     std::int64_t activeSeconds = 0; // whole seconds of activity
-    // Per active second, rounded down; 0 without active time.
+    // Per active second, rounded half up as its tenths below are; 0 without
+    // active time.
     std::int64_t dps = 0;
     // The same to a tenth, rounded half up: "17636.7" ("0.0" without active time).
     std::string dpsTenths;
@@ -38,8 +39,8 @@ struct FightBreakdown {
     bool timed = false;
     std::int64_t seconds = 0; // the fight's length, 0 while its times are unknown
     std::int64_t total = 0;   // the damage of all slots, saturating, as shown
-    // The party's damage per second of the fight's length, rounded down; 0
-    // without length.
+    // The party's damage per second of the fight's length, rounded half up;
+    // 0 without length.
     std::int64_t dps = 0;
     // Every slot, in slot order.
     std::array<CombatantFigures, kSlotCount> slots;
