@@ -86,9 +86,15 @@ void CHistoryDlg::BringForward() {
 
 // ---- The lists ----
 
-void CHistoryDlg::BeginRowChanges() {}
+void CHistoryDlg::BeginRowChanges() {
+    m_lstFights->BeginRowChanges();
+    m_lstMembers->BeginRowChanges();
+}
 
-void CHistoryDlg::EndRowChanges() {}
+void CHistoryDlg::EndRowChanges() {
+    m_lstFights->EndRowChanges();
+    m_lstMembers->EndRowChanges();
+}
 
 void CHistoryDlg::InsertRow(HistoryList list, int index, std::span<const std::u16string> cells) {
     List(list)->InsertRow(index, cells);
@@ -111,7 +117,7 @@ void CHistoryDlg::ScrollFightsTo(int top) { m_lstFights->ScrollToRow(top); }
 void CHistoryDlg::SelectFightRow(int index) { m_lstFights->SelectRow(index); }
 
 void CHistoryDlg::ShowSortOrder(HistoryList list, SortOrder order) {
-    List(list)->ShowSortOrder(order.column, order.descending);
+    List(list)->ShowSortOrder(order);
 }
 
 void CHistoryDlg::PutOnClipboard(const std::u16string& text) {
