@@ -455,7 +455,7 @@ TEST_F(FightHistoryTest, FightsBeforeTheFirstStampGetTheirTimeLate) {
     experience.experience = true;
     recorder.OnCountedLine(experience, 0, kUnknownTime);
     history.Open();
-    EXPECT_EQ(view.fights.Texts().at(0), u"1||--:--:--|0:00|40|0");
+    EXPECT_EQ(view.fights.Texts().at(0), u"1||--:--:--|--:--|40|");
 
     Death(0, 30); // outside any fight, but its stamp gives the time
     history.Refresh();
