@@ -284,6 +284,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "                         7    0.0%         1              7.0       0\n"
                   "                                                                       abc      "
                   "                 1,234,567    7.6%         1      1,234,567.0       0\n"},
+        // A fight the log gave no times: no length and no DPS in the table
+        // and the summary; the CSV keeps its figures.
+        SameBytes{"UntimedFightAsTable",
+                  Cp949("고블린에게 5의 대미지를 줬습니다.\r\n"),
+                  {"fights", "--format", "table", "LOG"},
+                  "fight   start                end                  seconds  ended_by    name     "
+                  "                    damage   share  active_s              dps  deaths  대상\n"
+                  "1       -                    -                      --:--  open        나       "
+                  "                         5  100.0%         0                -       0  고블린\n"},
+        SameBytes{"UntimedFightAsPartyChatLine",
+                  Cp949("고블린에게 5의 대미지를 줬습니다.\r\n"),
+                  {"fights", "--summary", "LOG"},
+                  "전투 #1 고블린 --:-- | 나 5 100%\n"},
+        SameBytes{"UntimedFightAsCsv",
+                  Cp949("고블린에게 5의 대미지를 줬습니다.\r\n"),
+                  {"fights", "--format", "csv", "LOG"},
+                  "fight,start,end,seconds,ended_by,slot,name,damage,active_ms,deaths,"
+                  "share_percent,dps,target\n"
+                  "1,,,0,open,0,나,5,0,0,100.0,0.0,고블린\n"
+                  "1,,,0,open,1,,0,0,0,0.0,0.0,고블린\n"
+                  "1,,,0,open,2,,0,0,0,0.0,0.0,고블린\n"
+                  "1,,,0,open,3,,0,0,0,0.0,0.0,고블린\n"
+                  "1,,,0,open,4,,0,0,0,0.0,0.0,고블린\n"
+                  "1,,,0,open,5,,0,0,0,0.0,0.0,고블린\n"},
         SameBytes{"FightsAsPartyChatLines",
                   Cp949(kDamage + "\r\n" + kPartyDamage + "\r\n"),
                   {"fights", "--summary", "--idle-gap", "0", "--party", "전사킴", "LOG"},
