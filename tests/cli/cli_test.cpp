@@ -204,6 +204,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"names\":[\"나\",\"전사킴\",\"\",\"궁수\",\"\",\"\"],"
                   "\"damage\":[999,0,0,0,0,0],\"active_ms\":[1000,0,0,0,0,0],"
                   "\"deaths\":[0,0,0,0,0,0],\"target\":\"고블린\"}\n"},
+        // A loot line past the idle gap ends the fight, which is not left open;
+        // the chat line 61 s back finds none to end.
+        SameBytes{"FightEndedByALootLinePastTheIdleGap",
+                  Cp949(kDamage + "\r\n" + "2026.12.15 20:13:20 : 빛나는 결정을 획득했습니다.\r\n" +
+                        "2026.12.15 20:13:26 : 빛나는 결정을 획득했습니다.\r\n" +
+                        "2026.12.15 20:12:20 : [일반] 누구: 안녕\r\n"),
+                  {"fights", "LOG"},
+                  "{\"fight\":1,\"start\":\"2026.12.15 20:13:05\",\"end\":\"2026.12.15 20:13:05\","
+                  "\"seconds\":1,\"ended_by\":\"idle\",\"names\":[\"나\",\"\",\"\",\"\",\"\",\"\"],"
+                  "\"damage\":[1000,0,0,0,0,0],\"active_ms\":[1000,0,0,0,0,0],"
+                  "\"deaths\":[0,0,0,0,0,0],\"target\":\"고블린\"}\n"},
         // The target as JSON text: quotes and control characters escaped.
         SameBytes{"FightTargetInJson",
                   Cp949("2026.12.15 20:13:05 :  \"큰\" 곰\t에게 5의 대미지를 줬습니다.\r\n"),
