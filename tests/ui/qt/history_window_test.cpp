@@ -616,7 +616,8 @@ void TestHistoryWindow::chartPaintsTheSelectedFightAndFollowsTheSelection() {
     QVERIFY(chart->isVisible());
     QVERIFY(chart->geometry().top() > Members()->geometry().bottom());
     QCOMPARE(chart->accessibleName(), QStringLiteral("전투 #2 고블린 초당 대미지"));
-    QCOMPARE(chart->accessibleDescription(), QStringLiteral("나 최고 DPS 100"));
+    // 500 in the fight's one second so far: its bucket covers that second only.
+    QCOMPARE(chart->accessibleDescription(), QStringLiteral("나 최고 DPS 500"));
     QImage image = chart->grab().toImage();
     QVERIFY(PixelsNear(image, ui::SlotColour(0)) > 10);
 
