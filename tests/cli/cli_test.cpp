@@ -254,6 +254,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,3,,0,0,0,0.0,0.0,고블린\n"
                   "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,4,,0,0,0,0.0,0.0,고블린\n"
                   "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,5,,0,0,0,0.0,0.0,고블린\n"},
+        // A byte-order mark first, then the same bytes as without it.
+        SameBytes{"FightsAsCsvWithByteOrderMark",
+                  Cp949(kDamage + "\r\n"),
+                  {"fights", "--format", "csv", "--bom", "LOG"},
+                  "\xEF\xBB\xBF"
+                  "fight,start,end,seconds,ended_by,slot,name,damage,active_ms,deaths,"
+                  "share_percent,dps,target\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:05,1,open,0,나,1000,1000,0,100.0,1000.0,고블린\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:05,1,open,1,,0,0,0,0.0,0.0,고블린\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:05,1,open,2,,0,0,0,0.0,0.0,고블린\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:05,1,open,3,,0,0,0,0.0,0.0,고블린\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:05,1,open,4,,0,0,0,0.0,0.0,고블린\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:05,1,open,5,,0,0,0,0.0,0.0,고블린\n"},
         SameBytes{"FightTargetInCsvQuoted",
                   Cp949("2026.12.15 20:13:05 : 곰, \"큰\"에게 5의 대미지를 줬습니다.\r\n"),
                   {"fights", "--format", "csv", "LOG"},
@@ -463,6 +476,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadUse{"TimelineWithSummary",
                {"fights", "--summary", "--timeline", "LOG"},
                "--timeline: only with the JSON form"},
+        BadUse{"ByteOrderMarkWithJson",
+               {"fights", "--bom", "LOG"},
+               "--bom: only with --format csv"},
+        BadUse{"ByteOrderMarkWithSummary",
+               {"fights", "--format", "csv", "--summary", "--bom", "LOG"},
+               "--bom: only with --format csv"},
         BadUse{"UnknownFightsFormat",
                {"fights", "--format", "xml", "LOG"},
                "--format 'xml': must be json, csv or table"},

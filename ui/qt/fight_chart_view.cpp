@@ -1,5 +1,6 @@
 #include "fight_chart_view.h"
 
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPolygonF>
@@ -20,9 +21,21 @@ constexpr double kTickLength = 2;
 constexpr double kTextHeight = 8;
 constexpr double kTimeTextWidth = 40;
 
+// Screen readers skip a plain widget's "filler" role: the view is a chart.
+QAccessibleInterface* ChartFactory(const QString&, QObject* object) {
+    if (auto* view = qobject_cast<CFightChartView*>(object))
+        return new QAccessibleWidget(view, QAccessible::Chart);
+    return nullptr;
+}
+
 } // namespace
 
 CFightChartView::CFightChartView(QWidget* parent) : QWidget(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(ChartFactory);
+        return true;
+    }();
+    (void)installed;
     setAttribute(Qt::WA_OpaquePaintEvent); // every paint fills its part first
     setBackgroundRole(QPalette::Base);
 }
