@@ -747,13 +747,15 @@ TEST_F(FightHistoryTest, TheRunningFightsChartGrowsAtItsLastBucket) {
     EXPECT_GT(view.chartChanged.left, whole.right / 2) << "more than the last bucket's part";
     EXPECT_LT(view.chartChanged.right, whole.right);
 
+    // A change, but not of the chart: in the same second, so the last bucket
+    // covers as many seconds of the fight as before.
     changes = view.chartChanges;
-    recorder.SetMemberNames({u"강철검", u"", u"", u"", u""}); // a change, but not of the chart
-    Death(3, 37);
+    recorder.SetMemberNames({u"강철검", u"", u"", u"", u""});
+    Death(3, 36);
     history.Refresh();
     EXPECT_EQ(view.chartChanges, changes);
 
-    Experience(38); // the fight ends and stays selected, its chart as it was
+    Experience(36); // the fight ends and stays selected, its chart as it was
     history.Refresh();
     Hit(0, 9, 2000); // the next fight runs
     history.Refresh();

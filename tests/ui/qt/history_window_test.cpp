@@ -596,7 +596,13 @@ void TestHistoryWindow::chartPaintsTheSelectedFightAndFollowsTheSelection() {
     QVERIFY(chart->isVisible());
     QVERIFY(chart->geometry().top() > Members()->geometry().bottom());
     QCOMPARE(chart->accessibleName(), QStringLiteral("전투 #2 고블린 초당 대미지"));
-    QCOMPARE(chart->accessibleDescription(), QStringLiteral("나 최고 DPS 100"));
+    // 500 in the fight's one second so far: its bucket covers that second only.
+    QCOMPARE(chart->accessibleDescription(), QStringLiteral("나 최고 DPS 500"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(chart);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->role(), QAccessible::Chart);
+    QCOMPARE(accessible->text(QAccessible::Name), chart->accessibleName());
+    QCOMPARE(accessible->text(QAccessible::Description), chart->accessibleDescription());
     QImage image = chart->grab().toImage();
     QVERIFY(PixelsNear(image, ui::SlotColour(0)) > 10);
 
