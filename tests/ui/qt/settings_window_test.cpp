@@ -32,6 +32,11 @@ std::string WriteWhole(const fs::path& path, std::string_view bytes) {
     return file ? std::string() : std::string("cannot write");
 }
 
+std::string ReadWhole(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 MeterSettings Remembered(const fs::path& log) {
     MeterSettings s;
     s.logPath = log.u16string();
@@ -103,12 +108,24 @@ void TestSettingsWindow::startUpWithAFileRestoresBothWindows() {
     QVERIFY(layout.fights == saved.history.fights);
     QVERIFY(layout.combatants == saved.history.combatants);
 
-    // Nothing changed: closing leaves the file as it was.
-    const std::string before = FormatSettingsFile(saved, {});
+    // The history window keeps its template's size: closing writes the size
+    // it has, and nothing else changes.
     dlg.done(QDialog::Rejected);
-    std::ifstream file(ini, std::ios::binary);
-    const std::string after((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    QCOMPARE(after, before);
+    const std::string first = ReadWhole(ini);
+    MeterSettings expected = saved;
+    expected.history.frame = ScreenRect{150, 120, 150 + history->frameGeometry().width(),
+                                        120 + history->frameGeometry().height()};
+    QVERIFY(ParseSettingsFile(first).values == expected);
+
+    // Started again, as left; closed again without a change, the file stays as it is.
+    CBrindlecastDlg again(nullptr, &store);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.pos(), QPoint(30, 40));
+    QVERIFY(again.History() != nullptr && again.History()->isVisible());
+    QCOMPARE(again.History()->pos(), QPoint(150, 120));
+    again.done(QDialog::Rejected);
+    QCOMPARE(QString::fromStdString(ReadWhole(ini)), QString::fromStdString(first));
 }
 
 void TestSettingsWindow::menuItemShowsItsCheck_data() {

@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, MeterWindowModal,
 TEST_F(MeterWindowTest, SystemMenuHasTheAboutItemAfterASeparator) {
     const HMENU menu = GetSystemMenu(m_hWnd, FALSE);
     ASSERT_NE(menu, nullptr);
-    const int about = GetMenuItemCount(menu) - 3;
+    const int about = GetMenuItemCount(menu) - 4; // then the history, the copy and 설정 기억
     ASSERT_GE(about, 1);
     EXPECT_EQ(GetMenuItemID(menu, about), IDM_ABOUTBOX);
     wchar_t text[64] = {};
