@@ -358,7 +358,7 @@ TEST_P(AboutBySysCommand, OpensTheAboutBoxByTheMaskedId) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, AboutBySysCommand,
                          ::testing::Values(SysCommandCase{"x0013_the_about_item", 0x0013, true},
-                                           SysCommandCase{"x0040_the_default", 0x0040, false}),
+                                           SysCommandCase{"x0050_the_default", 0x0050, false}),
                          CaseName());
 
 // Another system command takes the window's default handling.
