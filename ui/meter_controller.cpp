@@ -467,6 +467,13 @@ void CMeterController::OnRememberToggle() {
                             u"\n파일이 남아 있으면 다음 실행 때 다시 켜집니다.");
 }
 
+void CMeterController::OnWindowShown() {
+    if (!m_saved)
+        return;
+    if (const std::optional<ScreenRect> frame = m_controls.WindowFrame())
+        m_saved->meterCorner = ScreenPoint{frame->left, frame->top};
+}
+
 void CMeterController::OnClosing() {
     m_saveBeats = 0;
     UpdateBeat();

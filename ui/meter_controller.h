@@ -100,6 +100,10 @@ class CMeterController final : public IMeterWindow {
     // The window is about to close, its controls still there: remembered
     // settings are saved once more.
     void OnClosing();
+    // The window was shown for the first time, where its toolkit placed it
+    // when the settings gave no place it could use: that place is what the
+    // file is compared with, so that only the player's move saves it.
+    void OnWindowShown();
     // The window is gone, and its beat with it: no timer runs.
     void OnWindowDestroyed();
 

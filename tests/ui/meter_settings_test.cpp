@@ -436,6 +436,21 @@ TEST_P(OffScreen, FallsBackToTheStartPlace) {
         EXPECT_FALSE(w.controls.history.frame) << "opens beside the meter";
     }
     EXPECT_EQ(w.controls.party, saved.partyNames) << "the rest is restored all the same";
+
+    // Shown where the toolkit puts a window by itself (the middle of the
+    // screen, say), it reports the move: the file stays as it is.
+    if (!GetParam().moved)
+        w.controls.MoveWindowTo({400, 300});
+    w.controller->OnWindowShown();
+    w.controller->OnSettingChanged();
+    w.Beats(CMeterController::kSaveDelayBeats);
+    EXPECT_EQ(w.settings.writes, 0);
+    // The player's own move is saved.
+    w.controls.MoveWindowTo({410, 320});
+    w.controller->OnSettingChanged();
+    w.Beats(CMeterController::kSaveDelayBeats);
+    EXPECT_EQ(w.settings.writes, 1);
+    EXPECT_EQ(w.settings.Values().meterCorner, (ScreenPoint{410, 320}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, OffScreen, testing::ValuesIn(kPlaces),

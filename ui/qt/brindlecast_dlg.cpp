@@ -346,6 +346,15 @@ void CBrindlecastDlg::moveEvent(QMoveEvent* event) {
         m_controller.OnSettingChanged();
 }
 
+// Placed by then: where the settings put it, or in the middle of the screen.
+void CBrindlecastDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        m_controller.OnWindowShown();
+    }
+}
+
 void CBrindlecastDlg::done(int result) {
     m_controller.OnClosing();
     QDialog::done(result);

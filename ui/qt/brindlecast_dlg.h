@@ -96,6 +96,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 public:
     // Accept, Reject and the close box end the window here: remembered
@@ -142,6 +143,7 @@ private:
     CHistoryDlg* m_history = nullptr;
     // The remembered history layout, for the history window when it is made.
     std::optional<HistoryLayout> m_historyLayout;
+    bool m_shown = false;
     CMeterController m_controller;
 };
 
