@@ -214,7 +214,8 @@ INT_PTR CHistoryDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return FALSE;
     case WM_NOTIFY: {
         const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
-        if ((header.code == HDN_ENDTRACKW || header.code == HDN_DIVIDERDBLCLICKW) &&
+        if ((header.code == HDN_ENDTRACKW || header.code == HDN_DIVIDERDBLCLICKW ||
+             header.code == HDN_ITEMCHANGEDW) &&
             (header.hwndFrom == Titles(m_lstFights) || header.hwndFrom == Titles(m_lstMembers)))
             LayoutChanged(); // a column's width, read at the save that follows
         LRESULT result = 0;
