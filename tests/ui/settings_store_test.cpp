@@ -49,7 +49,7 @@ TEST_F(SettingsStore, NoFileIsOff) {
 
 TEST_F(SettingsStore, AHugeFileIsReadOnlyToTheLimit) {
     const fs::path path = m_root / "tallowick.ini";
-    { std::ofstream(path) << "[meter]\n"; }
+    { std::ofstream(path, std::ios::binary) << "[meter]\n"; }
     fs::resize_file(path, 100u * 1024 * 1024); // sparse: no 100 MB written
     CSettingsFile store = Store(path);
     const IMeterSettings::ReadResult read = store.Read(1000);
