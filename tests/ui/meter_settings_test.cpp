@@ -57,6 +57,8 @@ class CFakeControls final : public IMeterControls {
     void RefreshHistory() override {}
     void PutOnClipboard(std::u16string_view) override {}
 
+    void AddMenuSeparator() override {}
+    void AddMenuItem(unsigned, std::u16string_view, std::u16string_view) override {}
     void CheckMenuItem(unsigned id, bool checked) override { checks[id] = checked; }
     void SetPartyName(int member, std::u16string_view name) override {
         party.at(static_cast<std::size_t>(member - 1)) = name;

@@ -10,10 +10,12 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QAbstractSlider;
 class QFileSystemWatcher;
 class QLineEdit;
+class QAction;
 class QMenu;
 class QPushButton;
 class QSlider;
@@ -69,8 +71,11 @@ public:
     void OpenHistory() override;
     void RefreshHistory() override;
     void PutOnClipboard(std::u16string_view text) override;
+    void AddMenuSeparator() override;
+    void AddMenuItem(unsigned id, std::u16string_view text, std::u16string_view shortcut) override;
 
     // What remembering the settings reads and restores.
+    void CheckMenuItem(unsigned id, bool checked) override;
     void SetPartyName(int member, std::u16string_view name) override;
     void SetOpacityPosition(int position) override;
     std::optional<ScreenRect> WindowFrame() const override;
@@ -106,8 +111,6 @@ public:
 private:
     void DoDataExchange();
     void OnInitDialog();
-    void AppendMenuItems();
-    void AddShortcuts();
     void OnBeat();
 
     void OnFindFile();
@@ -138,6 +141,8 @@ private:
     std::filesystem::path m_logPath;
     // Watches the log while it is quiet, for the combat meter; made when first asked.
     QFileSystemWatcher* m_logWatch = nullptr;
+    // The window's menu, offered on a right click: its entries, in order.
+    std::vector<QAction*> m_menuActions;
     LogFileDialog m_logFileDialog = ShowLogFileDialog;
     // Made when first opened, and kept (hidden when closed) with the window.
     CHistoryDlg* m_history = nullptr;

@@ -69,6 +69,8 @@ class CBrindlecastDlg final : public IMeterControls {
     void OpenHistory() override;
     void RefreshHistory() override;
     void PutOnClipboard(std::u16string_view text) override;
+    void AddMenuSeparator() override;
+    void AddMenuItem(unsigned id, std::u16string_view text, std::u16string_view shortcut) override;
 
     // What remembering the settings reads and restores.
     void CheckMenuItem(unsigned id, bool checked) override;
@@ -91,7 +93,6 @@ class CBrindlecastDlg final : public IMeterControls {
 
     void DoDataExchange();
     BOOL OnInitDialog();
-    void AppendMenuItems();
     bool OnSysCommand(UINT nID);
     bool OnPaint();
     // WM_TIMER: the beat, or a timer id sent by hand, which runs that timer's work.
