@@ -53,7 +53,9 @@ if ! grep -q 'Subsystem.*Windows GUI' <<<"$headers"; then
   exit 1
 fi
 
-cp res/README-windows.txt "$dist/README.txt"
+# Korean text that every Notepad shows as such: UTF-8 with its byte order
+# mark, and CRLF line ends.
+{ printf '\xEF\xBB\xBF'; sed 's/$/\r/' res/README-windows.txt; } >"$dist/README.txt"
 rm -f dist/tallowick-windows-x64.zip
 (cd "$dist" && zip -q -X ../tallowick-windows-x64.zip tallowick.exe tallowick-cli.exe README.txt)
 echo "dist/tallowick-windows-x64.zip: $(stat -c %s dist/tallowick-windows-x64.zip) bytes"

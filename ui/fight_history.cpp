@@ -50,8 +50,13 @@ void CFightHistory::Open() {
         m_view.ShowSortOrder(HistoryList::Combatants, m_memberOrder);
         m_view.EndRowChanges();
         const ScreenRect frame = m_view.Frame();
-        m_view.MoveTo(
-            PlaceBeside(m_view.OwnerFrame(), frame.Width(), frame.Height(), m_view.WorkArea()));
+        if (m_restoredFrame)
+            m_view.MoveTo({m_restoredFrame->left, m_restoredFrame->top});
+        else
+            m_view.MoveTo(
+                PlaceBeside(m_view.OwnerFrame(), frame.Width(), frame.Height(), m_view.WorkArea()));
+        m_restoredFrame.reset();
+        m_placed = true;
         m_view.Show();
     }
     m_view.BringForward();
@@ -357,6 +362,27 @@ void CFightHistory::ShowCombatants(std::vector<CombatantRow> rows) {
         m_view.SetShare(static_cast<int>(i), rows[i].share, rows[i].slot);
     }
     m_combatants = std::move(rows);
+}
+
+HistoryLayout CFightHistory::Layout() const {
+    HistoryLayout layout;
+    layout.frame = m_placed ? std::optional<ScreenRect>(m_view.Frame()) : m_restoredFrame;
+    layout.open = m_view.IsShown();
+    layout.fights = {m_view.ColumnWidths(HistoryList::Fights), m_fightOrder};
+    layout.combatants = {m_view.ColumnWidths(HistoryList::Combatants), m_memberOrder};
+    return layout;
+}
+
+void CFightHistory::RestoreLayout(const HistoryLayout& layout) {
+    m_restoredFrame = layout.frame;
+    m_fightOrder = layout.fights.order;
+    m_memberOrder = layout.combatants.order;
+    m_view.ShowSortOrder(HistoryList::Fights, m_fightOrder);
+    m_view.ShowSortOrder(HistoryList::Combatants, m_memberOrder);
+    if (!layout.fights.widths.empty())
+        m_view.SetColumnWidths(HistoryList::Fights, layout.fights.widths);
+    if (!layout.combatants.widths.empty())
+        m_view.SetColumnWidths(HistoryList::Combatants, layout.combatants.widths);
 }
 
 std::optional<std::u16string> LastFightSummary(const CFightRecorder& recorder) {

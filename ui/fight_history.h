@@ -4,6 +4,7 @@
 #include "fight_chart.h"
 #include "fight_history_rows.h"
 #include "fight_recorder.h"
+#include "meter_settings.h"
 
 #include <cstdint>
 #include <optional>
@@ -59,6 +60,9 @@ public:
     virtual void SelectFightRow(int index) = 0;
     // Marks the column a list is sorted by, and which way, in its header.
     virtual void ShowSortOrder(HistoryList list, SortOrder order) = 0;
+    // A list's column widths in pixels, left to right, and setting them.
+    virtual std::vector<int> ColumnWidths(HistoryList /*list*/) const { return {}; }
+    virtual void SetColumnWidths(HistoryList /*list*/, std::span<const int> /*widths*/) {}
 
     virtual void PutOnClipboard(const std::u16string& text) = 0;
 
@@ -107,6 +111,13 @@ public:
     // false when no fight is selected (the clipboard is left as it is).
     bool CopySelected();
 
+    // The window's place, whether it is open, and its lists' columns and
+    // orders, as the settings remember them.
+    HistoryLayout Layout() const;
+    // Takes a remembered layout: the lists' orders and widths at once, the
+    // frame's corner at the next Open instead of the place beside the owner.
+    void RestoreLayout(const HistoryLayout& layout);
+
     // The lists as the view has them.
     const std::vector<FightRow>& Rows() const { return m_rows; }
     const std::vector<CombatantRow>& Combatants() const { return m_combatants; }
@@ -150,6 +161,8 @@ private:
     std::vector<CombatantRow> m_combatants;
     SortOrder m_memberOrder = kDefaultMemberOrder;
     CFightChart m_chart;
+    std::optional<ScreenRect> m_restoredFrame; // where the next Open puts the window
+    bool m_placed = false;                     // the window has been opened, and placed
 };
 
 // Command IDM_COPY_LAST_FIGHT: the summary of the running fight, or of the

@@ -2,6 +2,8 @@
 
 #include "combat_meter.h"
 #include "meter_controls.h"
+#include "meter_settings.h"
+#include "settings_file.h"
 
 #include <array>
 #include <cstddef>
@@ -34,6 +36,7 @@ class CMeterController final : public IMeterWindow {
         std::u16string_view text;
         void (CMeterController::*command)();
         Shortcut shortcut = {}; // runs it from any control of the window
+        bool checkable = false; // shows a check mark while IsChecked(id)
     };
     static std::span<const MenuItem> MenuItems();
 
@@ -44,6 +47,7 @@ class CMeterController final : public IMeterWindow {
         unsigned id = 0;
         std::u16string text;
         std::u16string shortcut;
+        bool checkable = false;
         bool operator==(const MenuEntry&) const = default;
     };
     // Where the entries go: after the items a menu has already (the system
@@ -72,7 +76,9 @@ class CMeterController final : public IMeterWindow {
     // messages are answered meanwhile.
     static constexpr std::size_t kMaxLinesPerPoll = 1000;
 
-    explicit CMeterController(IMeterControls& controls);
+    // Remembering the settings keeps them in `settings`; without a store
+    // (nullptr) the menu item does nothing and nothing is read or written.
+    explicit CMeterController(IMeterControls& controls, IMeterSettings* settings = nullptr);
     CMeterController(const CMeterController&) = delete;
     CMeterController& operator=(const CMeterController&) = delete;
 
@@ -83,8 +89,17 @@ class CMeterController final : public IMeterWindow {
     static std::u16string_view EventLogRow(std::u16string_view line);
 
     // The window's start-up, before it is first shown: the initial alpha,
-    // the opacity slider's scale, the readout lists' first rows.
+    // the opacity slider's scale, the readout lists' first rows; then, when
+    // the settings file is there, the values it holds (it never starts the
+    // poll), and one message naming what in it could not be read.
     void OnInitDialog();
+    // The window is about to close, its controls still there: remembered
+    // settings are saved once more.
+    void OnClosing();
+    // The window was shown for the first time, where its toolkit placed it
+    // when the settings gave no place it could use: that place is what the
+    // file is compared with, so that only the player's move saves it.
+    void OnWindowShown();
     // The window is gone, and its beat with it: no timer runs.
     void OnWindowDestroyed();
 
@@ -131,12 +146,36 @@ class CMeterController final : public IMeterWindow {
     // runs, to the clipboard (the menu item, or Ctrl+Shift+C); before the
     // first fight the clipboard keeps what it holds.
     void OnCopyLastFight();
+    // Turns remembering the settings on (writes them at once) or off
+    // (deletes the file, and says where it was).
+    void OnRememberToggle();
+    // Whether a checkable menu item shows its check mark.
+    bool IsChecked(unsigned id) const;
+    bool IsRemembering() const { return m_remember; }
+    // Something the settings hold changed in the window (a party name typed,
+    // the window moved, a history list's column): while remembering, the
+    // settings are saved within kSaveDelayBeats beats.
+    void OnSettingChanged();
+    static constexpr int kSaveDelayBeats = 5;
+
+    // Whether a window with this frame can be reached on one of these work
+    // areas: enough of its title bar lies on one of them to take it with
+    // the mouse.
+    static bool IsReachable(const ScreenRect& frame, const std::vector<ScreenRect>& workAreas);
 
     CCombatMeter& Meter() { return m_meter; }
     const CCombatMeter& Meter() const { return m_meter; }
 
   private:
     void HandOverRunButton(int disable, int enable);
+    void UpdateBeat();
+    void RestoreSettings();
+    void ApplySettings(MeterSettings values);
+    MeterSettings CollectSettings() const;
+    // Writes the settings when they differ from what the file holds, or
+    // whatever they are when `always`.
+    void SaveSettings(bool always);
+    void ShowSettingsMessage(std::u16string_view text);
     template <std::size_t N>
     void RewriteReadout(Readout list, std::array<std::u16string, N>& shown, int row,
                         std::u16string_view text);
@@ -158,6 +197,17 @@ class CMeterController final : public IMeterWindow {
     std::u16string m_batchText;
     std::vector<std::size_t> m_batchEnds; // where each row ends in m_batchText
     std::vector<std::u16string_view> m_batchRows;
+
+    // Remembering the settings: the store, whether the player chose it, the
+    // values the file holds now and the keys of a newer version kept in it.
+    IMeterSettings* m_settings = nullptr;
+    bool m_remember = false;
+    bool m_restoring = false;
+    int m_saveBeats = 0;          // beats left until the save; 0: none due
+    bool m_saveFailShown = false; // since the last save that worked
+    std::optional<MeterSettings> m_saved; // nothing: the file holds nothing usable
+    std::u16string m_logPathText; // the log path as the field shows it
+    std::vector<UnknownSetting> m_unknownSettings;
 
     CCombatMeter m_meter; // last: it is the window's from its construction on
 };

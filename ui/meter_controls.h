@@ -1,12 +1,15 @@
 #pragma once
 
+#include "beside_placement.h"
 #include "meter_commands.h"
+#include "meter_settings.h"
 
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tallowick::ui {
 
@@ -98,6 +101,24 @@ class IMeterControls {
     // the window, whether through the menu or the window's own key handling.
     virtual void AddMenuSeparator() = 0;
     virtual void AddMenuItem(unsigned id, std::u16string_view text, std::u16string_view shortcut) = 0;
+
+    // ---- What remembering the settings needs ----
+    // A checkable item of the window's menu shows its check mark or not.
+    virtual void CheckMenuItem(unsigned /*id*/, bool /*checked*/) {}
+    // Writes party name field `member` (1 to 5).
+    virtual void SetPartyName(int /*member*/, std::u16string_view /*name*/) {}
+    // Moves the opacity slider's thumb, within its range.
+    virtual void SetOpacityPosition(int /*position*/) {}
+    // The window's frame in screen pixels, and moving it by its top left
+    // corner; nothing where the window has no place yet.
+    virtual std::optional<ScreenRect> WindowFrame() const { return std::nullopt; }
+    virtual void MoveWindowTo(ScreenPoint /*corner*/) {}
+    // The work areas of the screens attached now.
+    virtual std::vector<ScreenRect> ScreenWorkAreas() const { return {}; }
+    // The history window's place and lists as they are (nothing when it has
+    // never been made), and as it opens from now on.
+    virtual std::optional<HistoryLayout> ReadHistoryLayout() const { return std::nullopt; }
+    virtual void RestoreHistoryLayout(const HistoryLayout& /*layout*/) {}
 };
 
 } // namespace tallowick::ui

@@ -17,6 +17,8 @@ inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
 // System menu commands keep their low four bits 0, which the 0xFFF0 mask drops.
 inline constexpr unsigned IDM_HISTORY = 0x0020;
 inline constexpr unsigned IDM_COPY_LAST_FIGHT = 0x0030;
+// Checkable menu command: remember the window's settings between runs.
+inline constexpr unsigned IDM_REMEMBER = 0x0040;
 
 // Controls of IDD_METER.
 inline constexpr int IDC_FIND_FILE = 1001;
@@ -54,6 +56,7 @@ inline constexpr int IDC_STATIC = -1;
 inline constexpr char16_t kIdsAboutBox[] = u"Brindlecast 정보(&A)..."; // IDS_ABOUTBOX
 inline constexpr char16_t kMenuHistory[] = u"전투 기록(&H)...";            // IDM_HISTORY
 inline constexpr char16_t kMenuCopyLastFight[] = u"마지막 전투 복사(&C)";   // IDM_COPY_LAST_FIGHT
+inline constexpr char16_t kMenuRemember[] = u"설정 기억(&R)";                 // IDM_REMEMBER
 
 // The string table's text of an entry, as res/tallowick.rc holds it for
 // Windows; "" for an id it does not hold.

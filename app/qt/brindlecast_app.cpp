@@ -1,8 +1,15 @@
 #include "brindlecast_app.h"
 
+#include "atomic_file.h"
 #include "brindlecast_dlg.h"
 #include "main_frame_icon.h"
+#include "settings_location.h"
+#include "settings_store.h"
 #include "tallowick_version.h"
+
+#include <QFile>
+
+#include <optional>
 
 namespace tallowick::ui {
 
@@ -14,7 +21,11 @@ CBrindlecastApp::CBrindlecastApp(int& argc, char** argv) : QApplication(argc, ar
 }
 
 bool CBrindlecastApp::InitInstance() {
-    CBrindlecastDlg dlg;
+    std::optional<CSettingsFile> settings;
+    const QByteArray folder = QFile::encodeName(applicationDirPath());
+    if (const auto path = SettingsFilePath(std::filesystem::path(folder.toStdString())))
+        settings.emplace(*path, WriteFileAtomically);
+    CBrindlecastDlg dlg(nullptr, settings ? &*settings : nullptr);
     dlg.exec(); // OK or Cancel: either way the application ends
     return false;
 }

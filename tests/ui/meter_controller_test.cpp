@@ -126,6 +126,11 @@ class CFakeControls final : public IMeterControls {
         menu.push_back(std::u16string(text) + u"|" + std::u16string(shortcut) + u"|" +
                        std::u16string(1, static_cast<char16_t>(u'0' + id / 16)));
     }
+    // A check mark shown or taken away: "+4" or "-4" after the item it marks.
+    void CheckMenuItem(unsigned id, bool checked) override {
+        menu.push_back(std::u16string(1, checked ? u'+' : u'-') +
+                       std::u16string(1, static_cast<char16_t>(u'0' + id / 16)));
+    }
 
     void Record(const std::string& call, std::optional<int> value = std::nullopt) {
         calls.push_back(value ? call + " " + std::to_string(*value) : call);
@@ -655,7 +660,7 @@ const CommandCase kCommandCases[] = {
         "sys_0x0030_copies_the_fight_stop_ended",
         {Choose(Log), Press(IDC_START), Damage(), Press(IDC_STOP), SysCommand(0x0030)},
         {.path = Log, .start = true, .clipboard = u"전투 #1 고블린 0:01 | 나 1,234 100% DPS 1,234"}},
-    CommandCase{"sys_0x0040_default", {SysCommand(0x0040)}, {.calls = {"Default"}}},
+    CommandCase{"sys_0x0050_default", {SysCommand(0x0050)}, {.calls = {"Default"}}},
     CommandCase{"sys_close_default", {SysCommand(0xF060)}, {.calls = {"Default"}}},
     CommandCase{"sys_move_default", {SysCommand(0xF010)}, {.calls = {"Default"}}}};
 
@@ -806,12 +811,12 @@ TEST(EventLogRowsOutsideAPoll, EachLineAtOnce) {
     EXPECT_EQ(std::count(controls.calls.begin(), controls.calls.end(), "LogRows 1"), 2);
 }
 
-// The menu holds the About item, then the history and the copy of the last
-// fight; every item's id leaves the system's four low bits free, and
-// choosing it is handled.
-TEST(MeterMenu, HoldsAboutThenHistoryThenCopy) {
+// The menu holds the About item, then the history, the copy of the last
+// fight and the checkable choice to remember the settings; every item's id
+// leaves the system's four low bits free, and choosing it is handled.
+TEST(MeterMenu, HoldsAboutThenHistoryThenCopyThenRemember) {
     const auto items = CMeterController::MenuItems();
-    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0].id, IDM_ABOUTBOX);
     EXPECT_EQ(items[0].textResource, IDS_ABOUTBOX);
     EXPECT_TRUE(items[0].text == std::u16string_view(kIdsAboutBox));
@@ -819,6 +824,10 @@ TEST(MeterMenu, HoldsAboutThenHistoryThenCopy) {
     EXPECT_TRUE(items[1].text == std::u16string_view(u"전투 기록(&H)..."));
     EXPECT_EQ(items[2].id, 0x0030u);
     EXPECT_TRUE(items[2].text == std::u16string_view(u"마지막 전투 복사(&C)"));
+    EXPECT_EQ(items[3].id, 0x0040u);
+    EXPECT_TRUE(items[3].text == std::u16string_view(u"설정 기억(&R)"));
+    EXPECT_TRUE(items[3].checkable);
+    EXPECT_FALSE(items[0].checkable || items[1].checkable || items[2].checkable);
     CFakeControls controls;
     CMeterController controller(controls);
     for (const CMeterController::MenuItem& item : items) {
@@ -862,19 +871,22 @@ INSTANTIATE_TEST_SUITE_P(
                         {Entry{true, 0, u"", u""},
                          Entry{false, IDM_ABOUTBOX, u"Brindlecast 정보(&A)...", u""},
                          Entry{false, IDM_HISTORY, u"전투 기록(&H)...", u"Ctrl+H"},
-                         Entry{false, IDM_COPY_LAST_FIGHT, u"마지막 전투 복사(&C)", u"Ctrl+Shift+C"}}},
+                         Entry{false, IDM_COPY_LAST_FIGHT, u"마지막 전투 복사(&C)", u"Ctrl+Shift+C"},
+                         Entry{false, IDM_REMEMBER, u"설정 기억(&R)", u"", true}}},
         MenuEntriesCase{"system_menu_without_about_text",
                         Place::AfterOtherItems,
                         u"",
                         {Entry{true, 0, u"", u""},
                          Entry{false, IDM_HISTORY, u"전투 기록(&H)...", u"Ctrl+H"},
-                         Entry{false, IDM_COPY_LAST_FIGHT, u"마지막 전투 복사(&C)", u"Ctrl+Shift+C"}}},
+                         Entry{false, IDM_COPY_LAST_FIGHT, u"마지막 전투 복사(&C)", u"Ctrl+Shift+C"},
+                         Entry{false, IDM_REMEMBER, u"설정 기억(&R)", u"", true}}},
         MenuEntriesCase{"own_menu",
                         Place::OwnMenu,
                         u"정보",
                         {Entry{false, IDM_ABOUTBOX, u"정보", u""},
                          Entry{false, IDM_HISTORY, u"전투 기록(&H)...", u"Ctrl+H"},
-                         Entry{false, IDM_COPY_LAST_FIGHT, u"마지막 전투 복사(&C)", u"Ctrl+Shift+C"}}}),
+                         Entry{false, IDM_COPY_LAST_FIGHT, u"마지막 전투 복사(&C)", u"Ctrl+Shift+C"},
+                         Entry{false, IDM_REMEMBER, u"설정 기억(&R)", u"", true}}}),
     [](const ::testing::TestParamInfo<MenuEntriesCase>& c) { return std::string(c.param.name); });
 
 struct MenuBuildCase {
@@ -886,7 +898,8 @@ struct MenuBuildCase {
 class MeterMenuBuilt : public ::testing::TestWithParam<MenuBuildCase> {};
 
 // The entries reach the window's menu in order through its controls, each
-// item with its shortcut's text and its command id.
+// item with its shortcut's text and its command id, a checkable one with its
+// check mark (off without a settings file).
 TEST_P(MeterMenuBuilt, ThroughTheControls) {
     CFakeControls controls;
     CMeterController controller(controls);
@@ -899,11 +912,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MenuBuildCase{"system_menu",
                                     Place::AfterOtherItems,
                                     {u"-", u"정보||1", u"전투 기록(&H)...|Ctrl+H|2",
-                                     u"마지막 전투 복사(&C)|Ctrl+Shift+C|3"}},
+                                     u"마지막 전투 복사(&C)|Ctrl+Shift+C|3", u"설정 기억(&R)||4", u"-4"}},
                       MenuBuildCase{"own_menu",
                                     Place::OwnMenu,
                                     {u"정보||1", u"전투 기록(&H)...|Ctrl+H|2",
-                                     u"마지막 전투 복사(&C)|Ctrl+Shift+C|3"}}),
+                                     u"마지막 전투 복사(&C)|Ctrl+Shift+C|3", u"설정 기억(&R)||4", u"-4"}}),
     [](const ::testing::TestParamInfo<MenuBuildCase>& c) { return std::string(c.param.name); });
 
 struct ShortcutTextCase {

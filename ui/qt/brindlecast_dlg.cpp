@@ -24,6 +24,8 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMoveEvent>
+#include <QScreen>
 
 
 namespace tallowick::ui {
@@ -53,8 +55,8 @@ Control* DlgItem(const QWidget& dialog, int id) {
 
 } // namespace
 
-CBrindlecastDlg::CBrindlecastDlg(QWidget* parent)
-    : QDialog(parent), m_hIcon(LoadMainFrameIcon()) {
+CBrindlecastDlg::CBrindlecastDlg(QWidget* parent, IMeterSettings* settings)
+    : QDialog(parent), m_hIcon(LoadMainFrameIcon()), m_controller(*this, settings) {
     // A window of its own with a taskbar button, a sizing frame and
     // minimise and maximise boxes.
     setWindowFlags(Qt::Window);
@@ -72,6 +74,8 @@ CBrindlecastDlg::CBrindlecastDlg(QWidget* parent)
     connect(Button(IDC_START), &QPushButton::clicked, this, &CBrindlecastDlg::OnStart);
     connect(Button(IDC_PARTY_LOCK), &QPushButton::clicked, this,
             &CBrindlecastDlg::OnPartyLockToggle);
+    for (QLineEdit* field : m_edtParty)
+        connect(field, &QLineEdit::textEdited, this, [this] { m_controller.OnSettingChanged(); });
 }
 
 // The history window reads the meter's fights: it goes before the meter does,
@@ -273,8 +277,12 @@ void CBrindlecastDlg::ShowAboutBox() {
 }
 
 void CBrindlecastDlg::OpenHistory() {
-    if (m_history == nullptr)
+    if (m_history == nullptr) {
         m_history = new CHistoryDlg(m_controller.Meter().Fights(), this);
+        if (m_historyLayout)
+            m_history->RestoreLayout(*m_historyLayout);
+        m_history->OnLayoutChanged([this] { m_controller.OnSettingChanged(); });
+    }
     m_history->Open();
 }
 
@@ -324,10 +332,80 @@ void CBrindlecastDlg::AddMenuItem(unsigned id, std::u16string_view text,
 
 void CBrindlecastDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    for (QAction* action : m_menuActions)
-        menu.addAction(action);
+    FillMenu(menu);
     if (const QAction* chosen = menu.exec(event->globalPos()))
         OnSysCommand(chosen->data().toUInt());
+}
+
+void CBrindlecastDlg::FillMenu(QMenu& menu) {
+    for (QAction* action : m_menuActions)
+        menu.addAction(action);
+}
+
+void CBrindlecastDlg::CheckMenuItem(unsigned id, bool checked) {
+    for (QAction* action : m_menuActions) {
+        if (!action->isSeparator() && action->data().toUInt() == id) {
+            action->setCheckable(true);
+            action->setChecked(checked);
+        }
+    }
+}
+
+// ---- Remembering the settings ----
+
+void CBrindlecastDlg::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    if (isVisible())
+        m_controller.OnSettingChanged();
+}
+
+// Placed by then: where the settings put it, or in the middle of the screen.
+void CBrindlecastDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        m_controller.OnWindowShown();
+    }
+}
+
+void CBrindlecastDlg::done(int result) {
+    m_controller.OnClosing();
+    QDialog::done(result);
+}
+
+void CBrindlecastDlg::SetPartyName(int member, std::u16string_view name) {
+    if (member >= 1 && member <= kPartySize)
+        m_edtParty[static_cast<std::size_t>(member - 1)]->setText(ToQString(name));
+}
+
+void CBrindlecastDlg::SetOpacityPosition(int position) { m_sldOpacity->setValue(position); }
+
+std::optional<ScreenRect> CBrindlecastDlg::WindowFrame() const {
+    const QRect frame = frameGeometry();
+    return ScreenRect{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+}
+
+void CBrindlecastDlg::MoveWindowTo(ScreenPoint corner) { move(corner.x, corner.y); }
+
+std::vector<ScreenRect> CBrindlecastDlg::ScreenWorkAreas() const {
+    std::vector<ScreenRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        areas.push_back({area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+    }
+    return areas;
+}
+
+std::optional<HistoryLayout> CBrindlecastDlg::ReadHistoryLayout() const {
+    if (m_history == nullptr)
+        return m_historyLayout;
+    return m_history->Layout();
+}
+
+void CBrindlecastDlg::RestoreHistoryLayout(const HistoryLayout& layout) {
+    m_historyLayout = layout;
+    if (m_history != nullptr)
+        m_history->RestoreLayout(layout);
 }
 
 } // namespace tallowick::ui

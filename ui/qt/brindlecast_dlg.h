@@ -9,12 +9,14 @@
 #include <QIcon>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QAbstractSlider;
 class QFileSystemWatcher;
 class QLineEdit;
 class QAction;
+class QMenu;
 class QPushButton;
 class QSlider;
 
@@ -28,7 +30,9 @@ class CListBox;
 class CBrindlecastDlg final : public QDialog, public IMeterControls {
     Q_OBJECT
 public:
-    explicit CBrindlecastDlg(QWidget* parent = nullptr);
+    // With `settings`, the window remembers its settings there when the
+    // player asks it to (and restores them at once when the file is there).
+    explicit CBrindlecastDlg(QWidget* parent = nullptr, IMeterSettings* settings = nullptr);
     ~CBrindlecastDlg() override;
 
     // Replaces the open-file dialog that "파일 찾기" shows.
@@ -70,6 +74,20 @@ public:
     void AddMenuSeparator() override;
     void AddMenuItem(unsigned id, std::u16string_view text, std::u16string_view shortcut) override;
 
+    // What remembering the settings reads and restores.
+    void CheckMenuItem(unsigned id, bool checked) override;
+    void SetPartyName(int member, std::u16string_view name) override;
+    void SetOpacityPosition(int position) override;
+    std::optional<ScreenRect> WindowFrame() const override;
+    void MoveWindowTo(ScreenPoint corner) override;
+    std::vector<ScreenRect> ScreenWorkAreas() const override;
+    std::optional<HistoryLayout> ReadHistoryLayout() const override;
+    void RestoreHistoryLayout(const HistoryLayout& layout) override;
+
+    // The window's menu as the right mouse button opens it: the menu items,
+    // each with its shortcut and, for a checkable one, its check mark.
+    void FillMenu(QMenu& menu);
+
     // The fight history window, once it has been opened.
     CHistoryDlg* History() const { return m_history; }
     // The combat meter behind the window, with its fights.
@@ -82,6 +100,13 @@ public:
 protected:
     void timerEvent(QTimerEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+public:
+    // Accept, Reject and the close box end the window here: remembered
+    // settings are saved while its controls are still there.
+    void done(int result) override;
 
 private:
     void DoDataExchange();
@@ -123,7 +148,10 @@ private:
     LogFileDialog m_logFileDialog = ShowLogFileDialog;
     // Made when first opened, and kept (hidden when closed) with the window.
     CHistoryDlg* m_history = nullptr;
-    CMeterController m_controller{*this};
+    // The remembered history layout, for the history window when it is made.
+    std::optional<HistoryLayout> m_historyLayout;
+    bool m_shown = false;
+    CMeterController m_controller;
 };
 
 } // namespace tallowick::ui

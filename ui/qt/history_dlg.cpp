@@ -8,6 +8,7 @@
 #include "resource_ids.h"
 
 #include <QClipboard>
+#include <QHeaderView>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -39,10 +40,16 @@ CHistoryDlg::CHistoryDlg(const CFightRecorder& recorder, QWidget* owner)
     m_chart->SetChart(&m_history.Chart());
     connect(m_lstFights, &CReportList::rowSelected, this,
             [this](int row) { m_history.OnFightSelected(row); });
-    connect(m_lstFights, &CReportList::columnClicked, this,
-            [this](int column) { m_history.OnColumnClicked(HistoryList::Fights, column); });
-    connect(m_lstMembers, &CReportList::columnClicked, this,
-            [this](int column) { m_history.OnColumnClicked(HistoryList::Combatants, column); });
+    connect(m_lstFights, &CReportList::columnClicked, this, [this](int column) {
+        m_history.OnColumnClicked(HistoryList::Fights, column);
+        LayoutChanged();
+    });
+    connect(m_lstMembers, &CReportList::columnClicked, this, [this](int column) {
+        m_history.OnColumnClicked(HistoryList::Combatants, column);
+        LayoutChanged();
+    });
+    for (CReportList* list : {m_lstFights, m_lstMembers})
+        connect(list->header(), &QHeaderView::sectionResized, this, &CHistoryDlg::LayoutChanged);
     auto* copy = qobject_cast<QPushButton*>(GetDlgItem(*this, IDC_COPY_SUMMARY));
     connect(copy, &QPushButton::clicked, this, &CHistoryDlg::CopySummary);
     auto* close = qobject_cast<QPushButton*>(GetDlgItem(*this, IDCANCEL));
@@ -122,6 +129,39 @@ void CHistoryDlg::ShowSortOrder(HistoryList list, SortOrder order) {
 
 void CHistoryDlg::PutOnClipboard(const std::u16string& text) {
     QGuiApplication::clipboard()->setText(QString::fromStdU16String(text));
+}
+
+std::vector<int> CHistoryDlg::ColumnWidths(HistoryList list) const {
+    const CReportList* report = List(list);
+    std::vector<int> widths;
+    for (int column = 0; column < report->ColumnCount(); ++column)
+        widths.push_back(report->columnWidth(column));
+    return widths;
+}
+
+void CHistoryDlg::SetColumnWidths(HistoryList list, std::span<const int> widths) {
+    CReportList* report = List(list);
+    for (int column = 0; column < report->ColumnCount() && static_cast<std::size_t>(column) < widths.size();
+         ++column)
+        report->setColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+}
+
+// ---- The settings ----
+
+void CHistoryDlg::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    if (isVisible())
+        LayoutChanged();
+}
+
+void CHistoryDlg::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    LayoutChanged();
+}
+
+void CHistoryDlg::LayoutChanged() {
+    if (m_layoutChanged)
+        m_layoutChanged();
 }
 
 // ---- The chart ----

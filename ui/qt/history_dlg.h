@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 namespace tallowick::ui {
 
 class CFightChartView;
@@ -33,7 +35,19 @@ public:
     // fight is selected.
     bool CopySummary() { return m_history.CopySelected(); }
 
+    // The window's place and its lists' columns and orders, for the settings.
+    HistoryLayout Layout() const { return m_history.Layout(); }
+    void RestoreLayout(const HistoryLayout& layout) { m_history.RestoreLayout(layout); }
+    // Called when the player moves or closes the window, resizes a column or
+    // sorts a list.
+    void OnLayoutChanged(std::function<void()> changed) { m_layoutChanged = std::move(changed); }
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    void LayoutChanged();
     CReportList* List(HistoryList list) const;
 
     bool IsShown() const override;
@@ -53,6 +67,8 @@ private:
     void ScrollFightsTo(int top) override;
     void SelectFightRow(int index) override;
     void ShowSortOrder(HistoryList list, SortOrder order) override;
+    std::vector<int> ColumnWidths(HistoryList list) const override;
+    void SetColumnWidths(HistoryList list, std::span<const int> widths) override;
     void PutOnClipboard(const std::u16string& text) override;
     void ChartChanged(const CFightChart& chart, ChartRect changed) override;
 
@@ -60,6 +76,7 @@ private:
     CReportList* m_lstMembers = nullptr;
     CFightChartView* m_chart = nullptr;
     CFightHistory m_history;
+    std::function<void()> m_layoutChanged;
 };
 
 } // namespace tallowick::ui

@@ -102,8 +102,9 @@ void AddRow(HWND list, std::u16string_view text) {
 
 } // namespace
 
-CBrindlecastDlg::CBrindlecastDlg()
-    : m_hIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))) {}
+CBrindlecastDlg::CBrindlecastDlg(IMeterSettings* settings)
+    : m_hIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
+      m_controller(*this, settings) {}
 
 CBrindlecastDlg::~CBrindlecastDlg() {
     if (m_hWnd != nullptr && !m_bModal)
@@ -182,6 +183,13 @@ INT_PTR CBrindlecastDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HSCROLL:
         OnHScroll(reinterpret_cast<HWND>(lParam));
         return FALSE; // and the default handling
+    case WM_EXITSIZEMOVE:
+        m_controller.OnSettingChanged(); // the player moved the window
+        return FALSE;
+    case WM_ENDSESSION:
+        if (wParam != FALSE)
+            m_controller.OnClosing(); // the system shuts down: no close comes
+        return FALSE;
     default:
         return FALSE;
     }
@@ -204,12 +212,13 @@ BOOL CBrindlecastDlg::OnInitDialog() {
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
-    m_controller.OnInitDialog();
-
     m_fittedFonts = FitStaticTexts(m_hWnd, MeterTemplate()); // in template order
     PlacePartyLabelsBeforeTheirFields(m_hWnd, MeterTemplate());
-    // The template gives no position: the window opens in the middle of the screen.
+    // The template gives no position: the window opens in the middle of the
+    // screen, unless the settings remember a place of their own.
     CentreOverOwner(m_hWnd);
+
+    m_controller.OnInitDialog();
     return TRUE; // the focus goes to the first enabled tab stop, the find-file button
 }
 
@@ -423,6 +432,10 @@ void CBrindlecastDlg::OnTimer(UINT_PTR nIDEvent) {
 // ---- Commands ----
 
 bool CBrindlecastDlg::OnCommand(int id, int code) {
+    if (code == EN_CHANGE && id >= IDC_PARTY1 && id < IDC_PARTY1 + kPartySize) {
+        m_controller.OnSettingChanged();
+        return false;
+    }
     if (code != BN_CLICKED)
         return false;
     switch (id) {
@@ -443,7 +456,9 @@ bool CBrindlecastDlg::OnCommand(int id, int code) {
         return true;
     case IDOK:
     case IDCANCEL:
-        // Escape, the close box, or Enter with no default button: the dialog ends.
+        // Escape, the close box, or Enter with no default button: the dialog
+        // ends, its remembered settings saved while its controls are there.
+        m_controller.OnClosing();
         EndDialog(m_hWnd, id);
         return true;
     default:
@@ -550,8 +565,12 @@ void CBrindlecastDlg::ShowAboutBox() {
 }
 
 void CBrindlecastDlg::OpenHistory() {
-    if (!m_history)
+    if (!m_history) {
         m_history = std::make_unique<CHistoryDlg>(m_controller.Meter().Fights(), m_hWnd);
+        if (m_historyLayout)
+            m_history->RestoreLayout(*m_historyLayout);
+        m_history->OnLayoutChanged([this] { m_controller.OnSettingChanged(); });
+    }
     m_history->Open();
 }
 
@@ -562,6 +581,63 @@ void CBrindlecastDlg::RefreshHistory() {
 
 void CBrindlecastDlg::PutOnClipboard(std::u16string_view text) {
     PutTextOnClipboard(m_hWnd, text);
+}
+
+// ---- Remembering the settings ----
+
+void CBrindlecastDlg::CheckMenuItem(unsigned id, bool checked) {
+    if (const HMENU systemMenu = GetSystemMenu(m_hWnd, FALSE))
+        ::CheckMenuItem(systemMenu, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void CBrindlecastDlg::SetPartyName(int member, std::u16string_view name) {
+    if (member >= 1 && member <= kPartySize)
+        SetWindowTextW(m_edtParty[static_cast<std::size_t>(member - 1)], ToWide(name).c_str());
+}
+
+void CBrindlecastDlg::SetOpacityPosition(int position) {
+    SendMessageW(m_sldOpacity, TBM_SETPOS, TRUE, position);
+}
+
+std::optional<ScreenRect> CBrindlecastDlg::WindowFrame() const {
+    RECT rect{};
+    if (!GetWindowRect(m_hWnd, &rect))
+        return std::nullopt;
+    return ScreenRect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void CBrindlecastDlg::MoveWindowTo(ScreenPoint corner) {
+    SetWindowPos(m_hWnd, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::vector<ScreenRect> CBrindlecastDlg::ScreenWorkAreas() const {
+    std::vector<ScreenRect> areas;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof(info);
+            if (GetMonitorInfoW(monitor, &info)) {
+                const RECT& work = info.rcWork;
+                reinterpret_cast<std::vector<ScreenRect>*>(data)->push_back(
+                    {work.left, work.top, work.right, work.bottom});
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&areas));
+    return areas;
+}
+
+std::optional<HistoryLayout> CBrindlecastDlg::ReadHistoryLayout() const {
+    if (!m_history || !m_history->HasWindow())
+        return m_historyLayout;
+    return m_history->Layout();
+}
+
+void CBrindlecastDlg::RestoreHistoryLayout(const HistoryLayout& layout) {
+    m_historyLayout = layout;
+    if (m_history)
+        m_history->RestoreLayout(layout);
 }
 
 } // namespace tallowick::ui

@@ -21,7 +21,9 @@ namespace tallowick::ui {
 // timers, bound to the commands and the combat meter of CMeterController.
 class CBrindlecastDlg final : public IMeterControls {
   public:
-    CBrindlecastDlg();
+    // With `settings`, the window remembers its settings there when the
+    // player asks it to (and restores them at once when the file is there).
+    explicit CBrindlecastDlg(IMeterSettings* settings = nullptr);
     ~CBrindlecastDlg() override;
     CBrindlecastDlg(const CBrindlecastDlg&) = delete;
     CBrindlecastDlg& operator=(const CBrindlecastDlg&) = delete;
@@ -69,6 +71,16 @@ class CBrindlecastDlg final : public IMeterControls {
     void PutOnClipboard(std::u16string_view text) override;
     void AddMenuSeparator() override;
     void AddMenuItem(unsigned id, std::u16string_view text, std::u16string_view shortcut) override;
+
+    // What remembering the settings reads and restores.
+    void CheckMenuItem(unsigned id, bool checked) override;
+    void SetPartyName(int member, std::u16string_view name) override;
+    void SetOpacityPosition(int position) override;
+    std::optional<ScreenRect> WindowFrame() const override;
+    void MoveWindowTo(ScreenPoint corner) override;
+    std::vector<ScreenRect> ScreenWorkAreas() const override;
+    std::optional<HistoryLayout> ReadHistoryLayout() const override;
+    void RestoreHistoryLayout(const HistoryLayout& layout) override;
 
     // The fight history window, once it has been opened.
     CHistoryDlg* History() const { return m_history.get(); }
@@ -127,7 +139,9 @@ class CBrindlecastDlg final : public IMeterControls {
     std::unique_ptr<CHistoryDlg> m_history;
     // While the window exists.
     std::optional<CDialogMessageFilter> m_messageFilter;
-    CMeterController m_controller{*this};
+    // The remembered history layout, for the history window when it is made.
+    std::optional<HistoryLayout> m_historyLayout;
+    CMeterController m_controller;
 };
 
 } // namespace tallowick::ui

@@ -118,10 +118,42 @@ double CHistoryDlg::Share(int row) const {
 }
 
 void CHistoryDlg::Open() {
-    if (m_hWnd == nullptr)
+    if (m_hWnd == nullptr) {
         Create();
+        if (m_hWnd != nullptr && m_pendingLayout)
+            m_history.RestoreLayout(*m_pendingLayout);
+        m_pendingLayout.reset();
+    }
     if (m_hWnd != nullptr)
         m_history.Open();
+}
+
+void CHistoryDlg::RestoreLayout(const HistoryLayout& layout) {
+    if (m_hWnd != nullptr)
+        m_history.RestoreLayout(layout);
+    else
+        m_pendingLayout = layout;
+}
+
+void CHistoryDlg::LayoutChanged() {
+    if (m_layoutChanged)
+        m_layoutChanged();
+}
+
+std::vector<int> CHistoryDlg::ColumnWidths(HistoryList which) const {
+    const HWND list = List(which);
+    std::vector<int> widths;
+    const auto count = static_cast<int>(SendMessageW(Titles(list), HDM_GETITEMCOUNT, 0, 0));
+    for (int column = 0; column < count; ++column)
+        widths.push_back(static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0)));
+    return widths;
+}
+
+void CHistoryDlg::SetColumnWidths(HistoryList which, std::span<const int> widths) {
+    const HWND list = List(which);
+    const auto count = static_cast<std::size_t>(SendMessageW(Titles(list), HDM_GETITEMCOUNT, 0, 0));
+    for (std::size_t column = 0; column < count && column < widths.size(); ++column)
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(widths[column], 0));
 }
 
 void CHistoryDlg::Refresh() {
@@ -178,7 +210,15 @@ INT_PTR CHistoryDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         return OnCommand(LOWORD(wParam), HIWORD(wParam));
+    case WM_EXITSIZEMOVE:
+        LayoutChanged(); // the player moved the window
+        return FALSE;
     case WM_NOTIFY: {
+        const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+        if ((header.code == HDN_ENDTRACKW || header.code == HDN_DIVIDERDBLCLICKW ||
+             header.code == HDN_ITEMCHANGEDW) &&
+            (header.hwndFrom == Titles(m_lstFights) || header.hwndFrom == Titles(m_lstMembers)))
+            LayoutChanged(); // a column's width, read at the save that follows
         LRESULT result = 0;
         if (!OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result))
             return FALSE;
@@ -199,6 +239,7 @@ bool CHistoryDlg::OnCommand(int id, int code) {
     case IDCANCEL:
         // Escape, "닫기" or the close box: hidden, and kept for the next Open.
         ShowWindow(m_hWnd, SW_HIDE);
+        LayoutChanged();
         return true;
     default:
         return false;
@@ -223,6 +264,7 @@ bool CHistoryDlg::OnNotify(const NMHDR& header, LRESULT& result) {
         return true;
     case LVN_COLUMNCLICK:
         m_history.OnColumnClicked(list, reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+        LayoutChanged();
         return true;
     case NM_CUSTOMDRAW:
         result = OnCustomDraw(

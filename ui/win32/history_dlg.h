@@ -9,6 +9,8 @@
 
 #include <commctrl.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,15 @@ class CHistoryDlg final : private IFightHistoryView {
     bool PreTranslateMessage(MSG& msg);
 
     HWND GetSafeHwnd() const { return m_hWnd; }
+    bool HasWindow() const { return m_hWnd != nullptr; }
+
+    // The window's place and its lists' columns and orders, for the settings.
+    HistoryLayout Layout() const { return m_history.Layout(); }
+    // Taken at once, or when the window is made.
+    void RestoreLayout(const HistoryLayout& layout);
+    // Called when the player moves or closes the window, resizes a column or
+    // sorts a list.
+    void OnLayoutChanged(std::function<void()> changed) { m_layoutChanged = std::move(changed); }
     bool IsOpen() const;
     // The share (0 to 1) a combatant's bar is drawn for; 0 for a row out of range.
     double Share(int row) const;
@@ -92,6 +103,9 @@ class CHistoryDlg final : private IFightHistoryView {
     void ScrollFightsTo(int top) override;
     void SelectFightRow(int index) override;
     void ShowSortOrder(HistoryList list, SortOrder order) override;
+    std::vector<int> ColumnWidths(HistoryList list) const override;
+    void SetColumnWidths(HistoryList list, std::span<const int> widths) override;
+    void LayoutChanged();
     void PutOnClipboard(const std::u16string& text) override;
     void ChartChanged(const CFightChart& chart, ChartRect changed) override;
 
@@ -111,6 +125,8 @@ class CHistoryDlg final : private IFightHistoryView {
     CReportRows m_rows[2] = {CReportRows(kFightColumnCount), CReportRows(kMemberColumnCount)};
     RECT m_chartDirty{}; // the chart's part changed during a batch, in the window's pixels
     CFightHistory m_history;
+    std::optional<HistoryLayout> m_pendingLayout; // until the window is made
+    std::function<void()> m_layoutChanged;
 };
 
 } // namespace tallowick::ui

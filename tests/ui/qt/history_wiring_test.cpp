@@ -97,10 +97,11 @@ void TestHistoryWiring::contextMenuOffersHistoryAndCopyAfterAbout() {
     QTRY_VERIFY(dlg.History() != nullptr && dlg.History()->isVisible());
     QCOMPARE(items, (QStringList{QStringLiteral("Brindlecast 정보(&A)..."),
                                  QStringLiteral("전투 기록(&H)..."),
-                                 QStringLiteral("마지막 전투 복사(&C)")}));
-    // Each item shows its shortcut.
+                                 QStringLiteral("마지막 전투 복사(&C)"),
+                                 QStringLiteral("설정 기억(&R)")}));
+    // Each item shows its shortcut, if it has one.
     QCOMPARE(shortcuts, (QStringList{QString(), QStringLiteral("Ctrl+H"),
-                                     QStringLiteral("Ctrl+Shift+C")}));
+                                     QStringLiteral("Ctrl+Shift+C"), QString()}));
     CHistoryDlg* history = dlg.History();
     QCOMPARE(history->parentWidget(), static_cast<QWidget*>(&dlg));
     QCOMPARE(history->windowTitle(), QStringLiteral("전투 기록"));

@@ -176,14 +176,15 @@ TEST_F(HistoryWindowTest, SystemMenuHoldsHistoryAndCopyAfterAbout) {
     const HMENU menu = GetSystemMenu(m_hWnd, FALSE);
     ASSERT_NE(menu, nullptr);
     const int count = GetMenuItemCount(menu);
-    ASSERT_GE(count, 4);
+    ASSERT_GE(count, 5);
     const std::pair<UINT, std::wstring> expected[] = {
         {IDM_ABOUTBOX, L"Brindlecast 정보(&A)..."},
         {0x0020, L"전투 기록(&H)...\tCtrl+H"},
         {0x0030, L"마지막 전투 복사(&C)\tCtrl+Shift+C"},
+        {0x0040, L"설정 기억(&R)"},
     };
-    for (int i = 0; i < 3; ++i) {
-        const int position = count - 3 + i;
+    for (int i = 0; i < 4; ++i) {
+        const int position = count - 4 + i;
         EXPECT_EQ(GetMenuItemID(menu, position), expected[i].first);
         wchar_t text[64] = {};
         GetMenuStringW(menu, static_cast<UINT>(position), text, 64, MF_BYPOSITION);

@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, MeterWindowModal,
 TEST_F(MeterWindowTest, SystemMenuHasTheAboutItemAfterASeparator) {
     const HMENU menu = GetSystemMenu(m_hWnd, FALSE);
     ASSERT_NE(menu, nullptr);
-    const int about = GetMenuItemCount(menu) - 3;
+    const int about = GetMenuItemCount(menu) - 4; // then the history, the copy and 설정 기억
     ASSERT_GE(about, 1);
     EXPECT_EQ(GetMenuItemID(menu, about), IDM_ABOUTBOX);
     wchar_t text[64] = {};
@@ -399,7 +399,7 @@ TEST_P(AboutBySysCommand, OpensTheAboutBoxByTheMaskedId) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, AboutBySysCommand,
                          ::testing::Values(SysCommandCase{"x0013_the_about_item", 0x0013, true},
-                                           SysCommandCase{"x0040_the_default", 0x0040, false}),
+                                           SysCommandCase{"x0050_the_default", 0x0050, false}),
                          CaseName());
 
 // Another system command takes the window's default handling.
