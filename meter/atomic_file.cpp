@@ -28,8 +28,12 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& path) {
 #else
     const unsigned long process = static_cast<unsigned long>(getpid());
 #endif
+    std::string suffix = std::to_string(process);
+    suffix += '-';
+    suffix += std::to_string(counter++);
+    suffix += ".tmp";
     std::filesystem::path temporary = path;
-    temporary += "." + std::to_string(process) + "-" + std::to_string(counter++) + ".tmp";
+    temporary += '.' + suffix;
     return temporary;
 }
 
