@@ -3,7 +3,6 @@
 #include "history_template.h"
 #include "html_text.h"
 #include "resource_ids.h"
-#include "utf_conversion.h"
 
 #include <cmath>
 #include <cstdio>
@@ -56,11 +55,11 @@ void AppendChartSvg(std::string& out, const ui::CFightChart& chart) {
     out += ' ';
     out += std::to_string(chart.Height());
     out += "\" role=\"img\" aria-label=\"";
-    AppendHtmlAttribute(out, ToUtf8(chart.AccessibleText()));
+    AppendHtmlAttribute(out, chart.AccessibleText());
     out += "\"><title>";
-    AppendHtmlText(out, ToUtf8(chart.AccessibleName()));
+    AppendHtmlText(out, chart.AccessibleName());
     out += "</title><desc>";
-    AppendHtmlText(out, ToUtf8(chart.AccessibleDescription()));
+    AppendHtmlText(out, chart.AccessibleDescription());
     out += "</desc><path class=\"axis\" d=\"M";
     AppendTenths(out, plot.left);
     out += ',';
@@ -78,7 +77,7 @@ void AppendChartSvg(std::string& out, const ui::CFightChart& chart) {
         out += "\" y=\"";
         AppendTenths(out, tick.at + 3);
         out += "\">";
-        AppendHtmlText(out, ToUtf8(tick.text));
+        AppendHtmlText(out, tick.text);
         out += "</text>";
     }
     for (const ui::ChartTick& tick : chart.TimeTicks()) {
@@ -87,7 +86,7 @@ void AppendChartSvg(std::string& out, const ui::CFightChart& chart) {
         out += "\" y=\"";
         AppendTenths(out, plot.bottom + 9);
         out += "\">";
-        AppendHtmlText(out, ToUtf8(tick.text));
+        AppendHtmlText(out, tick.text);
         out += "</text>";
     }
     for (const ui::ChartLine& line : chart.Lines()) {

@@ -18,6 +18,10 @@ void AppendHtmlAttribute(std::string& out, std::string_view utf8);
 // element; U+2028 and U+2029 as \u2028 \u2029 too. The JSON means the same.
 void AppendScriptJson(std::string& out, std::string_view json);
 
+// The same of UTF-16 text, written as UTF-8 (a lone surrogate as U+FFFD).
+void AppendHtmlText(std::string& out, std::u16string_view text);
+void AppendHtmlAttribute(std::string& out, std::u16string_view text);
+
 std::string HtmlText(std::string_view utf8);
 std::string HtmlText(std::u16string_view text);
 

@@ -8,7 +8,6 @@
 #include "html_text.h"
 #include "night_figures.h"
 #include "report_page_assets.h"
-#include "utf_conversion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,10 +25,14 @@ constexpr double kNightBottom = 140;
 // A fight stands out (a boss) when its damage is at least this many times
 // the night's median fight's.
 constexpr std::int64_t kBossTimesMedian = 5;
+// The bytes of fight charts that a page holds; the charts past them are drawn
+// by the script when their fight opens, so that a long night stays small
+// enough to post.
+constexpr std::size_t kInlineChartBytes = 384 * 1024;
 
 std::u16string Ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
 
-void Text(std::string& out, std::u16string_view text) { AppendHtmlText(out, ToUtf8(text)); }
+void Text(std::string& out, std::u16string_view text) { AppendHtmlText(out, text); }
 
 void Number(std::string& out, std::uint64_t number) { out += std::to_string(number); }
 
@@ -68,13 +71,12 @@ std::u16string RangeText(const NightSpan& span) {
 
 // The share bar's cell: the bar in the slot's colour under the percentage.
 void ShareCell(std::string& out, int slot, double share, std::u16string_view percent) {
-    out += "<td class=\"b\"><i class=\"s";
+    out += "<td class=b><i class=s";
     Number(out, static_cast<unsigned>(slot));
-    out += "\" style=\"width:";
+    out += " style=width:";
     AppendTenths(out, std::clamp(share, 0.0, 1.0) * 100);
-    out += "%\"></i><span>";
+    out += "%></i>";
     Text(out, percent);
-    out += "</span>";
 }
 
 class CPageWriter {
@@ -138,23 +140,21 @@ private:
     }
 
     void WriteTotals() {
-        m_out += "<div class=\"scroll\"><table class=\"list\" id=\"totals\"><caption hidden>밤 전체"
-                 "</caption><thead><tr><th>이름</th><th class=\"n\">대미지</th><th class=\"n\">점유율"
-                 "</th><th class=\"n\">시간</th><th class=\"n\">DPS</th><th class=\"n\">사망</th>"
-                 "</tr></thead><tbody>\n";
+        m_out += "<div class=scroll><table class=\"list c\" id=totals><thead><tr><th>이름<th>대미지"
+                 "<th>점유율<th>시간<th>DPS<th>사망</thead><tbody>\n";
         for (const CombatantTotal& row : NightTotals(m_fights)) {
             m_out += "<tr><td>";
             Text(m_out, row.name);
-            m_out += "<td class=\"n\">";
+            m_out += "<td>";
             Text(m_out, WithThousandsSeparators(row.damage));
             ShareCell(m_out, row.slot, row.share, Ascii(std::to_string(row.percent) + "%"));
-            m_out += "<td class=\"n\">";
+            m_out += "<td>";
             Text(m_out, HoursMinutesSeconds(row.activeSeconds));
-            m_out += "<td class=\"n\">";
+            m_out += "<td>";
             Text(m_out, WithThousandsSeparators(row.dps));
-            m_out += "<td class=\"n\">";
+            m_out += "<td>";
             Number(m_out, static_cast<std::uint64_t>(row.deaths));
-            m_out += "</tr>\n";
+            m_out += "\n";
         }
         m_out += "</tbody></table></div>\n";
     }
@@ -192,20 +192,20 @@ private:
             const double height = std::max(
                 0.5, (kNightBottom - kNightTop) * static_cast<double>(row.dps) /
                          static_cast<double>(topDps));
-            m_out += "<a href=\"#f";
+            m_out += "<a href=#f";
             Number(m_out, fight.number);
-            m_out += "\"><rect";
+            m_out += "><rect";
             if (row.total >= bossFrom)
-                m_out += " class=\"boss\"";
-            m_out += " x=\"";
+                m_out += " class=boss";
+            m_out += " x=";
             AppendTenths(m_out, x);
-            m_out += "\" y=\"";
+            m_out += " y=";
             AppendTenths(m_out, kNightBottom - height);
-            m_out += "\" width=\"";
+            m_out += " width=";
             AppendTenths(m_out, width);
-            m_out += "\" height=\"";
+            m_out += " height=";
             AppendTenths(m_out, height);
-            m_out += "\"><title>#";
+            m_out += "><title>#";
             Number(m_out, fight.number);
             m_out += ' ';
             Text(m_out, row.target);
@@ -249,34 +249,30 @@ private:
     }
 
     void WriteFightTable() {
-        m_out += "<section id=\"fights\"><h2>전투 목록</h2><p id=\"filter-box\"><label for=\"filter\">"
-                 "대상으로 거르기</label> <input id=\"filter\" type=\"search\" autocomplete=\"off\"> "
-                 "<span id=\"filter-count\"></span></p><div class=\"scroll\"><table class=\"list\" "
-                 "id=\"fight-table\"><thead><tr><th data-sort=\"n\">번호</th><th data-sort=\"text\">대상"
-                 "</th><th data-sort=\"n\">시작</th><th class=\"n\" data-sort=\"len\">길이</th><th "
-                 "class=\"n\" data-sort=\"num\">합계</th><th class=\"n\" data-sort=\"num\">DPS</th><th "
-                 "data-sort=\"text\">끝</th></tr></thead><tbody>\n";
+        m_out += "<section id=fights><h2>전투 목록</h2><p id=filter-box><label for=filter>대상으로 "
+                 "거르기</label> <input id=filter type=search autocomplete=off> <span "
+                 "id=filter-count></span></p><div class=scroll><table class=\"list f\" "
+                 "id=fight-table><thead><tr><th data-sort=n>번호<th data-sort=text>대상<th "
+                 "data-sort=n>시작<th data-sort=len>길이<th data-sort=num>합계<th "
+                 "data-sort=num>DPS<th data-sort=text>끝</thead><tbody>\n";
         for (std::size_t f = 0; f < m_fights.size(); ++f) {
             const ui::FightRow& row = m_rows[f];
-            m_out += "<tr data-f=\"";
+            m_out += "<tr data-f=";
             Number(m_out, row.number);
-            m_out += "\"><td><a href=\"#f";
+            m_out += "><td><a href=#f";
             Number(m_out, row.number);
-            m_out += "\">";
+            m_out += '>';
             Text(m_out, row.cells[ui::kFightNumber]);
             m_out += "</a><td>";
             Text(m_out, row.cells[ui::kFightTarget]);
-            m_out += "<td>";
-            Text(m_out, row.cells[ui::kFightStart]);
-            m_out += "<td class=\"n\">";
-            Text(m_out, row.cells[ui::kFightLength]);
-            m_out += "<td class=\"n\">";
-            Text(m_out, row.cells[ui::kFightTotal]);
-            m_out += "<td class=\"n\">";
-            Text(m_out, row.cells[ui::kFightDps]);
+            for (const int column : {ui::kFightStart, ui::kFightLength, ui::kFightTotal,
+                                     ui::kFightDps}) {
+                m_out += "<td>";
+                Text(m_out, row.cells[static_cast<std::size_t>(column)]);
+            }
             m_out += "<td>";
             Text(m_out, EndedText(m_fights[f].endedBy));
-            m_out += "</tr>\n";
+            m_out += '\n';
         }
         m_out += "</tbody></table></div></section>\n";
     }
@@ -296,9 +292,9 @@ private:
             m_out += "회)</small></h3><div class=\"scroll\"><table class=\"list tries\"><thead><tr>"
                      "<th>전투</th>";
             for (const std::size_t f : target.tries) {
-                m_out += "<th class=\"n\"><a href=\"#f";
+                m_out += "<th><a href=#f";
                 Number(m_out, m_fights[f].number);
-                m_out += "\">#";
+                m_out += ">#";
                 Number(m_out, m_fights[f].number);
                 m_out += "</a></th>";
             }
@@ -310,19 +306,19 @@ private:
                 m_out += name;
                 m_out += "</th>";
                 for (const std::size_t f : target.tries) {
-                    m_out += "<td class=\"n\">";
+                    m_out += "<td>";
                     Text(m_out, m_rows[f].cells[static_cast<std::size_t>(column)]);
                 }
                 m_out += "</tr>";
             }
-            m_out += "</tbody></table></div><table class=\"list best\"><thead><tr><th>이름</th>"
-                     "<th class=\"n\">최고 DPS</th><th class=\"n\">중앙값 DPS</th></tr></thead><tbody>";
+            m_out += "</tbody></table></div><table class=\"list c\"><thead><tr><th>이름</th>"
+                     "<th>최고 DPS</th><th>중앙값 DPS</th></tr></thead><tbody>";
             for (const TryBest& combatant : target.combatants) {
                 m_out += "<tr><td>";
                 Text(m_out, combatant.name);
-                m_out += "<td class=\"n\">";
+                m_out += "<td>";
                 Text(m_out, WithThousandsSeparators(combatant.best));
-                m_out += "<td class=\"n\">";
+                m_out += "<td>";
                 Text(m_out, WithThousandsSeparators(combatant.median));
                 m_out += "</tr>";
             }
@@ -332,52 +328,60 @@ private:
     }
 
     void WriteFights() {
-        m_out += "<section id=\"each\"><h2>전투별</h2>\n";
+        m_out += "<section id=each data-chart=\"";
+        Number(m_out, static_cast<unsigned>(ChartWidth()));
+        m_out += ' ';
+        Number(m_out, static_cast<unsigned>(ChartHeight()));
+        m_out += "\"><h2>전투별</h2>\n";
         for (std::size_t f = 0; f < m_fights.size(); ++f)
             WriteFight(m_fights[f], m_rows[f]);
         m_out += "</section>\n";
     }
 
     void WriteFight(const FightRecord& fight, const ui::FightRow& row) {
-        m_out += "<details id=\"f";
+        m_out += "<details id=f";
         Number(m_out, fight.number);
-        m_out += "\"><summary>#";
+        m_out += "><summary>#";
         Number(m_out, fight.number);
         m_out += ' ';
         Text(m_out, row.target);
-        m_out += " · ";
-        Text(m_out, row.cells[ui::kFightStart]);
-        m_out += " · ";
-        Text(m_out, row.cells[ui::kFightLength]);
-        m_out += " · ";
-        Text(m_out, row.cells[ui::kFightTotal]);
-        m_out += "</summary><div class=\"scroll\"><table class=\"list\"><thead><tr><th>이름</th>"
-                 "<th class=\"n\">대미지</th><th class=\"n\">점유율</th><th class=\"n\">시간</th>"
-                 "<th class=\"n\">DPS</th><th class=\"n\">사망</th></tr></thead><tbody>";
+        for (const int column : {ui::kFightStart, ui::kFightLength, ui::kFightTotal}) {
+            m_out += " · ";
+            Text(m_out, row.cells[static_cast<std::size_t>(column)]);
+        }
+        m_out += "</summary><div class=scroll><table class=\"list c\"><thead><tr><th>이름<th>대미지"
+                 "<th>점유율<th>시간<th>DPS<th>사망</thead><tbody>";
         for (const ui::CombatantRow& combatant : ui::CombatantRows(fight)) {
             m_out += "<tr><td>";
             Text(m_out, combatant.cells[ui::kMemberName]);
-            m_out += "<td class=\"n\">";
+            m_out += "<td>";
             Text(m_out, combatant.cells[ui::kMemberDamage]);
             ShareCell(m_out, combatant.slot, combatant.share, combatant.cells[ui::kMemberShare]);
-            m_out += "<td class=\"n\">";
-            Text(m_out, combatant.cells[ui::kMemberTime]);
-            m_out += "<td class=\"n\">";
-            Text(m_out, combatant.cells[ui::kMemberDps]);
-            m_out += "<td class=\"n\">";
-            Text(m_out, combatant.cells[ui::kMemberDeaths]);
-            m_out += "</tr>";
+            for (const int column : {ui::kMemberTime, ui::kMemberDps, ui::kMemberDeaths}) {
+                m_out += "<td>";
+                Text(m_out, combatant.cells[static_cast<std::size_t>(column)]);
+            }
         }
         m_out += "</tbody></table></div>";
-        m_chart.Show(fight);
-        AppendChartSvg(m_out, m_chart);
-        m_out += "<p class=\"say\"><output id=\"s";
+        // The charts go into the page while they fit its share of the size;
+        // the script draws the others' from the data when they open.
+        if (m_chartBytes < kInlineChartBytes) {
+            const std::size_t before = m_out.size();
+            m_chart.Show(fight);
+            AppendChartSvg(m_out, m_chart);
+            m_chartBytes += m_out.size() - before;
+        } else {
+            m_out += "<div class=later data-f=";
+            Number(m_out, fight.number);
+            m_out += "><noscript>차트는 스크립트로 그립니다.</noscript></div>";
+        }
+        m_out += "<p class=say><output id=s";
         Number(m_out, fight.number);
-        m_out += "\">";
+        m_out += '>';
         Text(m_out, FightSummary(fight));
-        m_out += "</output><button type=\"button\" data-copy=\"s";
+        m_out += "</output><button type=button data-copy=s";
         Number(m_out, fight.number);
-        m_out += "\">복사</button></p></details>\n";
+        m_out += ">복사</button></details>\n";
     }
 
     // The fights as the companion's JSON lines, timelines included.
@@ -398,6 +402,7 @@ private:
     std::string& m_out;
     std::vector<ui::FightRow> m_rows;
     ui::CFightChart m_chart;
+    std::size_t m_chartBytes = 0; // of the charts in the page so far
 };
 
 } // namespace

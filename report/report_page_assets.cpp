@@ -16,9 +16,10 @@ table.list th{background:var(--head);font-weight:normal;text-align:left;padding:
 border:1px solid #d0d0d0;white-space:nowrap}
 table.list td{padding:1px 6px;border-right:1px solid #eee;white-space:nowrap}
 table.list tbody tr:nth-child(even){background:#fafafa}
-table.list .n,table.list td.n{text-align:right;font-variant-numeric:tabular-nums}
-td.b{position:relative;min-width:4.5rem;text-align:right}
-td.b i{position:absolute;left:0;top:2px;bottom:2px;z-index:0}td.b span{position:relative;z-index:1}
+table.c td+td,table.c th+th,table.f td:nth-child(n+4):nth-child(-n+6),table.f th:nth-child(n+4):nth-child(-n+6),
+table.tries td,table.tries thead th+th{text-align:right;font-variant-numeric:tabular-nums}
+td.b{position:relative;z-index:0;min-width:4.5rem}
+td.b i{position:absolute;left:0;top:2px;bottom:2px;z-index:-1}
 .s0{background:#8fbbd9}.s1{background:#f2b67f}.s2{background:#95cf95}.s3{background:#ea9393}
 .s4{background:#c9b3de}.s5{background:#c5aaa5}
 svg{display:block;background:#fff;border:1px solid var(--line)}
@@ -40,7 +41,7 @@ html:not(.js) button,html:not(.js) #filter-box,html:not(.js) #copy-box{display:n
 #copy-box{position:fixed;bottom:0;left:0;right:0;background:var(--head);border-top:1px solid var(--line);
 padding:.2rem 1rem;display:flex;gap:.5rem;align-items:center}
 #copy-target{flex:1;height:1.4rem;resize:none;font:inherit}
-#fights tbody tr{cursor:pointer}#fights tbody tr:hover{background:#cce8ff}
+.later{color:#555}#fights tbody tr{cursor:pointer}#fights tbody tr:hover{background:#cce8ff}
 th[aria-sort]{cursor:pointer}th[aria-sort=ascending]::after{content:" ▲"}
 th[aria-sort=descending]::after{content:" ▼"}
 @media (max-width:40rem){body{padding:.3rem .4rem 3rem;font-size:13px}
@@ -106,6 +107,92 @@ body.addEventListener("click",e=>{const r=e.target.closest("tr");if(!r)return;
 document.addEventListener("click",e=>{const a=e.target.closest("a[href^='#f']");
   if(a&&!body.contains(a))openFight(a.getAttribute("href").slice(2));});
 if(/^#f\d+$/.test(location.hash))openFight(location.hash.slice(2));
+// A fight's chart drawn from its JSON line as the writer draws it from the
+// chart model, for the fights whose chart the page leaves out.
+const each=document.getElementById("each");
+const size=each.dataset.chart.split(" ").map(Number);
+let fights=null;
+function fightData(number){
+  if(!fights){fights=new Map();
+    for(const line of document.getElementById("fight-data").textContent.split("\n"))
+      if(line.trim()!==""){const f=JSON.parse(line);fights.set(f.fight,f);}}
+  return fights.get(Number(number));
+}
+function esc(text,attribute){
+  return text.replace(/[&<>"'\u0000-\u0008\u000b\u000c\u000e-\u001f\u007f]/g,c=>
+    c==="&"?"&amp;":c==="<"?"&lt;":c===">"?"&gt;":c==='"'?(attribute?"&quot;":c):
+    c==="'"?(attribute?"&#39;":c):"\ufffd");
+}
+function tenths(v){
+  if(!isFinite(v))v=0;
+  const t=Math.sign(v)*Math.round(Math.abs(v)*10),m=Math.abs(t);
+  return (t<0?"-":"")+Math.floor(m/10)+(m%10?"."+(m%10):"");
+}
+function grouped(v){return String(v).replace(/\B(?=(\d{3})+(?!\d))/g,",");}
+function unitTenths(t){return grouped(Math.floor(t/10))+(t%10?"."+(t%10):"");}
+function korean(v){
+  if(v<1e4)return grouped(v);
+  const man=Math.floor((v+500)/1000);
+  return man<100000?unitTenths(man)+"만":unitTenths(Math.floor((v+5e6)/1e7))+"억";
+}
+function minSec(s){s=Math.max(s,0);return Math.floor(s/60)+":"+(s%60<10?"0":"")+s%60;}
+function textWidth(t){let w=0;for(let i=0;i<t.length;i++)w+=t.charCodeAt(i)<0x80?4:7;return w;}
+function niceDps(top,parts){
+  parts=Math.max(parts,1);const least=top/parts;let power=1;
+  for(let d=0;d<=18;d++,power*=10)for(const f of[1,2,5])if(power*f>=least)return power*f;
+  return power;
+}
+function niceTime(seconds,parts){
+  parts=Math.max(parts,1);
+  for(const step of[5,10,15,30,60,120,300,600,900,1800,3600])if(step*parts>=seconds)return step;
+  return Math.max(Math.floor((Math.floor(seconds/parts)+3599)/3600),1)*3600;
+}
+function chartSvg(f){
+  const cx=size[0],cy=size[1],untimed=f.start===""||f.end==="";
+  const bucket=Math.max(f.timeline.bucket_seconds,1);
+  const count=untimed?0:f.timeline.damage.length;
+  const dps=[],peaks=[];
+  for(let s=0;s<6;s++){dps.push([]);peaks.push(0);
+    for(let k=0;k<count;k++){const v=f.timeline.damage[k][s]/bucket;dps[s].push(v);peaks[s]=Math.max(peaks[s],v);}}
+  const top=Math.max(...peaks),endIn=untimed?0:count*bucket;
+  let step=1,parts=0;
+  if(top>0){step=niceDps(top,4);parts=Math.ceil(top/step);}
+  const topDps=step*parts,texts=[];let widest=0;
+  for(let i=0;i<=parts;i++){texts.push(korean(step*i));widest=Math.max(widest,textWidth(texts[i]));}
+  const left=Math.min(widest+3+1,cx/2);
+  const plot={left:left,top:5,right:Math.max(left+1,cx-12),bottom:Math.max(6,cy-11)};
+  const height=plot.bottom-plot.top,yTicks=[],xTicks=[];
+  for(let i=0;i<=parts;i++)yTicks.push([parts===0?plot.bottom:plot.bottom-height*i/parts,texts[i]]);
+  let end=0;
+  if(endIn>0){const width=plot.right-plot.left;
+    const tp=Math.max(1,Math.trunc(width/40)),ts=niceTime(endIn,tp),n=Math.ceil(endIn/ts);end=n*ts;
+    for(let i=0;i<=n;i++)xTicks.push([plot.left+width*i/n,minSec(i*ts)]);}
+  const place=(sec,v)=>[end>0?plot.left+(plot.right-plot.left)*sec/end:plot.left,
+    topDps>0?plot.bottom-(plot.bottom-plot.top)*v/topDps:plot.bottom];
+  const colours=["#1f77b4","#e66e00","#2ca02c","#d62728","#9467bd","#8c564b"];
+  const name=s=>s===0?"나":f.names[s]!==""?f.names[s]:"파티원"+s;
+  let title="전투 #"+f.fight+(f.target!==""?" "+f.target:"")+" 초당 대미지",desc;
+  if(untimed)desc="시각을 알 수 없는 전투";
+  else{const slots=[0,1,2,3,4,5].filter(s=>peaks[s]>0).sort((a,b)=>peaks[b]-peaks[a]||a-b);
+    desc=slots.map(s=>name(s)+" 최고 DPS "+grouped(Math.floor(peaks[s]))).join(", ")||"대미지 없음";}
+  let svg='<svg class="chart" viewBox="0 0 '+cx+" "+cy+'" role="img" aria-label="'+esc(title+": "+desc,true)+
+    '"><title>'+esc(title)+"</title><desc>"+esc(desc)+'</desc><path class="axis" d="M'+
+    tenths(plot.left)+","+tenths(plot.top)+"V"+tenths(plot.bottom)+"H"+tenths(plot.right)+'"/>';
+  for(const t of yTicks)svg+='<text class="y" x="'+tenths(plot.left-3)+'" y="'+tenths(t[0]+3)+'">'+esc(t[1])+"</text>";
+  for(const t of xTicks)svg+='<text class="x" x="'+tenths(t[0])+'" y="'+tenths(plot.bottom+9)+'">'+esc(t[1])+"</text>";
+  for(let s=0;s<6;s++){if(!(peaks[s]>0))continue;
+    const d=dps[s],points=d.length===1?[place(0,d[0]),place(bucket,d[0])]:d.map((v,k)=>place((k+0.5)*bucket,v));
+    svg+='<polyline class="line" stroke="'+colours[s]+'" points="'+points.map(p=>tenths(p[0])+","+tenths(p[1])).join(" ")+'"/>';}
+  return svg+"</svg>";
+}
+window.tallowickChartSvg=n=>chartSvg(fightData(n));
+function drawLater(details){
+  const later=details.querySelector(".later");if(!later)return;
+  const t=document.createElement("template");t.innerHTML=chartSvg(fightData(later.dataset.f));
+  later.replaceWith(t.content.firstChild);
+}
+each.addEventListener("toggle",e=>{if(e.target.open)drawLater(e.target);},true);
+for(const d of each.querySelectorAll("details[open]"))drawLater(d);
 const target=document.getElementById("copy-target");
 document.addEventListener("click",e=>{
   const b=e.target.closest("button[data-copy]");if(!b)return;
