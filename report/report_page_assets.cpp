@@ -40,7 +40,7 @@ html:not(.js) button,html:not(.js) #filter-box,html:not(.js) #copy-box{display:n
 #filter-box{margin:.3rem 0}#filter{width:16rem;max-width:100%}
 #copy-box{position:fixed;bottom:0;left:0;right:0;background:var(--head);border-top:1px solid var(--line);
 padding:.2rem 1rem;display:flex;gap:.5rem;align-items:center}
-#copy-target{flex:1;height:1.4rem;resize:none;font:inherit}
+#copy-box:not(.used){display:none}#copy-target{flex:1;height:1.4rem;resize:none;font:inherit}
 .later{color:#555}#fights tbody tr{cursor:pointer}#fights tbody tr:hover{background:#cce8ff}
 th[aria-sort]{cursor:pointer}th[aria-sort=ascending]::after{content:" ▲"}
 th[aria-sort=descending]::after{content:" ▼"}
@@ -197,7 +197,7 @@ const target=document.getElementById("copy-target");
 document.addEventListener("click",e=>{
   const b=e.target.closest("button[data-copy]");if(!b)return;
   const text=document.getElementById(b.dataset.copy).textContent;
-  target.value=text;
+  target.value=text;target.parentNode.classList.add("used");
   const done=()=>{b.textContent="복사함";setTimeout(()=>{b.textContent="복사";},1500);};
   if(navigator.clipboard&&navigator.clipboard.writeText)
     navigator.clipboard.writeText(text).then(done,()=>{target.select();done();});
