@@ -25,10 +25,11 @@ constexpr double kNightBottom = 140;
 // A fight stands out (a boss) when its damage is at least this many times
 // the night's median fight's.
 constexpr std::int64_t kBossTimesMedian = 5;
-// The bytes of fight charts that a page holds; the charts past them are drawn
-// by the script when their fight opens, so that a long night stays small
-// enough to post.
-constexpr std::size_t kInlineChartBytes = 384 * 1024;
+// The size up to which a page draws its fights' charts in itself, the first
+// fights' first: the charts that would take it past this are drawn by the
+// script when their fight opens, so that a long night stays small enough to
+// post.
+constexpr std::size_t kPageBytesWithCharts = 1'000'000;
 
 std::u16string Ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
 
@@ -113,6 +114,7 @@ public:
                  "<textarea id=\"copy-target\" readonly rows=\"1\"></textarea></div>\n<script>";
         m_out += kReportScript;
         m_out += "</script>\n</body></html>\n";
+        PlaceCharts();
     }
 
 private:
@@ -363,18 +365,8 @@ private:
             }
         }
         m_out += "</tbody></table></div>";
-        // The charts go into the page while they fit its share of the size;
-        // the script draws the others' from the data when they open.
-        if (m_chartBytes < kInlineChartBytes) {
-            const std::size_t before = m_out.size();
-            m_chart.Show(fight);
-            AppendChartSvg(m_out, m_chart);
-            m_chartBytes += m_out.size() - before;
-        } else {
-            m_out += "<div class=later data-f=";
-            Number(m_out, fight.number);
-            m_out += "><noscript>차트는 스크립트로 그립니다.</noscript></div>";
-        }
+        // The chart's place: PlaceCharts fills it once the page's size is known.
+        m_chartPlaces.push_back({m_out.size(), &fight});
         m_out += "<p class=say><output id=s";
         Number(m_out, fight.number);
         m_out += '>';
@@ -382,6 +374,46 @@ private:
         m_out += "</output><button type=button data-copy=s";
         Number(m_out, fight.number);
         m_out += ">복사</button></details>\n";
+    }
+
+    // Puts each fight's chart in its place while the page stays within
+    // kPageBytesWithCharts, the first fights' first; from the first that
+    // does not fit on, a placeholder that the script draws the chart into
+    // from the data when the fight opens.
+    void PlaceCharts() {
+        const auto later = [](std::uint64_t number) {
+            std::string div = "<div class=later data-f=";
+            Number(div, number);
+            return div + "></div>";
+        };
+        // The page's size with every chart left to the script.
+        std::size_t size = m_out.size();
+        for (const ChartPlace& place : m_chartPlaces)
+            size += later(place.fight->number).size();
+        std::string page;
+        page.reserve(std::max(size, kPageBytesWithCharts) + 4096);
+        std::size_t from = 0;
+        bool fits = true;
+        std::string chart;
+        for (const ChartPlace& place : m_chartPlaces) {
+            page.append(m_out, from, place.at - from);
+            from = place.at;
+            const std::string placeholder = later(place.fight->number);
+            if (fits) {
+                chart.clear();
+                m_chart.Show(*place.fight);
+                AppendChartSvg(chart, m_chart);
+                fits = size - placeholder.size() + chart.size() <= kPageBytesWithCharts;
+            }
+            if (fits) {
+                page += chart;
+                size += chart.size() - placeholder.size();
+            } else {
+                page += placeholder;
+            }
+        }
+        page.append(m_out, from, std::string::npos);
+        m_out.swap(page);
     }
 
     // The fights as the companion's JSON lines, timelines included.
@@ -402,7 +434,12 @@ private:
     std::string& m_out;
     std::vector<ui::FightRow> m_rows;
     ui::CFightChart m_chart;
-    std::size_t m_chartBytes = 0; // of the charts in the page so far
+    // Where each fight's chart goes in the page, in the page's order.
+    struct ChartPlace {
+        std::size_t at;
+        const FightRecord* fight;
+    };
+    std::vector<ChartPlace> m_chartPlaces;
 };
 
 } // namespace

@@ -41,7 +41,7 @@ html:not(.js) button,html:not(.js) #filter-box,html:not(.js) #copy-box{display:n
 #copy-box{position:fixed;bottom:0;left:0;right:0;background:var(--head);border-top:1px solid var(--line);
 padding:.2rem 1rem;display:flex;gap:.5rem;align-items:center}
 #copy-box:not(.used){display:none}#copy-target{flex:1;height:1.4rem;resize:none;font:inherit}
-.later{color:#555}#fights tbody tr{cursor:pointer}#fights tbody tr:hover{background:#cce8ff}
+.later{color:#555}html:not(.js) .later::before{content:"차트는 스크립트가 그립니다."}#fights tbody tr{cursor:pointer}#fights tbody tr:hover{background:#cce8ff}
 th[aria-sort]{cursor:pointer}th[aria-sort=ascending]::after{content:" ▲"}
 th[aria-sort=descending]::after{content:" ▼"}
 @media (max-width:40rem){body{padding:.3rem .4rem 3rem;font-size:13px}

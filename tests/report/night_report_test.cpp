@@ -165,7 +165,7 @@ TEST(NightReport, NoAddressOutsideThePage) {
 
 TEST(NightReport, LongNightsLeaveTheLaterChartsToTheScript) {
     NightReport night;
-    for (std::uint64_t n = 1; n <= 600; ++n) {
+    for (std::uint64_t n = 1; n <= 300; ++n) {
         std::vector<std::array<std::int64_t, kSlotCount>> timeline(
             40, {123456, 234567, 345678, 0, 0, 0});
         night.fights.push_back(
@@ -177,6 +177,8 @@ TEST(NightReport, LongNightsLeaveTheLaterChartsToTheScript) {
     EXPECT_GT(inline_, 0u);
     EXPECT_GT(later, 0u);
     EXPECT_EQ(inline_ + later, night.fights.size());
+    // Charts go in while the page stays within its size.
+    EXPECT_LE(page.size(), 1'000'000u);
     // The first fights keep theirs.
     EXPECT_NE(Between(page, "<details id=f1>", "</details>").find("<svg class=\"chart\""),
               std::string::npos);
