@@ -1,3 +1,4 @@
+#include "atomic_file.h"
 #include "cli_options.h"
 #include "cli_window.h"
 #include "combat_meter.h"
@@ -26,7 +27,7 @@ struct ReportOptions {
     std::uint64_t threads = DefaultClassifyingThreads();
     std::optional<std::string> title; // UTF-8
     bool anonymous = false;
-    std::filesystem::path output; // empty: standard output
+    std::filesystem::path output; // -o FILE; empty: standard output
 };
 
 int RunReport(const ReportOptions& options) {
@@ -54,6 +55,15 @@ int RunReport(const ReportOptions& options) {
         night.title = FromUtf8(*options.title);
     const std::string page = report::WriteNightReport(night);
     ReportSkippedLines("report", reading.skippedLines, reading.unfinishedTooLong);
+    if (!options.output.empty()) {
+        const std::string failure = WriteFileAtomically(options.output, page);
+        if (!failure.empty()) {
+            std::fprintf(stderr, "tallowick-cli report: cannot write %s: %s\n",
+                         PathToUtf8(options.output).c_str(), failure.c_str());
+            return kExitFailure;
+        }
+        return kExitOk;
+    }
     if (std::fwrite(page.data(), 1, page.size(), stdout) != page.size() || std::fflush(stdout)) {
         std::fprintf(stderr, "tallowick-cli report: cannot write the report\n");
         return kExitFailure;
@@ -93,6 +103,14 @@ Command AddReportCommand(CLI::App& main) {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     command->add_flag("--anonymous", options->anonymous,
                       "name the party members 파티원 1 to 파티원 5 everywhere, the data included");
+    command
+        ->add_option_function<std::string>(
+            "-o,--output",
+            [options](const std::string& utf8) { options->output = PathFromUtf8(utf8); },
+            "write the page to FILE, whole or not at all (through a temporary file\n"
+            "beside it), instead of standard output")
+        ->type_name("FILE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     AddThreadsOption(*command, options->threads);
     AddFileArgument(*command, options->meter.file, "the chat log");
     return {command, [options] { return RunReport(*options); }};
