@@ -128,9 +128,13 @@ private:
             for (const std::u16string& name : m_fights.back().memberNames)
                 if (!name.empty())
                     party += u", " + name;
-        m_out += "<dl class=\"facts\"><dt>로그</dt><dd>";
-        Text(m_out, m_night.logName);
-        m_out += "</dd><dt>기간</dt><dd>";
+        m_out += "<dl class=\"facts\">";
+        if (!m_night.logName.empty()) {
+            m_out += "<dt>로그</dt><dd>";
+            Text(m_out, m_night.logName);
+            m_out += "</dd>";
+        }
+        m_out += "<dt>기간</dt><dd>";
         Text(m_out, span.Known() ? RangeText(span) : u"--:--");
         m_out += "</dd><dt>파티</dt><dd>";
         Text(m_out, party);
@@ -180,8 +184,11 @@ private:
                 totals.push_back(row.total);
         }
         const std::int64_t bossFrom = BossThreshold(totals);
-        m_out += "<svg class=\"night\" viewBox=\"0 0 1000 160\" role=\"img\" aria-label=\"밤의 전투: "
-                 "전투마다 막대 하나, 높이는 DPS, 너비는 길이\">";
+        m_out += "<svg class=\"night\" viewBox=\"0 0 ";
+        AppendTenths(m_out, kNightWidth);
+        m_out += ' ';
+        AppendTenths(m_out, kNightHeight);
+        m_out += "\" role=\"img\" aria-label=\"밤의 전투: 전투마다 막대 하나, 높이는 DPS, 너비는 길이\">";
         WriteNightHours(span, length);
         for (std::size_t f = 0; f < m_fights.size(); ++f) {
             const FightRecord& fight = m_fights[f];
@@ -460,7 +467,9 @@ std::u16string EndedText(FightEnd end) {
 
 std::u16string DefaultReportTitle(const NightReport& night) {
     const NightSpan span = SpanOf(night.fights);
-    return span.Known() ? night.logName + u' ' + RangeText(span) : night.logName;
+    if (!span.Known())
+        return night.logName.empty() ? std::u16string(u"전투 보고서") : night.logName;
+    return night.logName.empty() ? RangeText(span) : night.logName + u' ' + RangeText(span);
 }
 
 void AnonymiseParty(std::vector<FightRecord>& fights) {

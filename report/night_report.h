@@ -22,7 +22,7 @@ namespace tallowick::report {
 struct NightReport {
     // The page's title; empty: the log's name and the night's time range.
     std::u16string title;
-    // The log file's name, shown in the header.
+    // The log file's name, shown in the header when there is one.
     std::u16string logName;
     // The fights, oldest first.
     std::vector<FightRecord> fights;
@@ -32,7 +32,8 @@ std::string WriteNightReport(const NightReport& night);
 
 // The title a report gets when none is given: "LOG 2026.12.15 12:00:00 ~
 // 2026.12.16 01:10:00" (the first start and the last end the fights know),
-// the log's name alone without them.
+// the log's name alone without them; without a log name the time range
+// alone, or "전투 보고서".
 std::u16string DefaultReportTitle(const NightReport& night);
 
 // Names the party members of every fight "파티원 1" to "파티원 5" by their

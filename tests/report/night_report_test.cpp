@@ -198,13 +198,14 @@ TEST(NightReport, AnonymousNamesEveryMemberByField) {
 struct TitleCase {
     std::vector<std::int64_t> starts; // kUnknownTime: a fight without times
     std::u16string title;
+    std::u16string logName = u"Chat.log";
 };
 
 class DefaultTitle : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(DefaultTitle, LogNameAndTimeRange) {
     NightReport night;
-    night.logName = u"Chat.log";
+    night.logName = GetParam().logName;
     std::uint64_t number = 1;
     for (const std::int64_t start : GetParam().starts) {
         FightRecord fight = Fight(number++, u"", start, {{1, 0, 0, 0, 0, 0}});
@@ -223,7 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TitleCase{{}, u"Chat.log"}, TitleCase{{kUnknownTime}, u"Chat.log"},
                       TitleCase{{kNoon}, u"Chat.log 2024.06.01 12:00:00 ~ 2024.06.01 12:00:04"},
                       TitleCase{{kNoon + 3600, kUnknownTime, kNoon},
-                                u"Chat.log 2024.06.01 12:00:00 ~ 2024.06.01 13:00:04"}));
+                                u"Chat.log 2024.06.01 12:00:00 ~ 2024.06.01 13:00:04"},
+                      TitleCase{{kNoon}, u"2024.06.01 12:00:00 ~ 2024.06.01 12:00:04", u""},
+                      TitleCase{{}, u"전투 보고서", u""}));
 
 TEST(EndedText, EachWay) {
     EXPECT_EQ(EndedText(FightEnd::Experience), u"경험치");
