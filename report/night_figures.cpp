@@ -1,5 +1,6 @@
 #include "night_figures.h"
 
+#include "fight_breakdown.h"
 #include "fight_history_rows.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ std::vector<CombatantTotal> NightTotals(const std::vector<FightRecord>& fights) 
         row.percent = total > 0 ? static_cast<int>((damage[s] * 200 + total) / (total * 2)) : 0;
         const Wide seconds = activeMs[s] / 1000;
         row.activeSeconds = Clamped(seconds);
-        row.dps = seconds > 0 ? Clamped(damage[s] / seconds) : 0;
+        row.dps = RoundedQuotient(row.damage, row.activeSeconds);
         row.deaths = Clamped(deaths[s]);
         rows.push_back(std::move(row));
     }

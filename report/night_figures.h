@@ -18,7 +18,7 @@ struct CombatantTotal {
     double share = 0;          // of the night's damage, 0 to 1
     int percent = 0;           // the share in whole percent, rounded half up
     std::int64_t activeSeconds = 0;
-    std::int64_t dps = 0;      // damage per active second, rounded down; 0 without
+    std::int64_t dps = 0;      // damage per active second, rounded half up; 0 without
     std::int64_t deaths = 0;
     bool operator==(const CombatantTotal&) const = default;
 };

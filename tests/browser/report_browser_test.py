@@ -182,7 +182,7 @@ def check_page(driver, By, page, fights, summaries, screenshot):
               "row %d total %s, fights says %d" % (fight["fight"], cells[4], sum(fight["damage"])))
         seconds = fight["seconds"]
         check(cells[3] == "%d:%02d" % (seconds // 60, seconds % 60), "row %d length" % fight["fight"])
-        dps = sum(fight["damage"]) // seconds if seconds else 0
+        dps = (2 * sum(fight["damage"]) + seconds) // (2 * seconds) if seconds else 0  # half up
         check(cells[5] == grouped(dps), "row %d DPS %s" % (fight["fight"], cells[5]))
 
     # The combatants of each fight: damage in full, as `fights` counts it.

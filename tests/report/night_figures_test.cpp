@@ -74,6 +74,15 @@ TEST(NightTotals, SharesRoundHalfUpAndSurviveTheLimit) {
     EXPECT_GT(totals[0].share, 0.99);
 }
 
+TEST(NightTotals, DpsRoundsHalfUpAsTheFightsDo) {
+    const std::vector<FightRecord> fights = {
+        Fight(1, u"", {7, 5, 0, 0, 0, 0}, {2000, 3000, 0, 0, 0, 0})}; // 3.5 and 1.67
+    const std::vector<CombatantTotal> totals = NightTotals(fights);
+    ASSERT_EQ(totals.size(), 2u);
+    EXPECT_EQ(totals[0].dps, 4);
+    EXPECT_EQ(totals[1].dps, 2);
+}
+
 TEST(NightTotals, LeavesOutCombatantsWithoutDamage) {
     const std::vector<FightRecord> fights = {
         Fight(1, u"고블린", {0, 10, 0, 0, 0, 0}, {0, 1000, 0, 0, 0, 0})};
