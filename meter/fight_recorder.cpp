@@ -64,6 +64,14 @@ void CFightRecorder::OnCountedLine(const grammar::LineVerdict& verdict, std::int
     }
 }
 
+void CFightRecorder::OnUncountedStamp(std::int64_t stamp) {
+    if (!m_open || !IsKnown(stamp) || !IsKnown(m_now))
+        return;
+    const bool idle = m_idleGap > 0 && stamp - m_lastDamage > m_idleGap;
+    if (idle || m_now - stamp > kClockStepSeconds)
+        EndFight(FightEnd::Idle, m_lastDamage);
+}
+
 void CFightRecorder::AdvanceTime(std::int64_t stamp) {
     if (!IsKnown(stamp))
         return;

@@ -65,7 +65,7 @@ bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
                                   const CClassifyingReader::SetUp& setUp, unsigned threads,
                                   const std::function<void(const ClassifiedLine& line)>& onLine,
                                   long long& lines, LogFileReading* reading,
-                                  std::size_t blockSize) {
+                                  std::size_t blockSize, const UncountedLines& onUncounted) {
     lines = 0;
     const CSharedLogFile file(path);
     if (!Open(file, reading))
@@ -80,8 +80,12 @@ bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
     ClassifiedLine found;
     auto classifyHere = [&](std::string_view line) {
         ++lines;
-        if (ClassifyRawLine(classifier, line, found))
+        if (ClassifyRawLine(classifier, line, found)) {
             onLine(found);
+        } else if (onUncounted) {
+            const std::uint32_t start = 0;
+            onUncounted(line, std::span(&start, 1));
+        }
     };
     auto noLine = [](std::string_view) {};
     bool failed = false;
@@ -93,8 +97,18 @@ bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
                 continue;
             }
             splitter.Feed(block->bytes.substr(0, block->firstLineEnd), classifyHere);
-            for (const ClassifiedLine& line : block->found)
-                onLine(line);
+            const std::span<const std::uint32_t> uncounted(block->uncounted);
+            std::size_t done = 0; // uncounted lines handed on
+            auto handUncounted = [&](std::size_t upTo) {
+                if (onUncounted && upTo > done)
+                    onUncounted(block->bytes, uncounted.subspan(done, upTo - done));
+                done = upTo;
+            };
+            for (std::size_t i = 0; i < block->found.size(); ++i) {
+                handUncounted(block->uncountedBefore[i]);
+                onLine(block->found[i]);
+            }
+            handUncounted(uncounted.size());
             lines += static_cast<long long>(block->lines);
             splitter.Feed(block->bytes.substr(block->lastLineEnd), noLine);
         }
@@ -118,7 +132,15 @@ bool ApplyWholeLogFile(CCombatMeter& meter, const std::filesystem::path& path,
         [&](const ClassifiedLine& line) {
             meter.ApplyRawLineVerdict(line.bytes, line.verdict, line.amount, line.targets);
         },
-        lines, reading);
+        lines, reading, kLogFileBlockSize,
+        [&](std::string_view bytes, std::span<const std::uint32_t> starts) {
+            // Read only while they can end a fight, and then only their stamps.
+            for (const std::uint32_t start : starts) {
+                if (!meter.UncountedLinesMayEndAFight())
+                    return;
+                meter.ApplyUncountedLine(bytes.substr(start));
+            }
+        });
     meter.EndRawLines();
     return read;
 }
