@@ -147,14 +147,23 @@ function niceTime(seconds,parts){
   for(const step of[5,10,15,30,60,120,300,600,900,1800,3600])if(step*parts>=seconds)return step;
   return Math.max(Math.floor((Math.floor(seconds/parts)+3599)/3600),1)*3600;
 }
+function stampSeconds(stamp){
+  const p=stamp.split(/[. :]/).map(Number);
+  return Date.UTC(p[0],p[1]-1,p[2],p[3],p[4],p[5])/1000;
+}
 function chartSvg(f){
   const cx=size[0],cy=size[1],untimed=f.start===""||f.end==="";
-  const bucket=Math.max(f.timeline.bucket_seconds,1);
-  const count=untimed?0:f.timeline.damage.length;
+  const bucket=Math.max(f.timeline.bucket_seconds,1),buckets=f.timeline.damage;
+  // Up to the last bucket with damage; each bucket's DPS over the seconds of
+  // the fight it covers, its stamps standing for whole seconds.
+  let count=0;
+  if(!untimed)for(let k=buckets.length;k>0&&count===0;k--)if(buckets[k-1].some(d=>d!==0))count=k;
+  const fightEnd=untimed?0:(stampSeconds(f.end)-stampSeconds(f.start)+1);
+  const covered=k=>Math.max(Math.min((k+1)*bucket,fightEnd)-k*bucket,1);
   const dps=[],peaks=[];
   for(let s=0;s<6;s++){dps.push([]);peaks.push(0);
-    for(let k=0;k<count;k++){const v=f.timeline.damage[k][s]/bucket;dps[s].push(v);peaks[s]=Math.max(peaks[s],v);}}
-  const top=Math.max(...peaks),endIn=untimed?0:count*bucket;
+    for(let k=0;k<count;k++){const v=buckets[k][s]/covered(k);dps[s].push(v);peaks[s]=Math.max(peaks[s],v);}}
+  const top=Math.max(...peaks),endIn=untimed?0:f.seconds;
   let step=1,parts=0;
   if(top>0){step=niceDps(top,4);parts=Math.ceil(top/step);}
   const topDps=step*parts,texts=[];let widest=0;
@@ -181,7 +190,9 @@ function chartSvg(f){
   for(const t of yTicks)svg+='<text class="y" x="'+tenths(plot.left-3)+'" y="'+tenths(t[0]+3)+'">'+esc(t[1])+"</text>";
   for(const t of xTicks)svg+='<text class="x" x="'+tenths(t[0])+'" y="'+tenths(plot.bottom+9)+'">'+esc(t[1])+"</text>";
   for(let s=0;s<6;s++){if(!(peaks[s]>0))continue;
-    const d=dps[s],points=d.length===1?[place(0,d[0]),place(bucket,d[0])]:d.map((v,k)=>place((k+0.5)*bucket,v));
+    const d=dps[s],lastEnd=Math.min(Math.min(bucket,fightEnd),end);
+    const points=d.length===1?[place(0,d[0]),place(lastEnd,d[0])]:d.map((v,k)=>{
+      const begin=k*bucket,stop=Math.min(begin+bucket,fightEnd);return place(Math.min((begin+stop)/2,end),v);});
     svg+='<polyline class="line" stroke="'+colours[s]+'" points="'+points.map(p=>tenths(p[0])+","+tenths(p[1])).join(" ")+'"/>';}
   return svg+"</svg>";
 }
