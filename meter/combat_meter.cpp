@@ -202,7 +202,7 @@ void CCombatMeter::ApplyVerdict(const grammar::LineVerdict& verdict, std::int64_
 // part of a readable stamp: what follows a line shorter than one is not read.
 void CCombatMeter::MayCloseFight(std::string_view bytes) {
     if (UncountedLinesMayEndAFight())
-        m_fights.OnUncountedStamp(ReadLogStamp(bytes));
+        m_fights.OnUncountedStamp(m_stamps.Read(bytes));
 }
 
 void CCombatMeter::MayCloseFight(std::u16string_view line) {
@@ -210,8 +210,8 @@ void CCombatMeter::MayCloseFight(std::u16string_view line) {
         m_fights.OnUncountedStamp(ReadLogStamp(line));
 }
 
-std::int64_t CCombatMeter::Stamp(std::string_view bytes) const {
-    return m_recordingFights ? ReadLogStamp(bytes) : kUnknownTime;
+std::int64_t CCombatMeter::Stamp(std::string_view bytes) {
+    return m_recordingFights ? m_stamps.Read(bytes) : kUnknownTime;
 }
 
 std::int64_t CCombatMeter::Stamp(std::u16string_view line) const {

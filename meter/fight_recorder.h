@@ -176,6 +176,7 @@ private:
     // first m_targetCount entries (the others keep their storage for reuse).
     struct TargetDamage {
         std::u16string target;
+        std::uint32_t hash = 0; // of the target's units: most entries differ in it
         std::int64_t damage = 0;
     };
     std::vector<TargetDamage> m_targets;

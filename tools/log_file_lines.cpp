@@ -133,14 +133,16 @@ bool ApplyWholeLogFile(CCombatMeter& meter, const std::filesystem::path& path,
             meter.ApplyRawLineVerdict(line.bytes, line.verdict, line.amount, line.targets);
         },
         lines, reading, kLogFileBlockSize,
-        [&](std::string_view bytes, std::span<const std::uint32_t> starts) {
-            // Read only while they can end a fight, and then only their stamps.
-            for (const std::uint32_t start : starts) {
-                if (!meter.UncountedLinesMayEndAFight())
-                    return;
-                meter.ApplyUncountedLine(bytes.substr(start));
-            }
-        });
+        !meter.IsRecordingFights()
+            ? UncountedLines()
+            : [&](std::string_view bytes, std::span<const std::uint32_t> starts) {
+                  // Read only while they can end a fight, and then only their stamps.
+                  for (const std::uint32_t start : starts) {
+                      if (!meter.UncountedLinesMayEndAFight())
+                          return;
+                      meter.ApplyUncountedLine(bytes.substr(start));
+                  }
+              });
     meter.EndRawLines();
     return read;
 }

@@ -104,10 +104,10 @@ TEST(LogGenerator, CriticalHitsAndLootAfterExperience) {
         if (target == std::string::npos)
             continue;
         const std::string subject = message.substr(0, target);
-        const bool party = subject.rfind("카이렌이 ", 0) == 0 ||
-                           (subject.find("이 ") == std::string::npos &&
-                            subject.find("가 ") == std::string::npos);
-        if (!party)
+        const bool byTheParty = subject.rfind("카이렌이 ", 0) == 0 ||
+                                (subject.find("이 ") == std::string::npos &&
+                                 subject.find("가 ") == std::string::npos);
+        if (!byTheParty)
             continue;
         ++damage;
         if (message.find("치명타! ") != std::string::npos) {

@@ -651,5 +651,24 @@ TEST(LogStamp, ReadableOnlyAsARealDateAndTime) {
               2);
 }
 
+// Lines read in order by the reader that reckons only new seconds give what
+// ReadLogStamp gives for each on its own, whatever came before.
+TEST(LogStamp, ReaderOfLinesInOrderReadsAsEachAlone) {
+    const char* const lines[] = {
+        "2026.12.15 12:00:00 : a",   "2026.12.15 12:00:00 : b",   "2026.12.15 12:00:59 : c",
+        "2026.12.15 12:00:60 : d",   "2026.12.15 12:00:5x : e",   "2026.12.15 12:00:07 - f",
+        "2026.12.15 12:00:07 :",     "2026.12.15 12:01:00 : g",   "2026.12.15 12:00:30 : h",
+        "2026.12.15 12:00:30",       "2026.12.16 12:00:30 : i",   " : j",
+        "2026.12.16 12:00:31 : k",   "2024.02.29 23:59:59 : l",   "2024.02.29 23:59:00 : m",
+        "2023.02.29 23:59:00 : n",   "2024.02.29 23:59:01 : o",   "",
+        "9999.12.31 23:59:59 : p",   "2026.12.15 12:00:00 : q",
+    };
+    CLogStampReader reader;
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(reader.Read(line), ReadLogStamp(std::string_view(line)));
+    }
+}
+
 } // namespace
 } // namespace tallowick::test
