@@ -50,6 +50,9 @@ programs_windows=(cmake ctest ninja x86_64-w64-mingw32-g++-posix x86_64-w64-ming
   x86_64-w64-mingw32-strip x86_64-w64-mingw32-objdump wine wineserver Xvfb zip
   /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc)
 programs_package=(cmake cpack dpkg-shlibdeps dpkg-deb file lintian)
+# The report's browser test: the browser, its driver and Selenium.
+programs_browser=(/usr/bin/python3 chromium chromedriver
+  /usr/lib/python3/dist-packages/selenium/__init__.py)
 # The fuzz targets link libFuzzer's runtime, which no depfile names.
 programs_fuzz=(clang clang++)
 if command -v clang++ >/dev/null; then
@@ -62,7 +65,7 @@ case "$mode" in
   test)
     list_args=(--list test)
     programs=("${programs_plain[@]}" "${programs_windows[@]}" "${programs_package[@]}"
-      "${programs_fuzz[@]}")
+      "${programs_fuzz[@]}" "${programs_browser[@]}")
     ;;
   *) list_args=(--list "$mode") programs=() ;;
 esac

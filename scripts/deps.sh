@@ -7,7 +7,8 @@
 #                                scripts/run.sh and scripts/screenshot.sh
 #   scripts/deps.sh test         everything scripts/test.sh runs: the above, the
 #                                fuzz targets, the Windows cross-build and its
-#                                tests under Wine, the Debian package
+#                                tests under Wine, the Debian package, the
+#                                report's test in a headless browser
 #   scripts/deps.sh windows      scripts/build-windows.sh and test-windows.sh only
 #   scripts/deps.sh package      scripts/package.sh and scripts/check_package.sh
 #   scripts/deps.sh bench        the benchmark scripts in bench/
@@ -41,6 +42,9 @@ windows=(
 package=(dpkg-dev file lintian)
 # The fuzz targets: clang with its sanitizer and libFuzzer runtimes.
 fuzz=(clang libclang-rt-14-dev)
+# The report's browser test: Debian's chromium, headless, and its driver
+# through Selenium.
+browser=(chromium chromium-driver python3-selenium)
 
 mode=${1:-}
 list_only=false
@@ -50,7 +54,8 @@ if [ "$mode" = --list ]; then
 fi
 case "$mode" in
   "") packages=("${build[@]}" "${meter[@]}") ;;
-  test) packages=("${build[@]}" "${meter[@]}" "${fuzz[@]}" "${windows[@]}" "${package[@]}") ;;
+  test) packages=("${build[@]}" "${meter[@]}" "${fuzz[@]}" "${windows[@]}" "${package[@]}"
+    "${browser[@]}") ;;
   windows) packages=("${windows[@]}") ;;
   package) packages=("${build[@]}" "${meter[@]}" "${package[@]}") ;;
   # /usr/bin/time measures peak memory; Xvfb gives the idle benchmark a display.

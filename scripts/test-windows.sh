@@ -57,7 +57,8 @@ if [ -x "$linux_cli" ]; then
   mkdir -p "$work/전투 기록"
   log="$work/전투 기록/Chat.log"
   "$linux_cli" generate --seed 9 --lines 20000 "${party[@]}" "$log"
-  for command in "classify" "replay --rows" "fights --timeline" "fights --format table"; do
+  for command in "classify" "replay --rows" "fights --timeline" "fights --format table" \
+    "report" "report --anonymous"; do
     # shellcheck disable=SC2086 # the command's words
     "$linux_cli" $command "${party[@]}" "$log" > "$work/linux.out"
     # shellcheck disable=SC2086

@@ -29,7 +29,7 @@ int RunCommandLine(int argc, char** argv) {
     app.allow_windows_style_options(false);
     const Command commands[] = {AddClassifyCommand(app), AddReplayCommand(app),
                                 AddFollowCommand(app), AddFightsCommand(app),
-                                AddGenerateCommand(app)};
+                                AddReportCommand(app), AddGenerateCommand(app)};
 
     if (argc < 2) {
         std::fputs(app.help().c_str(), stderr);

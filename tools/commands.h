@@ -22,6 +22,7 @@ Command AddClassifyCommand(CLI::App& main);
 Command AddReplayCommand(CLI::App& main);
 Command AddFollowCommand(CLI::App& main);
 Command AddFightsCommand(CLI::App& main);
+Command AddReportCommand(CLI::App& main);
 Command AddGenerateCommand(CLI::App& main);
 
 inline constexpr int kExitOk = 0;

@@ -12,23 +12,6 @@ namespace tallowick::cli {
 
 namespace {
 
-std::string JsonString(std::string_view utf8) {
-    std::string out = "\"";
-    for (const char c : utf8) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
-
 // Slot 0 is the player; members are named by their field as typed.
 std::string SlotName(const FightRecord& fight, int slot) {
     return slot == 0 ? std::string("나") : ToUtf8(fight.memberNames[std::size_t(slot) - 1]);
@@ -92,62 +75,7 @@ std::string CFightReport::Json(const FightRecord& fight, bool timeline) {
 }
 
 void CFightReport::AppendJson(const FightRecord& fight, std::string& out) {
-    if (!m_jsonNamesMade || fight.memberNames != m_jsonNamesOf) {
-        m_jsonNames.assign(1, '[');
-        m_jsonNames += JsonString("나");
-        for (const std::u16string& name : fight.memberNames) {
-            m_jsonNames += ',';
-            m_jsonNames += JsonString(ToUtf8(name));
-        }
-        m_jsonNames += ']';
-        m_jsonNamesOf = fight.memberNames;
-        m_jsonNamesMade = true;
-    }
-    auto number = [&](auto value) {
-        char digits[24];
-        out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-    };
-    auto array = [&](const std::array<std::int64_t, kSlotCount>& values) {
-        out += '[';
-        for (std::size_t s = 0; s < values.size(); ++s) {
-            if (s)
-                out += ',';
-            number(values[s]);
-        }
-        out += ']';
-    };
-    out += "{\"fight\":";
-    number(fight.number);
-    out += ",\"start\":\"";
-    out += FormatLogStamp(fight.start); // digits and separators: nothing to escape
-    out += "\",\"end\":\"";
-    out += FormatLogStamp(fight.end);
-    out += "\",\"seconds\":";
-    number(fight.Seconds());
-    out += ",\"ended_by\":\"";
-    out += FightEndName(fight.endedBy);
-    out += "\",\"names\":";
-    out += m_jsonNames;
-    out += ",\"damage\":";
-    array(fight.damage);
-    out += ",\"active_ms\":";
-    array(fight.activeMs);
-    out += ",\"deaths\":";
-    array(fight.deaths);
-    out += ",\"target\":";
-    out += JsonString(ToUtf8(fight.target));
-    if (m_timeline) {
-        out += ",\"timeline\":{\"bucket_seconds\":";
-        number(fight.bucketSeconds);
-        out += ",\"damage\":[";
-        for (std::size_t k = 0; k < fight.timeline.size(); ++k) {
-            if (k)
-                out += ',';
-            array(fight.timeline[k]);
-        }
-        out += "]}";
-    }
-    out += "}\n";
+    m_json.Append(fight, out);
 }
 
 void CFightReport::Print(const FightRecord& fight) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fight_json.h"
 #include "fight_recorder.h"
 
 #include <string>
@@ -15,18 +16,11 @@ class CFightReport {
 public:
     // `timeline`: each JSON line also holds the fight's damage over time.
     explicit CFightReport(FightFormat format, bool timeline = false)
-        : m_format(format), m_timeline(timeline) {}
+        : m_format(format), m_json(timeline) {}
 
     void Print(const FightRecord& fight);
 
-    // One line of JSON:
-    // {"fight":1,"start":"2026.12.15 12:00:00","end":"2026.12.15 12:01:10","seconds":70,
-    //  "ended_by":"experience","names":["나","강철검","","","",""],"damage":[6 integers],
-    //  "active_ms":[6 integers],"deaths":[6 integers]}
-    // (times "" while unknown; names: "나", then the party fields as given),
-    // then, when asked, after "target":
-    //  "timeline":{"bucket_seconds":B,"damage":[[6 integers],...]}
-    // with one list per bucket of the fight's timeline, in time order.
+    // One line of JSON (CFightJsonWriter).
     static std::string Json(const FightRecord& fight, bool timeline = false);
 
 private:
@@ -35,12 +29,8 @@ private:
     void PrintTable(const FightRecord& fight);
 
     FightFormat m_format;
-    bool m_timeline = false;
+    CFightJsonWriter m_json;
     bool m_headerDone = false;
-    // The names part of the JSON line, made again only when the names change.
-    std::array<std::u16string, kPartySize> m_jsonNamesOf;
-    std::string m_jsonNames;
-    bool m_jsonNamesMade = false;
     std::string m_out;
 };
 

@@ -24,8 +24,8 @@ constexpr ReportColumn kMemberColumns[] = {
 };
 
 // In template order, which is the Tab order: the fights over the combatants
-// of the selected one, the chart of its DPS over time, then the two buttons
-// at the bottom right. The columns hold ten-digit figures and a name of ten
+// of the selected one, the chart of its DPS over time, then the report's
+// button at the bottom left and the two buttons at the bottom right. The columns hold ten-digit figures and a name of ten
 // syllables; the lists show ten fights and all six combatants under their
 // headers without scrolling. The chart takes no focus: what it shows is
 // also in its text and in the lists.
@@ -38,6 +38,8 @@ constexpr ControlTemplate kControls[] = {
      kMemberColumns},
     {IDC_STATIC, "IDC_STATIC_CHART", Static, kNoStyle, u"초당 대미지", {7, 215, 306, 8}},
     {IDC_FIGHT_CHART, "IDC_FIGHT_CHART", Chart, kNoStyle, u"초당 대미지", {7, 225, 306, 92}},
+    {IDC_SAVE_REPORT, "IDC_SAVE_REPORT", PushButton, kTabStop, u"보고서 저장(&S)...",
+     {7, 323, 80, 14}},
     {IDC_COPY_SUMMARY, "IDC_COPY_SUMMARY", DefPushButton, kTabStop, u"복사", {209, 323, 50, 14}},
     {IDCANCEL, "IDCANCEL", PushButton, kTabStop, u"닫기", {263, 323, 50, 14}},
 };

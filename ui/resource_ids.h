@@ -45,6 +45,7 @@ inline constexpr int IDC_FIGHT_LIST = 1101;
 inline constexpr int IDC_FIGHT_MEMBERS = 1102;
 inline constexpr int IDC_COPY_SUMMARY = 1103;
 inline constexpr int IDC_FIGHT_CHART = 1104;
+inline constexpr int IDC_SAVE_REPORT = 1105;
 #ifndef IDCANCEL
 inline constexpr int IDCANCEL = 2;
 #endif

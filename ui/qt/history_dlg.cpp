@@ -8,7 +8,11 @@
 #include "resource_ids.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QMessageBox>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -25,7 +29,7 @@ ScreenRect ToScreenRect(const QRect& rect) {
 } // namespace
 
 CHistoryDlg::CHistoryDlg(const CFightRecorder& recorder, QWidget* owner)
-    : QDialog(owner), m_history(recorder, *this) {
+    : QDialog(owner), m_recorder(recorder), m_history(recorder, *this) {
     // Caption and close box, no sizing, no minimise or maximise; as a dialog
     // of its owner it stays above the owner and has no taskbar button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -52,6 +56,8 @@ CHistoryDlg::CHistoryDlg(const CFightRecorder& recorder, QWidget* owner)
         connect(list->header(), &QHeaderView::sectionResized, this, &CHistoryDlg::LayoutChanged);
     auto* copy = qobject_cast<QPushButton*>(GetDlgItem(*this, IDC_COPY_SUMMARY));
     connect(copy, &QPushButton::clicked, this, &CHistoryDlg::CopySummary);
+    auto* save = qobject_cast<QPushButton*>(GetDlgItem(*this, IDC_SAVE_REPORT));
+    connect(save, &QPushButton::clicked, this, &CHistoryDlg::SaveReport);
     auto* close = qobject_cast<QPushButton*>(GetDlgItem(*this, IDCANCEL));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     const QKeySequence copyKeys(QString::fromStdU16String(kHistoryCopyShortcut.Text()));
@@ -168,5 +174,20 @@ void CHistoryDlg::LayoutChanged() {
 
 void CHistoryDlg::ChartChanged(const CFightChart&, ChartRect changed) { m_chart->Changed(changed); }
 
-} // namespace tallowick::ui
+// ---- The report ----
 
+std::optional<std::filesystem::path> CHistoryDlg::AskReportPath(const std::u16string& suggestedName) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = QFileDialog::getSaveFileName(
+        this, QString(), QDir(folder).filePath(QString::fromStdU16String(suggestedName)),
+        QStringLiteral("HTML (*.html *.htm)"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(path.toStdU16String());
+}
+
+void CHistoryDlg::ShowReportError(const std::u16string& text) {
+    QMessageBox::critical(this, windowTitle(), QString::fromStdU16String(text));
+}
+
+} // namespace tallowick::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fight_history.h"
+#include "report_saving.h"
 
 #include <QDialog>
 
@@ -21,7 +22,7 @@ class CReportList;
 // and goes with it; it opens beside that window. Escape, "닫기" and the close
 // box hide it; the owner keeps it and calls Refresh after each poll, which
 // costs nothing while it is hidden.
-class CHistoryDlg final : public QDialog, private IFightHistoryView {
+class CHistoryDlg final : public QDialog, private IFightHistoryView, private IReportSaveView {
     Q_OBJECT
 public:
     CHistoryDlg(const CFightRecorder& recorder, QWidget* owner);
@@ -34,6 +35,9 @@ public:
     // "복사": the selected fight's summary to the clipboard; false when no
     // fight is selected.
     bool CopySummary() { return m_history.CopySelected(); }
+    // "보고서 저장(&S)...": the report of the fights the window holds, to a
+    // file chosen in Qt's save dialog; true when one was written.
+    bool SaveReport() { return SaveNightReport(m_recorder, *this); }
 
     // The window's place and its lists' columns and orders, for the settings.
     HistoryLayout Layout() const { return m_history.Layout(); }
@@ -71,6 +75,10 @@ private:
     void SetColumnWidths(HistoryList list, std::span<const int> widths) override;
     void PutOnClipboard(const std::u16string& text) override;
     void ChartChanged(const CFightChart& chart, ChartRect changed) override;
+    std::optional<std::filesystem::path> AskReportPath(const std::u16string& suggestedName) override;
+    void ShowReportError(const std::u16string& text) override;
+
+    const CFightRecorder& m_recorder;
 
     CReportList* m_lstFights = nullptr;
     CReportList* m_lstMembers = nullptr;

@@ -5,12 +5,14 @@
 #include "fight_chart_window.h"
 #include "history_template.h"
 #include "meter_commands.h"
+#include "report_save_dialog.h"
 #include "resource_ids.h"
 #include "share_bar.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -95,7 +97,7 @@ RECT RowsBounds(HWND list, int first, int last) {
 } // namespace
 
 CHistoryDlg::CHistoryDlg(const CFightRecorder& recorder, HWND owner)
-    : m_owner(owner), m_history(recorder, *this) {}
+    : m_owner(owner), m_recorder(recorder), m_history(recorder, *this) {}
 
 CHistoryDlg::~CHistoryDlg() {
     if (m_hWnd != nullptr)
@@ -235,6 +237,10 @@ bool CHistoryDlg::OnCommand(int id, int code) {
     case IDC_COPY_SUMMARY:
         if (code == BN_CLICKED)
             CopySummary();
+        return true;
+    case IDC_SAVE_REPORT:
+        if (code == BN_CLICKED)
+            SaveReport();
         return true;
     case IDCANCEL:
         // Escape, "닫기" or the close box: hidden, and kept for the next Open.
@@ -657,6 +663,25 @@ void CHistoryDlg::ChartChanged(const CFightChart&, ChartRect changed) {
         return;
     MapWindowPoints(m_chart, m_hWnd, reinterpret_cast<POINT*>(&part), 2);
     UnionRect(&m_chartDirty, &m_chartDirty, &part);
+}
+
+// ---- The report ----
+
+bool CHistoryDlg::SaveReport() { return SaveNightReport(m_recorder, *this); }
+
+std::optional<std::filesystem::path> CHistoryDlg::AskReportPath(const std::u16string& suggestedName) {
+    const std::optional<std::wstring> path =
+        ShowReportSaveDialog(m_hWnd, std::wstring(suggestedName.begin(), suggestedName.end()));
+    if (!path)
+        return std::nullopt;
+    return std::filesystem::path(*path);
+}
+
+void CHistoryDlg::ShowReportError(const std::u16string& text) {
+    const std::wstring message(text.begin(), text.end());
+    wchar_t caption[128] = {};
+    GetWindowTextW(m_hWnd, caption, static_cast<int>(std::size(caption)));
+    MessageBoxW(m_hWnd, message.c_str(), caption, MB_OK | MB_ICONERROR);
 }
 
 } // namespace tallowick::ui

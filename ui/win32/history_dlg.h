@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fight_history.h"
+#include "report_saving.h"
 
 #include "held_drawing.h"
 #include "report_rows.h"
@@ -33,7 +34,7 @@ namespace tallowick::ui {
 // window (also in the topmost band) and goes with it; it opens beside that
 // window. Escape, "닫기" and the close box hide it; the owner keeps it and
 // calls Refresh after each poll, which costs nothing while it is hidden.
-class CHistoryDlg final : private IFightHistoryView {
+class CHistoryDlg final : private IFightHistoryView, private IReportSaveView {
   public:
     CHistoryDlg(const CFightRecorder& recorder, HWND owner);
     ~CHistoryDlg();
@@ -47,6 +48,9 @@ class CHistoryDlg final : private IFightHistoryView {
     void Refresh();
     // The selected fight's summary to the clipboard; false when no fight is selected.
     bool CopySummary();
+    // "보고서 저장(&S)...": the report of the fights the window holds, to a
+    // file chosen in the system's save dialog; true when one was written.
+    bool SaveReport();
     // The window's own keys for a message loop that does not know this
     // window: Ctrl+C, then the dialog keys (Tab, Escape, Enter). True when
     // the message was for this window and handled.
@@ -108,8 +112,11 @@ class CHistoryDlg final : private IFightHistoryView {
     void LayoutChanged();
     void PutOnClipboard(const std::u16string& text) override;
     void ChartChanged(const CFightChart& chart, ChartRect changed) override;
+    std::optional<std::filesystem::path> AskReportPath(const std::u16string& suggestedName) override;
+    void ShowReportError(const std::u16string& text) override;
 
     HWND m_owner;
+    const CFightRecorder& m_recorder;
     HWND m_hWnd = nullptr;
     HWND m_lstFights = nullptr;
     HWND m_lstMembers = nullptr;

@@ -39,6 +39,7 @@ TEST(HistoryTemplate, ControlsByIdInTabOrder) {
         {IDC_FIGHT_LIST, ControlKind::ReportList, kTabStop, u""},
         {IDC_FIGHT_MEMBERS, ControlKind::ReportList, kTabStop, u""},
         {IDC_FIGHT_CHART, ControlKind::Chart, kNoStyle, u"초당 대미지"},
+        {IDC_SAVE_REPORT, ControlKind::PushButton, kTabStop, u"보고서 저장(&S)..."},
         {IDC_COPY_SUMMARY, ControlKind::DefPushButton, kTabStop, u"복사"},
         {IDCANCEL, ControlKind::PushButton, kTabStop, u"닫기"},
     };
@@ -46,6 +47,7 @@ TEST(HistoryTemplate, ControlsByIdInTabOrder) {
     EXPECT_EQ(IDC_FIGHT_MEMBERS, 1102);
     EXPECT_EQ(IDC_COPY_SUMMARY, 1103);
     EXPECT_EQ(IDC_FIGHT_CHART, 1104);
+    EXPECT_EQ(IDC_SAVE_REPORT, 1105);
     EXPECT_EQ(IDCANCEL, 2);
     EXPECT_EQ(IDD_HISTORY, 103);
 

@@ -171,8 +171,10 @@ void TestHistoryWindow::opensFromTemplateBesideItsOwner() {
     QCOMPARE(ui::GetDlgItem(*m_dialog, 1101), Fights());
     QCOMPARE(ui::GetDlgItem(*m_dialog, 1102), Members());
     QCOMPARE(ui::GetDlgItem(*m_dialog, 1103), Button("IDC_COPY_SUMMARY"));
+    QCOMPARE(ui::GetDlgItem(*m_dialog, 1105), Button("IDC_SAVE_REPORT"));
     QCOMPARE(ui::GetDlgItem(*m_dialog, 2), Button("IDCANCEL"));
     QCOMPARE(Button("IDC_COPY_SUMMARY")->text(), QStringLiteral("복사"));
+    QCOMPARE(Button("IDC_SAVE_REPORT")->text(), QStringLiteral("보고서 저장(&S)..."));
     QCOMPARE(Button("IDCANCEL")->text(), QStringLiteral("닫기"));
     QCOMPARE(m_dialog->focusWidget(), Fights());
 
@@ -232,7 +234,8 @@ void TestHistoryWindow::reportListsHaveTitledAlignedColumns() {
 }
 
 void TestHistoryWindow::cellsFitTheirColumns() {
-    for (const QPushButton* button : {Button("IDC_COPY_SUMMARY"), Button("IDCANCEL")})
+    for (const QPushButton* button :
+         {Button("IDC_SAVE_REPORT"), Button("IDC_COPY_SUMMARY"), Button("IDCANCEL")})
         QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width(),
                  qPrintable(button->objectName()));
     // The widest cells: the largest figures, and a member's name of ten syllables.

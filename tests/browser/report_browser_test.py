@@ -1,0 +1,310 @@
+#!/usr/bin/python3
+"""The night's report in a real browser: Debian's chromium, headless, driven
+by chromium-driver through python3-selenium. One browser runs every check.
+
+usage: report_browser_test.py TALLOWICK_CLI [--screenshot PNG]
+
+Exits 77 (skipped) when the browser or its driver is missing, 1 when a check
+fails, 0 when all pass.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIP = 77
+CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
+DRIVER = shutil.which("chromedriver") or "/usr/bin/chromedriver"
+
+HOSTILE = [
+    "<img src=x onerror=alert(1)>",
+    "</script><script>alert(1)</script>",
+    '"><svg onload=alert(1)>',
+]
+PARTY = ["강철검", "은빛화살"]
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what, flush=True)
+
+
+def write_log(path):
+    """A short night in UTF-8: three tries at a boss, pulls of small
+    enemies, and fights whose targets are markup."""
+    lines = []
+    clock = [12 * 3600]
+
+    def stamp():
+        t = clock[0]
+        return "2024.06.01 %02d:%02d:%02d : " % (t // 3600, t // 60 % 60, t % 60)
+
+    def hit(who, target, amount):
+        subject = "" if who is None else who + ("이 " if who == "강철검" else "가 ")
+        lines.append(stamp() + subject + target + "에게 " + format(amount, ",") + "의 대미지를 줬습니다.")
+
+    def experience():
+        lines.append(stamp() + "12,345만큼의 경험치를 얻었습니다.")
+
+    def fight(target, rounds, scale):
+        for r in range(rounds):
+            hit(None, target, scale * (r % 7 + 3))
+            clock[0] += 2
+            if r % 2 == 0:
+                hit("강철검", target, scale * (r % 5 + 1))
+            if r % 3 == 0:
+                hit("은빛화살", target, scale * 2)
+            clock[0] += 3
+        experience()
+        clock[0] += 30
+
+    for n in range(6):
+        fight("고블린", 3 + n, 1000)
+        if n % 2 == 0:
+            fight("거대한 용", 40 + 10 * n, 90000)
+    for target in HOSTILE:
+        fight(target, 4, 500)
+    fight("오크", 2, 700)
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write("\r\n".join(lines) + "\r\n")
+
+
+def run(cli, *args):
+    return subprocess.run([cli, *args], check=True, capture_output=True).stdout
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    cli = sys.argv[1]
+    screenshot = sys.argv[sys.argv.index("--screenshot") + 1] if "--screenshot" in sys.argv else None
+    try:
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+        from selenium.webdriver.common.by import By
+    except ImportError:
+        print("SKIP: python3-selenium is not installed (scripts/deps.sh test installs it)")
+        return SKIP
+    if not os.access(CHROMIUM, os.X_OK) or not os.access(DRIVER, os.X_OK):
+        print("SKIP: chromium or chromedriver is missing (scripts/deps.sh test installs "
+              "chromium and chromium-driver)")
+        return SKIP
+
+    work = tempfile.mkdtemp(prefix="tallowick-report-")
+    try:
+        log = os.path.join(work, "night.log")
+        write_log(log)
+        common = ["--encoding", "utf-8"] + [a for name in PARTY for a in ("--party", name)]
+        page = os.path.join(work, "night.html")
+        with open(page, "wb") as f:
+            f.write(run(cli, "report", *common, log))
+        fights = [json.loads(line) for line in run(cli, "fights", *common, log).splitlines()]
+        summaries = run(cli, "fights", "--summary", *common, log).decode().splitlines()
+        # A long night, whose later charts the script draws.
+        long_log = os.path.join(work, "long.log")
+        run(cli, "generate", "--lines", "30000", "--party", PARTY[0], long_log)
+        long_page = os.path.join(work, "long.html")
+        with open(long_page, "wb") as f:
+            f.write(run(cli, "report", "--party", PARTY[0], long_log))
+        long_fights = [json.loads(line)
+                       for line in run(cli, "fights", "--party", PARTY[0], long_log).splitlines()]
+
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                     "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync",
+                     "--user-data-dir=" + os.path.join(work, "profile"),
+                     "--window-size=1200,900", "--lang=ko"):
+            options.add_argument(flag)
+        driver = webdriver.Chrome(service=Service(DRIVER), options=options)
+        try:
+            check_page(driver, By, page, fights, summaries, screenshot)
+            check_long_night(driver, By, long_page, long_fights)
+            check_without_script(driver, By, page, fights)
+        finally:
+            driver.quit()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    print("all browser checks passed")
+    return 0
+
+
+def grouped(n):
+    return format(n, ",")
+
+
+def load(driver, path):
+    # Every alert is counted instead of shown: a script the page did not
+    # mean to run would call it.
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+        "source": "window.__alerts=0;window.alert=function(){window.__alerts++;};"})
+    driver.get("file://" + path)
+
+
+def visible_numbers(driver):
+    return driver.execute_script(
+        "return Array.from(document.querySelectorAll('#fight-table tbody tr'))"
+        ".filter(r=>!r.hidden).map(r=>Number(r.dataset.f));")
+
+
+def check_charts_equal_model(driver, what):
+    """Each chart in the page has a line per combatant with damage, and the
+    script draws the same SVG from the data as the writer from the model."""
+    result = driver.execute_script("""
+      const out=[];
+      for(const svg of document.querySelectorAll('#each svg.chart')){
+        const n=svg.closest('details').id.slice(1);
+        const t=document.createElement('template');t.innerHTML=window.tallowickChartSvg(n);
+        out.push([Number(n),svg.querySelectorAll('polyline').length,svg.outerHTML===t.content.firstChild.outerHTML]);
+      }
+      return out;""")
+    return result
+
+
+def check_page(driver, By, page, fights, summaries, screenshot):
+    load(driver, page)
+    rows = driver.find_elements(By.CSS_SELECTOR, "#fight-table tbody tr")
+    check(len(rows) == len(fights), "a row per fight: %d rows, %d fights" % (len(rows), len(fights)))
+    for row, fight in zip(rows, fights):
+        cells = [c.get_attribute("textContent") for c in row.find_elements(By.TAG_NAME, "td")]
+        check(cells[0] == str(fight["fight"]), "row number %s" % cells[0])
+        check(cells[1] == fight["target"], "row %d target %r" % (fight["fight"], cells[1]))
+        check(cells[4] == grouped(sum(fight["damage"])),
+              "row %d total %s, fights says %d" % (fight["fight"], cells[4], sum(fight["damage"])))
+        seconds = fight["seconds"]
+        check(cells[3] == "%d:%02d" % (seconds // 60, seconds % 60), "row %d length" % fight["fight"])
+        dps = (2 * sum(fight["damage"]) + seconds) // (2 * seconds) if seconds else 0  # half up
+        check(cells[5] == grouped(dps), "row %d DPS %s" % (fight["fight"], cells[5]))
+
+    # The combatants of each fight: damage in full, as `fights` counts it.
+    for fight in fights:
+        names = driver.execute_script(
+            "return Array.from(document.querySelectorAll('#f%d tbody tr'))"
+            ".map(r=>[r.cells[0].textContent,r.cells[1].textContent]);" % fight["fight"])
+        expected = sorted(((fight["damage"][s], s) for s in range(6) if fight["damage"][s]),
+                          key=lambda p: (-p[0], p[1]))
+        check([n[1] for n in names] == [grouped(d) for d, _ in expected],
+              "fight %d combatants' damage %r" % (fight["fight"], names))
+
+    # Sorting: 합계 largest first, then again smallest first.
+    heads = driver.find_elements(By.CSS_SELECTOR, "#fight-table thead th")
+    total_head = [h for h in heads if h.text.startswith("합계")][0]
+    total_head.click()
+    totals = {f["fight"]: sum(f["damage"]) for f in fights}
+    order = visible_numbers(driver)
+    check([totals[n] for n in order] == sorted(totals.values(), reverse=True),
+          "a click on 합계 sorts largest first")
+    total_head.click()
+    order = visible_numbers(driver)
+    check([totals[n] for n in order] == sorted(totals.values()),
+          "a second click on 합계 sorts smallest first")
+
+    # Filtering narrows the rows to the target's.
+    box = driver.find_element(By.ID, "filter")
+    box.send_keys("고블린")
+    shown = visible_numbers(driver)
+    goblins = [f["fight"] for f in fights if "고블린" in f["target"]]
+    check(sorted(shown) == sorted(goblins), "the filter shows the goblin fights: %r" % shown)
+    box.clear()
+    box.send_keys("x")  # "clear" sends no input event
+    driver.execute_script("const f=document.getElementById('filter');f.value='';"
+                          "f.dispatchEvent(new Event('input'));")
+    check(len(visible_numbers(driver)) == len(fights), "an empty filter shows every fight")
+
+    # A row opens its fight.
+    number = fights[1]["fight"]
+    cell = driver.find_element(By.CSS_SELECTOR, "#fight-table tr[data-f='%d'] td:nth-child(2)" % number)
+    driver.execute_script("arguments[0].scrollIntoView({block:'center'});", cell)
+    cell.click()
+    check(driver.execute_script("return document.getElementById('f%d').open;" % number),
+          "a click on a row opens its fight")
+
+    # Copy: the summary line on the clipboard, or in the copy target.
+    button = driver.find_element(By.CSS_SELECTOR, "#f%d button[data-copy]" % number)
+    driver.execute_script("arguments[0].scrollIntoView({block:'center'});", button)
+    button.click()
+    copied = driver.execute_script("return document.getElementById('copy-target').value;")
+    check(copied == summaries[1], "복사 copies the party-chat line: %r" % copied)
+
+    # Charts: a line per combatant with damage, the same as the script draws.
+    charts = check_charts_equal_model(driver, "page")
+    check(len(charts) == len(fights), "a chart per fight in a short night")
+    by_number = {f["fight"]: f for f in fights}
+    for n, lines, same in charts:
+        with_damage = sum(1 for d in by_number[n]["damage"] if d)
+        check(lines == with_damage, "fight %d: %d lines, %d combatants" % (n, lines, with_damage))
+        check(same, "fight %d: the script draws the writer's chart" % n)
+
+    # Hostile names: text on the page, no element added, nothing run.
+    for target in HOSTILE:
+        cells = driver.execute_script(
+            "return Array.from(document.querySelectorAll('#fight-table td:nth-child(2)'))"
+            ".map(c=>c.textContent);")
+        check(target in cells, "%r shows as text" % target)
+    counts = driver.execute_script("""return {
+        img: document.querySelectorAll('img').length,
+        script: document.querySelectorAll('script').length,
+        onload: document.querySelectorAll('[onload],[onerror]').length,
+        svg: document.querySelectorAll('svg').length,
+        alerts: window.__alerts};""")
+    check(counts["img"] == 0 and counts["onload"] == 0, "no injected element: %r" % counts)
+    check(counts["script"] == 2, "the page's two scripts only: %r" % counts)
+    check(counts["svg"] == len(fights) + 1, "the night's chart and a chart per fight: %r" % counts)
+    check(counts["alerts"] == 0, "no script of a name ran")
+    # The data reads back as `fights` gives it.
+    data = driver.execute_script("return document.getElementById('fight-data').textContent;")
+    read = [json.loads(line) for line in data.splitlines() if line.strip()]
+    for fight in read:
+        del fight["timeline"]
+    check(read == fights, "the embedded data equals `fights`")
+
+    if screenshot:
+        driver.execute_script("document.getElementById('f%d').open=true;window.scrollTo(0,0);"
+                              % fights[1]["fight"])
+        driver.set_window_size(1000, 1400)
+        driver.save_screenshot(screenshot)
+
+
+def check_long_night(driver, By, page, fights):
+    load(driver, page)
+    rows = driver.find_elements(By.CSS_SELECTOR, "#fight-table tbody tr")
+    check(len(rows) == len(fights), "long night: a row per fight")
+    later = driver.execute_script("return document.querySelectorAll('#each .later').length;")
+    check(later > 0, "long night: later charts are left to the script")
+    for n, lines, same in check_charts_equal_model(driver, "long"):
+        check(same, "long night, fight %d: the script draws the writer's chart" % n)
+    last = fights[-1]
+    driver.execute_script("document.getElementById('f%d').open=true;" % last["fight"])
+    lines = driver.execute_script(
+        "return new Promise(r=>setTimeout(()=>r(document.querySelectorAll('#f%d svg.chart polyline').length),0));"
+        % last["fight"])
+    with_damage = sum(1 for d in last["damage"] if d)
+    check(lines == with_damage, "long night: the last fight's chart drawn on opening, %d lines" % lines)
+
+
+def check_without_script(driver, By, page, fights):
+    driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
+    driver.get("file://" + page)
+    rows = driver.find_elements(By.CSS_SELECTOR, "#fight-table tbody tr")
+    check(len(rows) == len(fights), "without the script: the fight table")
+    charts = driver.find_elements(By.CSS_SELECTOR, "#each svg.chart")
+    check(len(charts) == len(fights), "without the script: a chart per fight")
+    night = driver.find_elements(By.CSS_SELECTOR, "svg.night rect")
+    timed = sum(1 for f in fights if f["start"])
+    check(len(night) == timed, "without the script: a bar per fight in the night's chart")
+    totals = driver.find_elements(By.CSS_SELECTOR, "#totals tbody tr")
+    check(len(totals) > 0, "without the script: the night's totals")
+    driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": False})
+
+
+if __name__ == "__main__":
+    sys.exit(main())
