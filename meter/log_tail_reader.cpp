@@ -51,6 +51,7 @@ void CLogTailReader::PollOpenFile(const ILogFile& file, std::int64_t size, RawLi
 
 void CLogTailReader::StartNewFile() {
     m_nReadPos = 0;
+    m_nFollowPoint = -1;
     m_nLastBatch = -1;
     m_readBytes.clear();
     m_splitter.Restart();
@@ -89,6 +90,7 @@ void CLogTailReader::PollFirst(const ILogFile& file, std::int64_t size,
             RestartAt(file, size - static_cast<std::int64_t>(m_splitter.MaxLineBytes()) - 1);
         }
         m_nLastBatch = 0; // not one complete line yet
+        m_nFollowPoint = m_nReadPos - static_cast<std::int64_t>(m_splitter.Unfinished().size());
         return;
     }
 
@@ -114,6 +116,7 @@ void CLogTailReader::PollFirst(const ILogFile& file, std::int64_t size,
                 const std::string_view line = region.substr(start, stop - start);
                 if (!IsBlankLine(line)) {
                     HandOn(line, lines);
+                    m_nFollowPoint = regionStart + static_cast<std::int64_t>(start);
                     break;
                 }
                 if (lf != std::string_view::npos) {
@@ -140,10 +143,12 @@ void CLogTailReader::PollFirst(const ILogFile& file, std::int64_t size,
                     break; // counted already
                 std::string line(m_splitter.Unfinished());
                 line.append(region.substr(0, stop));
-                if (line.size() > m_splitter.MaxLineBytes())
+                if (line.size() > m_splitter.MaxLineBytes()) {
                     ++m_nSkippedLast;
-                else
+                } else {
                     HandOn(line, lines);
+                    m_nFollowPoint = from - static_cast<std::int64_t>(m_splitter.Unfinished().size());
+                }
             } else if (stop == region.size()) {
                 ++m_nSkippedLast; // longer than the region, which holds the longest line
             } else {
@@ -157,6 +162,8 @@ void CLogTailReader::PollFirst(const ILogFile& file, std::int64_t size,
     m_region.shrink_to_fit();
 
     RestartAt(file, end);
+    if (lines.empty())
+        m_nFollowPoint = end; // only blank or over-long lines: following starts after them
     m_nLastBatch = static_cast<int>(lines.size());
 }
 

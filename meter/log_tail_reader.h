@@ -59,6 +59,12 @@ public:
 
     // The position up to which the file has been read.
     std::int64_t ReadPos() const { return m_nReadPos; }
+    // Where following began: the start of the line that the last first poll
+    // kept (or, when it kept none, of the first line after what it passed
+    // over). Every line before it is the file's earlier part, every line
+    // from it on is handed on by the polls. -1 until a first poll reads the
+    // file, and again after StartNewFile.
+    std::int64_t FollowPoint() const { return m_nFollowPoint; }
     int LastBatch() const { return m_nLastBatch; }
     // Lines given back by all polls so far.
     std::int64_t LinesHandedOn() const { return m_nLinesHandedOn; }
@@ -108,6 +114,7 @@ private:
     void KeepReadBytes(std::string_view read);
 
     std::int64_t m_nReadPos = 0; // byte offset just past the last byte read
+    std::int64_t m_nFollowPoint = -1;
     int m_nLastBatch = -1;       // lines the last poll handed on; -1: next poll is a first poll
     std::int64_t m_nLinesHandedOn = 0;
     std::int64_t m_nSkippedLast = 0; // over-long last lines of first polls
