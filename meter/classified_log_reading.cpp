@@ -52,14 +52,15 @@ bool ForEachClassifiedLine(const ILogFile& file, const CClassifyingReader::SetUp
 }
 
 bool ApplyLogFileLines(CCombatMeter& meter, const ILogFile& file, TextEncoding encoding,
-                       unsigned threads, ClassifiedReading& reading, const ReadingGoesOn& goOn) {
+                       unsigned threads, ClassifiedReading& reading, const ReadingGoesOn& goOn,
+                       std::size_t blockSize) {
     meter.BeginRawLines(encoding);
     const bool read = ForEachClassifiedLine(
         file, [&](CRawLineClassifier& classifier) { meter.SetUpLikeBatch(classifier); }, threads,
         [&](const ClassifiedLine& line) {
             meter.ApplyRawLineVerdict(line.bytes, line.verdict, line.amount, line.targets);
         },
-        reading, goOn);
+        reading, goOn, blockSize);
     meter.EndRawLines();
     return read;
 }

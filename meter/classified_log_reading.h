@@ -45,6 +45,7 @@ bool ForEachClassifiedLine(const ILogFile& file, const CClassifyingReader::SetUp
 // fields are fixed for the run): classified on `threads` threads by
 // classifiers set up like the batch's own, applied in file order on this one.
 bool ApplyLogFileLines(CCombatMeter& meter, const ILogFile& file, TextEncoding encoding,
-                       unsigned threads, ClassifiedReading& reading, const ReadingGoesOn& goOn = {});
+                       unsigned threads, ClassifiedReading& reading, const ReadingGoesOn& goOn = {},
+                       std::size_t blockSize = kLogFileBlockSize);
 
 } // namespace tallowick
