@@ -86,7 +86,7 @@ struct FightRecord {
 // to the listener, however many, when one is set.
 class CFightRecorder {
 public:
-    static constexpr std::size_t kMaxKeptFights = 1000;
+    static constexpr std::size_t kMaxKeptFights = 10000;
     static constexpr std::int64_t kDefaultIdleGapSeconds = 20;
     // A stamp earlier than the time so far by more than this starts a new clock.
     static constexpr std::int64_t kClockStepSeconds = 60;

@@ -432,7 +432,7 @@ TEST_F(FightHistoryTest, AnOlderFightPickedByTheUserStaysSelectedAsNewOnesArrive
     EXPECT_EQ(SelectedNumber(), 1u);
 }
 
-TEST_F(FightHistoryTest, KeepsTheRecordersLastThousandAndMovesOffADroppedSelection) {
+TEST_F(FightHistoryTest, KeepsTheRecordersLastFightsAndMovesOffADroppedSelection) {
     EndedFights(static_cast<int>(CFightRecorder::kMaxKeptFights));
     history.Open();
     const int oldest = static_cast<int>(CFightRecorder::kMaxKeptFights) - 1;
@@ -442,7 +442,7 @@ TEST_F(FightHistoryTest, KeepsTheRecordersLastThousandAndMovesOffADroppedSelecti
     EndedFights(2);
     history.Refresh();
     ASSERT_EQ(view.fights.rows.size(), CFightRecorder::kMaxKeptFights);
-    EXPECT_EQ(history.Rows().front().number, 1002u);
+    EXPECT_EQ(history.Rows().front().number, CFightRecorder::kMaxKeptFights + 2);
     EXPECT_EQ(history.Rows().back().number, 3u);
     EXPECT_EQ(SelectedNumber(), 3u);
     EXPECT_EQ(view.fights.selected, oldest);
