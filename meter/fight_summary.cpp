@@ -128,7 +128,7 @@ std::u16string FightSummary(const FightRecord& fight) {
                      [](const Combatant& a, const Combatant& b) { return a.damage > b.damage; });
 
     const std::int64_t seconds = fight.Seconds();
-    std::u16string head = u"전투 #" + Ascii(std::to_string(fight.number)) + u' ';
+    std::u16string head = u"전투 #" + FightLabel(fight) + u' ';
     if (!fight.target.empty())
         head += ShortTarget(fight.target) + u' ';
     head += Ascii(std::to_string(seconds / 60)) + u':' + (seconds % 60 < 10 ? u"0" : u"") +

@@ -71,7 +71,7 @@ std::string At(const char* time, const std::string& text) {
 std::string Hit(const char* time, const char* who = "") {
     return At(time, std::string(who) + "고블린에게 1,000의 대미지를 줬습니다.");
 }
-std::string Experience(const char* time) { return At(time, "경험치를 50 얻었습니다."); }
+std::string Experience(const char* time) { return At(time, "50만큼의 경험치를 얻었습니다."); }
 
 std::string Generated(int lines) {
     cli::CLogGenerator generator(38, {"카이렌", "뮤타", "", "", ""});
