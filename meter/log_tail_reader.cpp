@@ -57,6 +57,13 @@ void CLogTailReader::StartNewFile() {
     m_splitter.Restart();
 }
 
+void CLogTailReader::KeepFollowPoint(std::int64_t at) {
+    // Stop and start again keep the first: the lines after it were followed
+    // once already, and those written while stopped are followed by nobody.
+    if (m_nFollowPoint < 0)
+        m_nFollowPoint = at;
+}
+
 void CLogTailReader::HandOn(std::string_view bytes, RawLines& lines) {
     if (!IsBlankLine(bytes))
         lines.emplace_back(bytes);
@@ -90,7 +97,7 @@ void CLogTailReader::PollFirst(const ILogFile& file, std::int64_t size,
             RestartAt(file, size - static_cast<std::int64_t>(m_splitter.MaxLineBytes()) - 1);
         }
         m_nLastBatch = 0; // not one complete line yet
-        m_nFollowPoint = m_nReadPos - static_cast<std::int64_t>(m_splitter.Unfinished().size());
+        KeepFollowPoint(m_nReadPos - static_cast<std::int64_t>(m_splitter.Unfinished().size()));
         return;
     }
 
@@ -116,7 +123,7 @@ void CLogTailReader::PollFirst(const ILogFile& file, std::int64_t size,
                 const std::string_view line = region.substr(start, stop - start);
                 if (!IsBlankLine(line)) {
                     HandOn(line, lines);
-                    m_nFollowPoint = regionStart + static_cast<std::int64_t>(start);
+                    KeepFollowPoint(regionStart + static_cast<std::int64_t>(start));
                     break;
                 }
                 if (lf != std::string_view::npos) {
@@ -147,7 +154,8 @@ void CLogTailReader::PollFirst(const ILogFile& file, std::int64_t size,
                     ++m_nSkippedLast;
                 } else {
                     HandOn(line, lines);
-                    m_nFollowPoint = from - static_cast<std::int64_t>(m_splitter.Unfinished().size());
+                    if (!lines.empty())
+                        KeepFollowPoint(from - static_cast<std::int64_t>(m_splitter.Unfinished().size()));
                 }
             } else if (stop == region.size()) {
                 ++m_nSkippedLast; // longer than the region, which holds the longest line
@@ -163,7 +171,7 @@ void CLogTailReader::PollFirst(const ILogFile& file, std::int64_t size,
 
     RestartAt(file, end);
     if (lines.empty())
-        m_nFollowPoint = end; // only blank or over-long lines: following starts after them
+        KeepFollowPoint(end); // only blank or over-long lines: following starts after them
     m_nLastBatch = static_cast<int>(lines.size());
 }
 
@@ -171,8 +179,10 @@ void CLogTailReader::PollLater(const ILogFile& file, std::int64_t size,
                                RawLines& lines) {
     // A file shorter than the read position was truncated or replaced (the
     // game restarted, say): it is followed again from its start.
-    if (size < m_nReadPos)
+    if (size < m_nReadPos) {
         RestartAt(file, 0);
+        m_nFollowPoint = 0; // another file: every line of it is followed
+    }
     if (size == m_nReadPos) {
         m_nLastBatch = 0;
         return;
@@ -202,6 +212,7 @@ void CLogTailReader::PollLater(const ILogFile& file, std::int64_t size,
             if (data.substr(0, n) != std::string_view(m_readBytes).substr(checked, n)) {
                 lines.clear();
                 RestartAt(file, 0);
+                m_nFollowPoint = 0;
                 checking = false;
                 readAt = scanned = lineBytes = 0;
                 continue;

@@ -81,6 +81,39 @@ INSTANTIATE_TEST_SUITE_P(
                     FollowCase{"OnlyBlankLines", "\n\r\n", "d\n", 3}),
     [](const testing::TestParamInfo<FollowCase>& c) { return std::string(c.param.name); });
 
+struct LaterCase {
+    const char* name;
+    bool stopAndStart;    // a first poll again, as after Stop
+    std::string written;  // what the file holds at the next poll
+    std::int64_t followPoint;
+};
+
+void PrintTo(const LaterCase& c, std::ostream* out) { *out << c.name; }
+
+class FollowPointLater : public testing::TestWithParam<LaterCase> {};
+
+TEST_P(FollowPointLater, StaysUnlessTheFileStartsAgain) {
+    CGrowingFile file;
+    file.bytes = "aaaa\nbbbb\n";
+    CLogTailReader reader;
+    CLogTailReader::RawLines lines;
+    reader.Poll(file, lines);
+    ASSERT_EQ(reader.FollowPoint(), 5);
+    if (GetParam().stopAndStart)
+        reader.MarkFirstPoll();
+    file.bytes = GetParam().written;
+    reader.Poll(file, lines);
+    EXPECT_EQ(reader.FollowPoint(), GetParam().followPoint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Polls, FollowPointLater,
+    testing::Values(LaterCase{"Grown", false, "aaaa\nbbbb\ncccc\n", 5},
+                    LaterCase{"StopAndStartAgain", true, "aaaa\nbbbb\ncccc\ndddd\n", 5},
+                    LaterCase{"Truncated", false, "x\n", 0},
+                    LaterCase{"ReplacedByALongerFile", false, "zzzz\nzzzz\nzzzz\n", 0}),
+    [](const testing::TestParamInfo<LaterCase>& c) { return std::string(c.param.name); });
+
 TEST(FollowPoint, NewFileForgetsIt) {
     CGrowingFile file;
     file.bytes = "a\nb\n";
