@@ -1,11 +1,12 @@
 #include "shared_log_file.h"
 
+#include "system_error.h"
+
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,25 +15,6 @@
 namespace tallowick {
 
 #ifdef _WIN32
-
-namespace {
-
-// The system's text for a Win32 error, in English where the system has it.
-std::string SystemMessage(DWORD error) {
-    char* text = nullptr;
-    const DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
-        reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string message = length > 0 ? std::string(text, length) : "error " + std::to_string(error);
-    LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                                message.back() == '.' || message.back() == ' '))
-        message.pop_back();
-    return message;
-}
-
-} // namespace
 
 CSharedLogFile::CSharedLogFile(const std::filesystem::path& path) {
     // The game appends to the log, and may rotate or delete it, while we
@@ -47,7 +29,7 @@ CSharedLogFile::CSharedLogFile(const std::filesystem::path& path) {
         m_failureReason = attributes != INVALID_FILE_ATTRIBUTES &&
                                   (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
                               ? "not a regular file"
-                              : SystemMessage(error);
+                              : SystemErrorText(error);
         return;
     }
     // A console, a pipe or a device opens, and is no log.
@@ -120,12 +102,12 @@ CSharedLogFile::CSharedLogFile(const std::filesystem::path& path)
     // one. It changes nothing for the regular files that are kept.
     : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
     if (m_fd < 0) {
-        m_failureReason = std::strerror(errno);
+        m_failureReason = LastSystemErrorText();
         return;
     }
     struct stat info {};
     if (fstat(m_fd, &info) != 0)
-        m_failureReason = std::strerror(errno);
+        m_failureReason = LastSystemErrorText();
     else if (!(m_stamp = StampOf(info)))
         m_failureReason = "not a regular file";
     if (!m_stamp) {
