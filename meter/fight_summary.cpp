@@ -1,8 +1,7 @@
 #include "fight_summary.h"
 
-#include "readout_rows.h"
+#include "fight_breakdown.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace tallowick {
@@ -49,25 +48,7 @@ std::u16string ShortTarget(const std::u16string& target) {
     return target.substr(0, kept) + u'…';
 }
 
-struct Combatant {
-    std::u16string name;
-    std::int64_t damage;
-    std::int64_t dps;
-    std::int64_t percent;
-};
-
-// damage * 100 needs more than 64 bits near the limits.
-__extension__ using Wide = __int128;
-
-// Shares of a total summed without saturating, so that they never pass 100.
-std::int64_t Percent(std::int64_t damage, Wide total) {
-    if (total <= 0)
-        return 0;
-    const Wide scaled = static_cast<Wide>(damage) * 100 + total / 2;
-    return static_cast<std::int64_t>(scaled / total);
-}
-
-std::u16string Entry(const Combatant& c, bool shortAmounts) {
+std::u16string Entry(const CombatantFigures& c, bool shortAmounts) {
     auto amount = [&](std::int64_t value) {
         return shortAmounts ? InKoreanUnits(value) : WithThousandsSeparators(value);
     };
@@ -103,31 +84,12 @@ std::u16string InKoreanUnits(std::int64_t amount) {
 }
 
 std::u16string FightSummary(const FightRecord& fight) {
-    Wide total = 0;
-    for (const std::int64_t d : fight.damage)
-        total += d;
-    std::vector<Combatant> combatants;
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        const auto s = static_cast<std::size_t>(slot);
-        if (fight.damage[s] == 0)
-            continue;
-        Combatant c;
-        if (slot == 0)
-            c.name = u"나";
-        else if (fight.memberNames[s - 1].empty())
-            c.name = rows::FallbackName(slot);
-        else
-            c.name = fight.memberNames[s - 1];
-        c.damage = fight.damage[s];
-        const std::int64_t activeSeconds = fight.activeMs[s] / 1000;
-        c.dps = activeSeconds > 0 ? fight.damage[s] / activeSeconds : 0;
-        c.percent = Percent(fight.damage[s], total);
-        combatants.push_back(std::move(c));
-    }
-    std::stable_sort(combatants.begin(), combatants.end(),
-                     [](const Combatant& a, const Combatant& b) { return a.damage > b.damage; });
+    const FightBreakdown figures = BreakDown(fight);
+    std::vector<const CombatantFigures*> combatants;
+    for (const int slot : figures.ranked)
+        combatants.push_back(&figures.slots[static_cast<std::size_t>(slot)]);
 
-    const std::int64_t seconds = fight.Seconds();
+    const std::int64_t seconds = figures.seconds;
     std::u16string head = u"전투 #" + FightLabel(fight) + u' ';
     if (!fight.target.empty())
         head += ShortTarget(fight.target) + u' ';
@@ -136,7 +98,7 @@ std::u16string FightSummary(const FightRecord& fight) {
     auto line = [&](std::size_t shown, bool shortAmounts) {
         std::u16string text = head;
         for (std::size_t i = 0; i < shown; ++i)
-            text += u" | " + Entry(combatants[i], shortAmounts);
+            text += u" | " + Entry(*combatants[i], shortAmounts);
         if (shown < combatants.size())
             text += u" | 외 " + Ascii(std::to_string(combatants.size() - shown)) + u"명";
         return text;

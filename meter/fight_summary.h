@@ -20,7 +20,7 @@ namespace tallowick {
 // "파티원N" when the field is empty), the damage with thousands separators,
 // the share of the fight's damage in whole percent (rounded half up, of the
 // damage summed without saturating), and the DPS (damage per active
-// second, rounded down; 0 without active time).
+// second, rounded half up; 0 without active time).
 //
 // The line holds at most kMaxFightSummaryLength UTF-16 units (a Korean
 // syllable is one unit; the game's chat counts them so). When the full

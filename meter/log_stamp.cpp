@@ -1,6 +1,7 @@
 #include "log_stamp.h"
 
 #include <array>
+#include <chrono>
 
 namespace tallowick {
 
@@ -8,38 +9,9 @@ namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
-
-int DaysInMonth(int year, int month) {
-    static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[static_cast<std::size_t>(month - 1)];
-}
-
-// Days from 0001.01.01 to the given date, and back (the civil calendar
-// counted in 400-year eras of 146097 days, shifted to start in March so that
-// the leap day ends the year).
-std::int64_t DaysFromCivil(int year, int month, int day) {
-    const int y = year - (month <= 2 ? 1 : 0);
-    const int era = y / 400; // y >= 0 here
-    const int yearOfEra = y - era * 400;
-    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    // 0000.03.01 is day 0 of the count above; 0001.01.01 is 306 days later.
-    return static_cast<std::int64_t>(era) * 146097 + dayOfEra - 306;
-}
-
-void CivilFromDays(std::int64_t days, int& year, int& month, int& day) {
-    const std::int64_t z = days + 306;
-    const std::int64_t era = z / 146097;
-    const std::int64_t dayOfEra = z - era * 146097;
-    const std::int64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t mp = (5 * dayOfYear + 2) / 153;
-    day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
-}
+// Day 0 of the count: 0001.01.01 in the proleptic Gregorian calendar.
+constexpr std::chrono::sys_days kFirstDay =
+    std::chrono::year{1} / std::chrono::January / std::chrono::day{1};
 
 // The digits of text[at, at + count) as a number, or -1 when one is not a digit.
 template <typename Char>
@@ -71,10 +43,16 @@ std::int64_t ReadStamp(std::basic_string_view<Char> text) {
     const int hour = Digits(text, 11, 2);
     const int minute = Digits(text, 14, 2);
     const int second = Digits(text, 17, 2);
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+    if (year < 1 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+        second < 0 || second > 59)
         return kUnknownTime;
-    return DaysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60 + second;
+    const std::chrono::year_month_day date{std::chrono::year{year},
+                                           std::chrono::month{static_cast<unsigned>(month)},
+                                           std::chrono::day{static_cast<unsigned>(day)}};
+    if (!date.ok()) // a month past 12 or a day the month lacks
+        return kUnknownTime;
+    const std::int64_t days = (std::chrono::sys_days{date} - kFirstDay).count();
+    return days * kSecondsPerDay + hour * 3600 + minute * 60 + second;
 }
 
 } // namespace
@@ -85,8 +63,8 @@ std::int64_t ReadLogStamp(std::u16string_view text) { return ReadStamp(text); }
 std::string FormatLogStamp(std::int64_t seconds) {
     if (seconds < 0)
         return {};
-    int year = 0, month = 0, day = 0;
-    CivilFromDays(seconds / kSecondsPerDay, year, month, day);
+    const std::chrono::year_month_day date{kFirstDay +
+                                           std::chrono::days{seconds / kSecondsPerDay}};
     const auto inDay = static_cast<int>(seconds % kSecondsPerDay);
     // "YYYY.MM.DD HH:MM:SS", digit by digit: one is written per fight printed.
     std::string text = "0000.00.00 00:00:00";
@@ -94,9 +72,9 @@ std::string FormatLogStamp(std::int64_t seconds) {
         for (int i = width - 1; i >= 0; --i, value /= 10)
             text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
     };
-    put(0, year, 4);
-    put(5, month, 2);
-    put(8, day, 2);
+    put(0, static_cast<int>(date.year()), 4);
+    put(5, static_cast<int>(static_cast<unsigned>(date.month())), 2);
+    put(8, static_cast<int>(static_cast<unsigned>(date.day())), 2);
     put(11, inDay / 3600, 2);
     put(14, inDay / 60 % 60, 2);
     put(17, inDay % 60, 2);

@@ -3,6 +3,9 @@
 # other downloads, from their headers alone (x86_64-w64-mingw32-objdump):
 # - every DLL they import is one that Windows maps from its KnownDLLs list
 #   (or KERNEL32): the loader never looks for those beside the program;
+# - they import neither comctl32 nor comdlg32: the programs load both from
+#   the system folder at run time (platform/win32/system_dlls), so an import
+#   is a mistake even where the DLL is a known one;
 # - they import SetDefaultDllDirectories, which they call first thing so that
 #   later loads search the system folder only;
 # - ASLR, high-entropy ASLR and NX stay on (DllCharacteristics 0x20, 0x40, 0x100).
@@ -14,13 +17,18 @@ objdump=${OBJDUMP:-x86_64-w64-mingw32-objdump}
 known="advapi32 clbcatq combase comdlg32 coml2 difxapi gdi32 gdiplus imagehlp imm32 kernel32
   msctf msvcrt normaliz nsi ole32 oleaut32 psapi rpcrt4 sechost setupapi shcore shell32 shlwapi
   user32 wldap32 ws2_32"
+# Loaded from the system folder at run time: an import of either fails.
+loaded="comctl32 comdlg32"
 status=0
 for exe in "$@"; do
   headers=$("$objdump" -p "$exe")
   imports=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | sort -u)
   for dll in $imports; do
     name=${dll,,}
-    if ! grep -qw "${name%.dll}" <<<"$known"; then
+    if grep -qw "${name%.dll}" <<<"$loaded"; then
+      echo "$exe imports $dll, which it must load from the system folder at run time" >&2
+      status=1
+    elif ! grep -qw "${name%.dll}" <<<"$known"; then
       echo "$exe imports $dll, which the loader may find beside the program" >&2
       status=1
     fi

@@ -1,6 +1,7 @@
 #include "fight_report.h"
 
 #include "utf_conversion.h"
+#include "fight_breakdown.h"
 #include "fight_summary.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 namespace tallowick::cli {
 
 namespace {
-
-__extension__ using Wide = __int128;
 
 std::string JsonString(std::string_view utf8) {
     std::string out = "\"";
@@ -33,36 +32,6 @@ std::string JsonString(std::string_view utf8) {
 // Slot 0 is the player; members are named by their field as typed.
 std::string SlotName(const FightRecord& fight, int slot) {
     return slot == 0 ? std::string("나") : ToUtf8(fight.memberNames[std::size_t(slot) - 1]);
-}
-
-// A tenth-rounded quotient as "12.3": numerator / denominator, half up.
-// Integers only, so that every platform prints the same digits.
-std::string Tenths(std::int64_t numerator, std::int64_t denominator, std::int64_t scale) {
-    if (denominator <= 0)
-        return "0.0";
-    const Wide scaled = static_cast<Wide>(numerator) * scale * 10;
-    Wide tenths = scaled >= 0 ? (scaled + denominator / 2) / denominator
-                              : -((-scaled + denominator / 2) / denominator);
-    std::string out;
-    if (tenths < 0) {
-        out = "-";
-        tenths = -tenths;
-    }
-    // Up to 9.2e20: more than 64 bits in the worst case, written digit by digit.
-    std::string whole;
-    Wide w = tenths / 10;
-    do {
-        whole.insert(whole.begin(), static_cast<char>('0' + static_cast<int>(w % 10)));
-        w /= 10;
-    } while (w > 0);
-    return out + whole + '.' + static_cast<char>('0' + static_cast<int>(tenths % 10));
-}
-
-std::string Share(const FightRecord& fight, int slot) {
-    return Tenths(fight.damage[std::size_t(slot)], fight.TotalDamage(), 100);
-}
-std::string Dps(const FightRecord& fight, int slot) {
-    return Tenths(fight.damage[std::size_t(slot)], fight.activeMs[std::size_t(slot)], 1000);
 }
 
 std::string CsvField(const std::string& text) {
@@ -124,7 +93,7 @@ std::string CFightReport::Json(const FightRecord& fight, bool timeline) {
 
 void CFightReport::AppendJson(const FightRecord& fight, std::string& out) {
     if (!m_jsonNamesMade || fight.memberNames != m_jsonNamesOf) {
-        m_jsonNames = "[";
+        m_jsonNames.assign(1, '[');
         m_jsonNames += JsonString("나");
         for (const std::u16string& name : fight.memberNames) {
             m_jsonNames += ',';
@@ -213,12 +182,14 @@ void CFightReport::PrintCsv(const FightRecord& fight) {
                                std::to_string(fight.Seconds()) + ',' +
                                FightEndName(fight.endedBy) + ',';
     const std::string target = CsvField(ToUtf8(fight.target));
+    const FightBreakdown figures = BreakDown(fight);
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const auto s = std::size_t(slot);
+        const CombatantFigures& c = figures.slots[s];
         out += common + std::to_string(slot) + ',' + CsvField(SlotName(fight, slot)) + ',' +
                std::to_string(fight.damage[s]) + ',' + std::to_string(fight.activeMs[s]) + ',' +
-               std::to_string(fight.deaths[s]) + ',' + Share(fight, slot) + ',' +
-               Dps(fight, slot) + ',' + target + '\n';
+               std::to_string(fight.deaths[s]) + ',' + c.percentTenths + ',' + c.dpsTenths +
+               ',' + target + '\n';
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
 }
@@ -239,9 +210,11 @@ void CFightReport::PrintTable(const FightRecord& fight) {
               PadLeft("dps", kDpsWidth) + "  " + PadLeft("deaths", 6) + "  대상\n";
         m_headerDone = true;
     }
+    const FightBreakdown figures = BreakDown(fight);
     bool first = true;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const auto s = std::size_t(slot);
+        const CombatantFigures& c = figures.slots[s];
         const std::string name = SlotName(fight, slot);
         // The player, the members named, and anyone with a figure.
         if (slot != 0 && name.empty() && fight.damage[s] == 0 && fight.activeMs[s] == 0 &&
@@ -253,16 +226,16 @@ void CFightReport::PrintTable(const FightRecord& fight) {
             out += PadRight(std::to_string(fight.number), 6) + "  " +
                    PadRight(start.empty() ? "-" : start, 19) + "  " +
                    PadRight(end.empty() ? "-" : end, 19) + "  " +
-                   PadLeft(std::to_string(fight.Seconds()), 7) + "  " +
+                   PadLeft(std::to_string(figures.seconds), 7) + "  " +
                    PadRight(FightEndName(fight.endedBy), 10) + "  ";
         } else {
             out += std::string(kFightWidth, ' ');
         }
         out += PadRight(name.empty() ? "-" : name, kNameWidth) + "  " +
                PadLeft(ToUtf8(WithThousandsSeparators(fight.damage[s])), 13) + "  " +
-               PadLeft(Share(fight, slot) + '%', 6) + "  " +
-               PadLeft(std::to_string(fight.activeMs[s] / 1000), 8) + "  " +
-               PadLeft(GroupedDecimal(Dps(fight, slot)), kDpsWidth) + "  " +
+               PadLeft(c.percentTenths + '%', 6) + "  " +
+               PadLeft(std::to_string(c.activeSeconds), 8) + "  " +
+               PadLeft(GroupedDecimal(c.dpsTenths), kDpsWidth) + "  " +
                PadLeft(std::to_string(fight.deaths[s]), 6);
         if (first) {
             out += "  ";

@@ -1,8 +1,8 @@
 #include "fight_history_rows.h"
 
+#include "fight_breakdown.h"
 #include "fight_summary.h"
 #include "log_stamp.h"
-#include "readout_rows.h"
 
 #include <algorithm>
 #include <utility>
@@ -27,27 +27,6 @@ std::u16string TimeOfDay(std::int64_t time) {
     return Ascii(std::string_view(stamp).substr(stamp.size() - 8));
 }
 
-std::int64_t PerSecond(std::int64_t damage, std::int64_t seconds) {
-    return seconds > 0 ? damage / seconds : 0;
-}
-
-// damage * 100 needs more than 64 bits near the limits.
-__extension__ using Wide = __int128;
-
-// The share in whole percent, rounded half up; 0 when the fight's damage is
-// not above 0.
-std::int64_t Percent(std::int64_t damage, std::int64_t total) {
-    if (total <= 0)
-        return 0;
-    return static_cast<std::int64_t>((static_cast<Wide>(damage) * 100 + total / 2) / total);
-}
-
-double Share(std::int64_t damage, std::int64_t total) {
-    if (total <= 0)
-        return 0;
-    return std::clamp(static_cast<double>(damage) / static_cast<double>(total), 0.0, 1.0);
-}
-
 // -1, 0 or 1 as a is below, equal to or above b.
 template <class T>
 int Compare(const T& a, const T& b) {
@@ -57,10 +36,7 @@ int Compare(const T& a, const T& b) {
 } // namespace
 
 std::u16string CombatantName(const FightRecord& fight, int slot) {
-    if (slot == 0)
-        return u"나";
-    const std::u16string& field = fight.memberNames[static_cast<std::size_t>(slot - 1)];
-    return field.empty() ? std::u16string(rows::FallbackName(slot)) : field;
+    return BreakDown(fight).slots[static_cast<std::size_t>(slot)].name;
 }
 
 std::u16string MinutesSeconds(std::int64_t seconds) {
@@ -76,15 +52,16 @@ std::uint64_t FightRowKey(const FightRecord& fight) {
 }
 
 FightRow MakeFightRow(const FightRecord& fight, bool running) {
+    const FightBreakdown figures = BreakDown(fight);
     FightRow row;
     row.number = FightRowKey(fight);
     row.earlierRead = fight.earlierRead;
     row.running = running;
     row.start = fight.start;
     row.end = fight.end;
-    row.seconds = fight.Seconds();
-    row.total = fight.TotalDamage();
-    row.dps = PerSecond(row.total, row.seconds);
+    row.seconds = figures.seconds;
+    row.total = figures.total;
+    row.dps = figures.dps;
     row.target = fight.target;
     FightCells& cells = row.cells;
     if (running) {
@@ -101,30 +78,25 @@ FightRow MakeFightRow(const FightRecord& fight, bool running) {
 }
 
 std::vector<CombatantRow> CombatantRows(const FightRecord& fight) {
-    const std::int64_t total = fight.TotalDamage();
+    const FightBreakdown figures = BreakDown(fight);
     std::vector<CombatantRow> rows;
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        const auto s = static_cast<std::size_t>(slot);
-        if (fight.damage[s] == 0)
-            continue;
+    for (const int slot : figures.ranked) {
+        const CombatantFigures& c = figures.slots[static_cast<std::size_t>(slot)];
         CombatantRow row;
         row.slot = slot;
-        row.damage = fight.damage[s];
-        row.activeSeconds = fight.activeMs[s] / 1000;
-        row.dps = PerSecond(row.damage, row.activeSeconds);
-        row.deaths = fight.deaths[s];
-        row.share = Share(row.damage, total);
-        row.cells[kMemberName] = CombatantName(fight, slot);
-        row.cells[kMemberDamage] = WithThousandsSeparators(row.damage);
-        row.cells[kMemberShare] = Ascii(std::to_string(Percent(row.damage, total))) + u'%';
-        row.cells[kMemberTime] = MinutesSeconds(row.activeSeconds);
-        row.cells[kMemberDps] = WithThousandsSeparators(row.dps);
-        row.cells[kMemberDeaths] = Ascii(std::to_string(row.deaths));
+        row.damage = c.damage;
+        row.activeSeconds = c.activeSeconds;
+        row.dps = c.dps;
+        row.deaths = c.deaths;
+        row.share = c.share;
+        row.cells[kMemberName] = c.name;
+        row.cells[kMemberDamage] = WithThousandsSeparators(c.damage);
+        row.cells[kMemberShare] = Ascii(std::to_string(c.percent)) + u'%';
+        row.cells[kMemberTime] = MinutesSeconds(c.activeSeconds);
+        row.cells[kMemberDps] = WithThousandsSeparators(c.dps);
+        row.cells[kMemberDeaths] = Ascii(std::to_string(c.deaths));
         rows.push_back(std::move(row));
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const CombatantRow& a, const CombatantRow& b) {
-        return CombatantBefore(a, b, kDefaultMemberOrder);
-    });
     return rows;
 }
 

@@ -23,7 +23,7 @@ enum FightColumn : int {
     kFightStart,  // the start time of day, "12:00:05" ("--:--:--" while unknown)
     kFightLength, // m:ss
     kFightTotal,  // the party's damage
-    kFightDps,    // the party's damage per second of the fight's length, rounded down; 0 without length
+    kFightDps,    // the party's damage per second of the fight's length, rounded half up; 0 without length
     kFightColumnCount
 };
 
@@ -33,7 +33,7 @@ enum MemberColumn : int {
     kMemberDamage, // the damage
     kMemberShare,  // the share of the fight's damage in whole percent, rounded half up: "62%"
     kMemberTime,   // the active time, m:ss
-    kMemberDps,    // per active second, rounded down; 0 without active time
+    kMemberDps,    // per active second, rounded half up; 0 without active time
     kMemberDeaths, // the deaths
     kMemberColumnCount
 };

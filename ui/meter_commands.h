@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // What the meter window's commands share in every toolkit: the captions that
@@ -12,6 +13,30 @@ inline constexpr std::u16string_view kTopmostOff = u"항상위 설정";
 inline constexpr std::u16string_view kTopmostOn = u"항상위 해제";
 inline constexpr std::u16string_view kPartyLockOff = u"파티원 입력 완료";
 inline constexpr std::u16string_view kPartyLockOn = u"파티원 이름 수정";
+
+// A key chord that runs a command from any control of its window: Ctrl with
+// a letter, and Shift when `shift`. Alt with it makes none: that is the menu bar's.
+struct Shortcut {
+    char key = 0; // 'A' to 'Z'; 0: none
+    bool shift = false;
+
+    constexpr bool Matches(char pressed, bool ctrl, bool shiftHeld, bool alt) const {
+        return key != 0 && pressed == key && ctrl && shiftHeld == shift && !alt;
+    }
+    // As menus show it and Qt reads it: "Ctrl+H", "Ctrl+Shift+C"; "" for none.
+    std::u16string Text() const {
+        if (key == 0)
+            return {};
+        std::u16string text = shift ? u"Ctrl+Shift+" : u"Ctrl+";
+        text += static_cast<char16_t>(key);
+        return text;
+    }
+    bool operator==(const Shortcut&) const = default;
+};
+
+// The history window's copy of the selected fight's summary; the meter
+// window leaves this chord to its fields, which copy their selection.
+inline constexpr Shortcut kHistoryCopyShortcut{'C', false};
 
 // The opacity slider: positions 40 to 100 in percent, ticks every 10, arrow
 // keys move by 1 and page keys by 10.

@@ -15,9 +15,9 @@ namespace {
 // control has the focus; Ctrl+C alone stays a field's own copy.
 constexpr CMeterController::MenuItem kMenuItems[] = {
     {IDM_ABOUTBOX, IDS_ABOUTBOX, kIdsAboutBox, &CMeterController::OnAbout},
-    {IDM_HISTORY, 0, kMenuHistory, &CMeterController::OnHistory, {'H', false, u"Ctrl+H"}},
+    {IDM_HISTORY, 0, kMenuHistory, &CMeterController::OnHistory, {'H', false}},
     {IDM_COPY_LAST_FIGHT, 0, kMenuCopyLastFight, &CMeterController::OnCopyLastFight,
-     {'C', true, u"Ctrl+Shift+C"}},
+     {'C', true}},
 };
 
 } // namespace
@@ -36,16 +36,24 @@ std::vector<CMeterController::MenuEntry> CMeterController::MenuEntries(
             continue;
         if (entries.empty() && place == MenuPlace::AfterOtherItems)
             entries.push_back({true, 0, {}, {}});
-        entries.push_back({false, item.id, std::move(text), std::u16string(item.shortcut.text)});
+        entries.push_back({false, item.id, std::move(text), item.shortcut.Text()});
     }
     return entries;
 }
 
+void CMeterController::AppendMenuItems(
+    MenuPlace place, const std::function<std::u16string(int resource)>& loadString) {
+    for (const MenuEntry& entry : MenuEntries(place, loadString)) {
+        if (entry.separator)
+            m_controls.AddMenuSeparator();
+        else
+            m_controls.AddMenuItem(entry.id, entry.text, entry.shortcut);
+    }
+}
+
 std::optional<unsigned> CMeterController::CommandForKey(char key, bool ctrl, bool shift, bool alt) {
-    if (!ctrl || alt)
-        return std::nullopt;
     for (const MenuItem& item : MenuItems())
-        if (item.shortcut.key != 0 && item.shortcut.key == key && item.shortcut.shift == shift)
+        if (item.shortcut.Matches(key, ctrl, shift, alt))
             return item.id;
     return std::nullopt;
 }
@@ -183,7 +191,12 @@ void CMeterController::RewriteTotalsRow(int row, std::u16string_view text) {
     RewriteReadout(Readout::Totals, m_totalsShown, row, text);
 }
 
+// A member the window has no field for has no name.
 void CMeterController::ReadPartyName(int member, std::u16string& name) const {
+    if (member < 1 || member > kPartySize) {
+        name.clear();
+        return;
+    }
     m_controls.ReadPartyName(member, name);
 }
 

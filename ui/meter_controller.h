@@ -28,19 +28,12 @@ class CMeterController final : public IMeterWindow {
     // One item of the window's menu: the system menu on Windows, the context
     // menu elsewhere. A toolkit adds every item of MenuItems(), in order,
     // after one separator; choosing one arrives as OnSysCommand(id).
-    // A key chord that runs a menu item from any control of the window: Ctrl
-    // with a letter, and Shift when `shift`.
-    struct Shortcut {
-        char key = 0; // 'A' to 'Z'; 0: the item has none
-        bool shift = false;
-        std::u16string_view text; // as menus show it, "Ctrl+H"
-    };
     struct MenuItem {
         unsigned id;      // the command id, with the low four bits clear as system commands have
         int textResource; // the string table entry that holds the text on Windows, or 0
         std::u16string_view text;
         void (CMeterController::*command)();
-        Shortcut shortcut = {};
+        Shortcut shortcut = {}; // runs it from any control of the window
     };
     static std::span<const MenuItem> MenuItems();
 
@@ -63,6 +56,9 @@ class CMeterController final : public IMeterWindow {
     // remains.
     static std::vector<MenuEntry> MenuEntries(
         MenuPlace place, const std::function<std::u16string(int resource)>& loadString);
+    // Adds those entries to the window's menu through its controls, at start-up.
+    void AppendMenuItems(MenuPlace place,
+                         const std::function<std::u16string(int resource)>& loadString);
     // The menu item whose shortcut a key press is (a letter 'A' to 'Z' with
     // the modifiers held), if any. Alt with it makes none: that is the menu bar's.
     static std::optional<unsigned> CommandForKey(char key, bool ctrl, bool shift, bool alt);

@@ -24,8 +24,9 @@ class IMeterControls {
     virtual ~IMeterControls() = default;
 
     // ---- What the combat meter reads of the window ----
-    // Current text of party name field `member` (1 to 5), exactly as typed,
-    // written into `name` so that the hot path can reuse its storage.
+    // Current text of party name field `member`, exactly as typed, written
+    // into `name` so that the hot path can reuse its storage. Asked only for
+    // the fields there are, 1 to kPartySize.
     virtual void ReadPartyName(int member, std::u16string& name) const = 0;
     // Current text of the log path field.
     virtual std::filesystem::path ReadLogPath() const = 0;
@@ -88,6 +89,15 @@ class IMeterControls {
     virtual void RefreshHistory() = 0;
     // Puts a text on the clipboard as Unicode text.
     virtual void PutOnClipboard(std::u16string_view text) = 0;
+
+    // ---- The window's menu ----
+    // Adds to the end of the window's menu (CMeterController::AppendMenuItems
+    // gives its entries in order): a separator; or an item whose choice
+    // arrives as OnSysCommand(id), showing its shortcut's text ("Ctrl+H"; ""
+    // for none) beside it. The shortcut runs the item from any control of
+    // the window, whether through the menu or the window's own key handling.
+    virtual void AddMenuSeparator() = 0;
+    virtual void AddMenuItem(unsigned id, std::u16string_view text, std::u16string_view shortcut) = 0;
 };
 
 } // namespace tallowick::ui

@@ -70,7 +70,7 @@ TEST(FightSummary, LargestFirstWithShareAndDps) {
     fight.damage = {1'234'567, 750'000, 0, 16, 0, 0};
     fight.activeMs = {70'000, 60'000, 0, 0, 0, 0};
     fight.deaths = {0, 0, 0, 0, 0, 1};
-    EXPECT_EQ(FightSummary(fight), u"전투 #12 1:10 | 나 1,234,567 62% DPS 17,636 | "
+    EXPECT_EQ(FightSummary(fight), u"전투 #12 1:10 | 나 1,234,567 62% DPS 17,637 | "
                                    u"강철검 750,000 38% DPS 12,500 | 궁수 16 0% DPS 0");
 
     fight.damage = {0, 5, 5, 0, 0, 0}; // equals keep slot order; an empty field's fallback

@@ -40,6 +40,7 @@ namespace {
 class CFakeControls final : public IMeterControls {
   public:
     void ReadPartyName(int member, std::u16string& name) const override {
+        partyFieldsRead.push_back(member);
         name = member == 1 ? partyName : u"";
     }
     fs::path ReadLogPath() const override { return fs::path(logPath); }
@@ -120,6 +121,11 @@ class CFakeControls final : public IMeterControls {
         Record("Clipboard");
         clipboard = text;
     }
+    void AddMenuSeparator() override { menu.emplace_back(u"-"); }
+    void AddMenuItem(unsigned id, std::u16string_view text, std::u16string_view shortcut) override {
+        menu.push_back(std::u16string(text) + u"|" + std::u16string(shortcut) + u"|" +
+                       std::u16string(1, static_cast<char16_t>(u'0' + id / 16)));
+    }
 
     void Record(const std::string& call, std::optional<int> value = std::nullopt) {
         calls.push_back(value ? call + " " + std::to_string(*value) : call);
@@ -128,6 +134,9 @@ class CFakeControls final : public IMeterControls {
     std::vector<std::string> calls;
     bool beat = false;
     std::u16string partyName; // party field 1; the others stay empty
+    mutable std::vector<int> partyFieldsRead;
+    // The menu's entries: "-" for a separator, else "text|shortcut|id / 16".
+    std::vector<std::u16string> menu;
     std::vector<std::u16string> logRows;
     std::vector<std::u16string> dpsRows;
     std::vector<std::u16string> totalsRows;
@@ -867,6 +876,116 @@ INSTANTIATE_TEST_SUITE_P(
                          Entry{false, IDM_HISTORY, u"전투 기록(&H)...", u"Ctrl+H"},
                          Entry{false, IDM_COPY_LAST_FIGHT, u"마지막 전투 복사(&C)", u"Ctrl+Shift+C"}}}),
     [](const ::testing::TestParamInfo<MenuEntriesCase>& c) { return std::string(c.param.name); });
+
+struct MenuBuildCase {
+    const char* name;
+    CMeterController::MenuPlace place;
+    std::vector<std::u16string> menu;
+};
+
+class MeterMenuBuilt : public ::testing::TestWithParam<MenuBuildCase> {};
+
+// The entries reach the window's menu in order through its controls, each
+// item with its shortcut's text and its command id.
+TEST_P(MeterMenuBuilt, ThroughTheControls) {
+    CFakeControls controls;
+    CMeterController controller(controls);
+    controller.AppendMenuItems(GetParam().place, [](int) { return std::u16string(u"정보"); });
+    EXPECT_EQ(controls.menu, GetParam().menu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeterMenuBuilt,
+    ::testing::Values(MenuBuildCase{"system_menu",
+                                    Place::AfterOtherItems,
+                                    {u"-", u"정보||1", u"전투 기록(&H)...|Ctrl+H|2",
+                                     u"마지막 전투 복사(&C)|Ctrl+Shift+C|3"}},
+                      MenuBuildCase{"own_menu",
+                                    Place::OwnMenu,
+                                    {u"정보||1", u"전투 기록(&H)...|Ctrl+H|2",
+                                     u"마지막 전투 복사(&C)|Ctrl+Shift+C|3"}}),
+    [](const ::testing::TestParamInfo<MenuBuildCase>& c) { return std::string(c.param.name); });
+
+struct ShortcutTextCase {
+    const char* name;
+    Shortcut shortcut;
+    std::u16string text;
+};
+
+class ShortcutTexts : public ::testing::TestWithParam<ShortcutTextCase> {};
+
+// A shortcut's text follows from its key and Shift flag alone.
+TEST_P(ShortcutTexts, FromKeyAndShift) {
+    EXPECT_EQ(GetParam().shortcut.Text(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortcutTexts,
+    ::testing::Values(ShortcutTextCase{"ctrl", {'H', false}, u"Ctrl+H"},
+                      ShortcutTextCase{"ctrl_shift", {'C', true}, u"Ctrl+Shift+C"},
+                      ShortcutTextCase{"last_letter", {'Z', true}, u"Ctrl+Shift+Z"},
+                      ShortcutTextCase{"none", {0, false}, u""},
+                      ShortcutTextCase{"none_with_shift", {0, true}, u""}),
+    [](const ::testing::TestParamInfo<ShortcutTextCase>& c) { return std::string(c.param.name); });
+
+struct CopyKeyCase {
+    const char* name;
+    char key;
+    bool ctrl;
+    bool shift;
+    bool alt;
+    bool copies;
+};
+
+class HistoryCopyKey : public ::testing::TestWithParam<CopyKeyCase> {};
+
+// The history window copies the selected fight's summary on Ctrl+C alone;
+// Ctrl+Shift+C is the meter window's copy of the last fight.
+TEST_P(HistoryCopyKey, CtrlCAlone) {
+    const CopyKeyCase& c = GetParam();
+    EXPECT_EQ(kHistoryCopyShortcut.Matches(c.key, c.ctrl, c.shift, c.alt), c.copies);
+    EXPECT_EQ(kHistoryCopyShortcut.Text(), u"Ctrl+C");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HistoryCopyKey,
+    ::testing::Values(CopyKeyCase{"ctrl_c", 'C', true, false, false, true},
+                      CopyKeyCase{"ctrl_shift_c", 'C', true, true, false, false},
+                      CopyKeyCase{"ctrl_alt_c", 'C', true, false, true, false},
+                      CopyKeyCase{"c_alone", 'C', false, false, false, false},
+                      CopyKeyCase{"ctrl_v", 'V', true, false, false, false}),
+    [](const ::testing::TestParamInfo<CopyKeyCase>& c) { return std::string(c.param.name); });
+
+struct PartyFieldCase {
+    const char* name;
+    int member;
+    std::u16string read;
+    std::vector<int> fieldsAsked;
+};
+
+class PartyNameFields : public ::testing::TestWithParam<PartyFieldCase> {};
+
+// The meter reads the five party fields through the controller; a member
+// outside 1 to 5 has no field: its name is empty and no control is asked.
+TEST_P(PartyNameFields, OnlyTheFieldsThereAre) {
+    const PartyFieldCase& c = GetParam();
+    CFakeControls controls;
+    controls.partyName = u"강철검";
+    CMeterController controller(controls);
+    std::u16string name = u"전에 읽은 이름";
+    controller.ReadPartyName(c.member, name);
+    EXPECT_EQ(name, c.read);
+    EXPECT_EQ(controls.partyFieldsRead, c.fieldsAsked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartyNameFields,
+    ::testing::Values(PartyFieldCase{"first", 1, u"강철검", {1}},
+                      PartyFieldCase{"last", kPartySize, u"", {kPartySize}},
+                      PartyFieldCase{"zero", 0, u"", {}},
+                      PartyFieldCase{"negative", -1, u"", {}},
+                      PartyFieldCase{"past_the_last", kPartySize + 1, u"", {}}),
+    [](const ::testing::TestParamInfo<PartyFieldCase>& c) { return std::string(c.param.name); });
 
 struct KeyCase {
     const char* name;

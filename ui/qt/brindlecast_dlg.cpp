@@ -71,20 +71,6 @@ CBrindlecastDlg::CBrindlecastDlg(QWidget* parent)
     connect(Button(IDC_START), &QPushButton::clicked, this, &CBrindlecastDlg::OnStart);
     connect(Button(IDC_PARTY_LOCK), &QPushButton::clicked, this,
             &CBrindlecastDlg::OnPartyLockToggle);
-    AddShortcuts();
-}
-
-// The menu items' shortcuts work whichever control of the window has the
-// focus. A party name field keeps its own Ctrl+C, which copies its selected text.
-void CBrindlecastDlg::AddShortcuts() {
-    for (const CMeterController::MenuItem& item : CMeterController::MenuItems()) {
-        if (item.shortcut.key == 0)
-            continue;
-        auto* shortcut = new QShortcut(QKeySequence(ToQString(item.shortcut.text)), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        const unsigned id = item.id;
-        connect(shortcut, &QShortcut::activated, this, [this, id] { OnSysCommand(id); });
-    }
 }
 
 // The history window reads the meter's fights: it goes before the meter does,
@@ -105,7 +91,10 @@ void CBrindlecastDlg::DoDataExchange() {
 
 void CBrindlecastDlg::OnInitDialog() {
     DoDataExchange();
-    AppendMenuItems();
+    // Without a system menu that an application can extend, the menu's items
+    // are offered in the window's context menu.
+    m_controller.AppendMenuItems(CMeterController::MenuPlace::OwnMenu,
+                                 [](int id) { return std::u16string(StringTableText(id)); });
     setWindowIcon(m_hIcon);
     m_controller.OnInitDialog();
     // The first enabled tab stop.
@@ -148,10 +137,6 @@ void CBrindlecastDlg::RunBeat(bool run) {
 }
 
 void CBrindlecastDlg::ReadPartyName(int member, std::u16string& name) const {
-    if (member < 1 || member > kPartySize) {
-        name.clear();
-        return;
-    }
     const QString text = m_edtParty[static_cast<std::size_t>(member - 1)]->text();
     name.assign(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
 }
@@ -297,27 +282,33 @@ void CBrindlecastDlg::SetTopmost(bool topmost) {
 
 // ---- The window's menu ----
 
-// Without a system menu that an application can extend, the menu's items are
-// offered in the window's context menu, each with its shortcut.
-void CBrindlecastDlg::AppendMenuItems() {}
+void CBrindlecastDlg::AddMenuSeparator() {
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    m_menuActions.push_back(separator);
+}
+
+// The action shows the shortcut; a shortcut of the window runs it whichever
+// control has the focus, as a hidden menu's action would not.
+void CBrindlecastDlg::AddMenuItem(unsigned id, std::u16string_view text,
+                                  std::u16string_view shortcut) {
+    auto* action = new QAction(ToQString(text), this);
+    action->setData(id);
+    m_menuActions.push_back(action);
+    if (shortcut.empty())
+        return;
+    const QKeySequence keys(ToQString(shortcut));
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    auto* windowKeys = new QShortcut(keys, this);
+    windowKeys->setContext(Qt::WindowShortcut);
+    connect(windowKeys, &QShortcut::activated, this, [this, id] { OnSysCommand(id); });
+}
 
 void CBrindlecastDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    const auto entries = CMeterController::MenuEntries(
-        CMeterController::MenuPlace::OwnMenu, [](int id) { return std::u16string(StringTableText(id)); });
-    for (const CMeterController::MenuEntry& entry : entries) {
-        if (entry.separator) {
-            menu.addSeparator();
-            continue;
-        }
-        QAction* action = menu.addAction(ToQString(entry.text));
-        action->setData(entry.id);
-        if (!entry.shortcut.empty()) {
-            action->setShortcut(QKeySequence(ToQString(entry.shortcut)));
-            // Shown in the menu; the window's own shortcuts run the command.
-            action->setShortcutContext(Qt::WidgetShortcut);
-        }
-    }
+    for (QAction* action : m_menuActions)
+        menu.addAction(action);
     if (const QAction* chosen = menu.exec(event->globalPos()))
         OnSysCommand(chosen->data().toUInt());
 }

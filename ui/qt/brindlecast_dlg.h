@@ -9,10 +9,12 @@
 #include <QIcon>
 
 #include <array>
+#include <vector>
 
 class QAbstractSlider;
 class QFileSystemWatcher;
 class QLineEdit;
+class QAction;
 class QPushButton;
 class QSlider;
 
@@ -65,6 +67,8 @@ public:
     void OpenHistory() override;
     void RefreshHistory() override;
     void PutOnClipboard(std::u16string_view text) override;
+    void AddMenuSeparator() override;
+    void AddMenuItem(unsigned id, std::u16string_view text, std::u16string_view shortcut) override;
 
     // The fight history window, once it has been opened.
     CHistoryDlg* History() const { return m_history; }
@@ -82,8 +86,6 @@ protected:
 private:
     void DoDataExchange();
     void OnInitDialog();
-    void AppendMenuItems();
-    void AddShortcuts();
     void OnBeat();
 
     void OnFindFile();
@@ -114,6 +116,8 @@ private:
     std::filesystem::path m_logPath;
     // Watches the log while it is quiet, for the combat meter; made when first asked.
     QFileSystemWatcher* m_logWatch = nullptr;
+    // The window's menu, offered on a right click: its entries, in order.
+    std::vector<QAction*> m_menuActions;
     LogFileDialog m_logFileDialog = ShowLogFileDialog;
     // Made when first opened, and kept (hidden when closed) with the window.
     CHistoryDlg* m_history = nullptr;

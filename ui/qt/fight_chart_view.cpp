@@ -1,24 +1,24 @@
 #include "fight_chart_view.h"
 
+#include "fight_chart_layout.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPolygonF>
-
-#include <algorithm>
-#include <cmath>
-#include <vector>
 
 namespace tallowick::ui {
 
 namespace {
 
-QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-// Dialog units around a tick's text.
-constexpr double kTextGap = 2;
-constexpr double kTickLength = 2;
-constexpr double kTextHeight = 8;
-constexpr double kTimeTextWidth = 40;
+QPointF ToQPoint(PixelPoint point) { return {point.x, point.y}; }
+
+QRectF ToQRect(const PixelBox& box) {
+    return QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom));
+}
 
 } // namespace
 
@@ -42,111 +42,62 @@ void CFightChartView::Changed(ChartRect changed) {
     const QString description = ToQString(m_chart->AccessibleDescription());
     if (accessibleDescription() != description)
         setAccessibleDescription(description);
-    if (!changed.Empty()) {
-        // The lines reach half their width, and a pixel of antialiasing, past their points.
-        const int margin = static_cast<int>(std::ceil(LineWidth() / 2)) + 1;
-        update(ToPixels(changed).toAlignedRect().adjusted(-margin, -margin, margin, margin));
-    }
+    const PixelRect part = Layout().RepaintRect(changed);
+    if (!part.Empty())
+        update(part.left, part.top, part.right - part.left, part.bottom - part.top);
 }
 
-double CFightChartView::LineWidth() const {
-    if (m_chart == nullptr || m_chart->Width() <= 0)
-        return 2;
-    return std::max(2.0, 0.5 * width() / m_chart->Width());
-}
-
-QPointF CFightChartView::PointToPixels(ChartPoint point) const {
-    return {point.x * width() / m_chart->Width(), point.y * height() / m_chart->Height()};
-}
-
-QRectF CFightChartView::ToPixels(const ChartRect& rect) const {
-    if (m_chart == nullptr || m_chart->Width() <= 0 || m_chart->Height() <= 0)
-        return {};
-    return QRectF(PointToPixels(ChartPoint{rect.left, rect.top}),
-                  PointToPixels(ChartPoint{rect.right, rect.bottom}));
+CFightChartLayout CFightChartView::Layout() const {
+    return CFightChartLayout(*m_chart, width(), height(), devicePixelRatioF());
 }
 
 // Background, the DPS ticks' grid, the axes with their texts, then the
-// lines over them; Qt clips it all to the part being repainted.
+// lines over them, all where the layout puts them; Qt clips it all to the
+// part being repainted.
 void CFightChartView::paintEvent(QPaintEvent* event) {
     ++m_paints;
     QPainter painter(this);
     const QPalette& colours = palette();
     painter.fillRect(event->rect(), colours.color(QPalette::Base));
-    if (m_chart == nullptr || m_chart->Width() <= 0 || m_chart->Height() <= 0)
+    if (m_chart == nullptr)
         return;
-    const CFightChart& chart = *m_chart;
-    const ChartRect& plot = chart.Plot();
-    const double unitX = double(width()) / chart.Width();
-    const double unitY = double(height()) / chart.Height();
-
-    // Texts and points outside the part being repainted are left out: the
-    // running fight's chart repaints a strip at its right at each poll.
+    const CFightChartLayout layout = Layout();
+    if (layout.Empty())
+        return;
     const QRect dirty = event->rect();
-    const auto inDirty = [&](const QRectF& box) { return box.toAlignedRect().intersects(dirty); };
+    const PixelRect part{dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1};
 
     painter.setPen(QPen(colours.color(QPalette::Midlight).darker(110), 1));
-    for (const ChartTick& tick : chart.DpsTicks())
-        painter.drawLine(PointToPixels({plot.left, tick.at}), PointToPixels({plot.right, tick.at}));
-
-    const QColor text = colours.color(QPalette::Text);
-    painter.setPen(QPen(text, 1));
-    painter.drawLine(PointToPixels({plot.left, plot.top}), PointToPixels({plot.left, plot.bottom}));
-    painter.drawLine(PointToPixels({plot.left, plot.bottom}), PointToPixels({plot.right, plot.bottom}));
-    for (const ChartTick& tick : chart.DpsTicks()) {
-        const QRectF box(QPointF(0, (tick.at - kTextHeight / 2) * unitY),
-                         QPointF((plot.left - kTextGap) * unitX, (tick.at + kTextHeight / 2) * unitY));
-        if (!inDirty(box))
-            continue;
-        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                         ToQString(tick.text));
-    }
-    for (const ChartTick& tick : chart.TimeTicks()) {
-        painter.drawLine(PointToPixels({tick.at, plot.bottom}),
-                         PointToPixels({tick.at, plot.bottom + kTickLength}));
-        const QRectF box(QPointF((tick.at - kTimeTextWidth / 2) * unitX,
-                                 (plot.bottom + kTickLength) * unitY),
-                         QPointF((tick.at + kTimeTextWidth / 2) * unitX,
-                                 (plot.bottom + kTickLength + kTextHeight) * unitY));
-        if (!inDirty(box))
-            continue;
-        painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                         ToQString(tick.text));
-    }
+    for (const PixelSegment& line : layout.GridLines())
+        painter.drawLine(ToQPoint(line.from), ToQPoint(line.to));
+    painter.setPen(QPen(colours.color(QPalette::Text), 1));
+    for (const PixelSegment& line : layout.AxisLines())
+        painter.drawLine(ToQPoint(line.from), ToQPoint(line.to));
+    for (const ChartLabel& label : layout.DpsLabels(part))
+        painter.drawText(ToQRect(label.box), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                         ToQString(label.text));
+    for (const ChartLabel& label : layout.TimeLabels(part))
+        painter.drawText(ToQRect(label.box), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                         ToQString(label.text));
 
     // A line is drawn as one-pixel strokes side by side, as wide together as
-    // the line (two pixels at least), so that its colour shows as fully as
-    // the share bars' does. Qt draws a one-pixel (cosmetic) antialiased
-    // stroke on a fast path, and a wider one through its general rasteriser
-    // at about eight times the cost; the running fight's strip is drawn
-    // again at every poll.
+    // the line, so that its colour shows as fully as the share bars' does.
+    // Qt draws a one-pixel (cosmetic) antialiased stroke on a fast path, and
+    // a wider one through its general rasteriser at about eight times the
+    // cost; the running fight's strip is drawn again at every poll.
     painter.setRenderHint(QPainter::Antialiasing);
-    const double ratio = devicePixelRatioF();
-    const int across = std::max(2, static_cast<int>(std::lround(LineWidth() * ratio)));
-    std::vector<QPointF> offsets;
-    for (int i = 0; i < across; ++i)
-        for (int j = 0; j < across; ++j)
-            offsets.emplace_back((i - (across - 1) / 2.0) / ratio, (j - (across - 1) / 2.0) / ratio);
-    for (const ChartLine& line : chart.Lines()) {
-        // The points in the part's columns, and one beyond on each side for
-        // the segments that cross its edges (the points go left to right).
+    const std::vector<PixelPoint> offsets = layout.StrokeOffsets();
+    for (const ChartLine& line : m_chart->Lines()) {
         QPolygonF points;
-        const std::vector<ChartPoint>& all = line.points;
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            const QPointF point = PointToPixels(all[i]);
-            const bool after = i + 1 < all.size() && PointToPixels(all[i + 1]).x() >= dirty.left();
-            if (point.x() > dirty.right() + 1) {
-                points.append(point);
-                break;
-            }
-            if (after || point.x() >= dirty.left())
-                points.append(point);
-        }
+        for (const PixelPoint& point : layout.LinePoints(line, part))
+            points.append(ToQPoint(point));
+        if (points.isEmpty())
+            continue;
         QPen pen(QColor(line.colour.r, line.colour.g, line.colour.b), 1);
         pen.setCosmetic(true);
         painter.setPen(pen);
-        for (const QPointF& offset : offsets)
-            painter.drawPolyline(points.translated(offset));
+        for (const PixelPoint& offset : offsets)
+            painter.drawPolyline(points.translated(ToQPoint(offset)));
     }
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "fight_chart.h"
+#include "fight_chart_layout.h"
 
 #include <QWidget>
 
 namespace tallowick::ui {
 
 // The chart control (ControlKind::Chart) in Qt: strokes a CFightChart with
-// QPainter, scaling its dialog units to the widget's pixels. Its accessible
-// name and description are the chart's, so assistive technology reads the
-// fight and each combatant's peak DPS.
+// QPainter where its layout (fight_chart_layout) puts it in the widget's
+// pixels. Its accessible name and description are the chart's, so assistive
+// technology reads the fight and each combatant's peak DPS.
 class CFightChartView final : public QWidget {
     Q_OBJECT
 public:
@@ -27,10 +28,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QRectF ToPixels(const ChartRect& rect) const;
-    QPointF PointToPixels(ChartPoint point) const;
-    // A line's width in pixels: two at least, wider with larger dialog units.
-    double LineWidth() const;
+    // The chart in the widget's pixels as it is now; needs a chart.
+    CFightChartLayout Layout() const;
 
     const CFightChart* m_chart = nullptr;
     int m_paints = 0;

@@ -3,6 +3,7 @@
 #include "dialog_builder.h"
 #include "fight_chart_view.h"
 #include "history_template.h"
+#include "meter_commands.h"
 #include "report_list.h"
 #include "resource_ids.h"
 
@@ -46,7 +47,8 @@ CHistoryDlg::CHistoryDlg(const CFightRecorder& recorder, QWidget* owner)
     connect(copy, &QPushButton::clicked, this, &CHistoryDlg::CopySummary);
     auto* close = qobject_cast<QPushButton*>(GetDlgItem(*this, IDCANCEL));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* copyKey = new QShortcut(QKeySequence::Copy, this);
+    const QKeySequence copyKeys(QString::fromStdU16String(kHistoryCopyShortcut.Text()));
+    auto* copyKey = new QShortcut(copyKeys, this);
     connect(copyKey, &QShortcut::activated, this, &CHistoryDlg::CopySummary);
 }
 
@@ -84,9 +86,15 @@ void CHistoryDlg::BringForward() {
 
 // ---- The lists ----
 
-void CHistoryDlg::BeginRowChanges() {}
+void CHistoryDlg::BeginRowChanges() {
+    m_lstFights->BeginRowChanges();
+    m_lstMembers->BeginRowChanges();
+}
 
-void CHistoryDlg::EndRowChanges() {}
+void CHistoryDlg::EndRowChanges() {
+    m_lstFights->EndRowChanges();
+    m_lstMembers->EndRowChanges();
+}
 
 void CHistoryDlg::InsertRow(HistoryList list, int index, std::span<const std::u16string> cells) {
     List(list)->InsertRow(index, cells);
@@ -109,7 +117,7 @@ void CHistoryDlg::ScrollFightsTo(int top) { m_lstFights->ScrollToRow(top); }
 void CHistoryDlg::SelectFightRow(int index) { m_lstFights->SelectRow(index); }
 
 void CHistoryDlg::ShowSortOrder(HistoryList list, SortOrder order) {
-    List(list)->ShowSortOrder(order.column, order.descending);
+    List(list)->ShowSortOrder(order);
 }
 
 void CHistoryDlg::PutOnClipboard(const std::u16string& text) {

@@ -17,11 +17,10 @@ using LogFileDialog = std::function<std::optional<QString>(QWidget* owner)>;
 // The open-file dialog: an existing file only, log and text files or all files.
 std::optional<QString> ShowLogFileDialog(QWidget* owner);
 
-// Where the dialog opens: the game's folder where it is installed, otherwise
-// the same folder inside the default Wine prefix under `home`, otherwise `home`.
+// Where the dialog opens (log_file_choice.h), with `home` as the user's folder.
 QString InitialLogFolder(const QString& home);
 
-// The filter, in the order the dialog offers it.
+// The filter as Qt's name filters, in the order the dialog offers it.
 QString LogFileFilter();
 
 } // namespace tallowick::ui

@@ -140,11 +140,11 @@ private:
 
 } // namespace
 
-// The rows as plain texts, with a share per row for the bar.
+// The rows of the store, as the view asks for them.
 class CReportModel final : public QAbstractTableModel {
 public:
     CReportModel(std::span<const ReportColumn> columns, QObject* parent)
-        : QAbstractTableModel(parent) {
+        : QAbstractTableModel(parent), m_rows(static_cast<int>(columns.size())) {
         for (const ReportColumn& column : columns) {
             if (column.shareBar)
                 m_shareColumns.push_back(static_cast<int>(m_titles.size()));
@@ -153,26 +153,28 @@ public:
         }
     }
 
+    const CReportRows& Rows() const { return m_rows; }
+    CReportRows& Rows() { return m_rows; }
+
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+        return parent.isValid() ? 0 : m_rows.RowCount();
     }
     int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(m_titles.size());
+        return parent.isValid() ? 0 : m_rows.ColumnCount();
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid())
             return {};
-        const Row& row = m_rows[static_cast<std::size_t>(index.row())];
         switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return row.cells[static_cast<std::size_t>(index.column())];
+            return ToQString(m_rows.Cell(index.row(), index.column()));
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(m_alignments[static_cast<std::size_t>(index.column())]);
         case kShareRole: // only the share columns draw a bar
-            return IsShareColumn(index.column()) ? QVariant(row.share) : QVariant();
+            return IsShareColumn(index.column()) ? QVariant(m_rows.Share(index.row())) : QVariant();
         case kSlotRole:
-            return row.slot;
+            return m_rows.Slot(index.row());
         default:
             return {};
         }
@@ -187,56 +189,36 @@ public:
         return {};
     }
 
-    QString Cell(int row, int column) const {
-        if (!Has(row) || column < 0 || column >= columnCount())
-            return {};
-        return m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
-    }
-    double Share(int row) const { return Has(row) ? m_rows[static_cast<std::size_t>(row)].share : 0; }
-    int Slot(int row) const { return Has(row) ? m_rows[static_cast<std::size_t>(row)].slot : 0; }
-
-    void InsertRow(int row, std::span<const std::u16string> cells) {
-        row = std::clamp(row, 0, rowCount());
-        Row added;
-        for (int column = 0; column < columnCount(); ++column)
-            added.cells.push_back(static_cast<std::size_t>(column) < cells.size()
-                                      ? ToQString(cells[static_cast<std::size_t>(column)])
-                                      : QString());
+    bool InsertRow(int row, std::span<const std::u16string> cells) {
+        if (row < 0 || row > rowCount())
+            return false;
         beginInsertRows({}, row, row);
-        m_rows.insert(m_rows.begin() + row, std::move(added));
+        m_rows.Insert(row, cells);
         endInsertRows();
+        return true;
     }
     void SetCell(int row, int column, const std::u16string& text) {
-        if (!Has(row) || column < 0 || column >= columnCount())
+        if (!m_rows.SetCell(row, column, text))
             return;
-        m_rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)] = ToQString(text);
         const QModelIndex cell = index(row, column);
         emit dataChanged(cell, cell, {Qt::DisplayRole});
     }
     void DeleteRow(int row) {
-        if (!Has(row))
+        if (row < 0 || row >= rowCount())
             return;
         beginRemoveRows({}, row, row);
-        m_rows.erase(m_rows.begin() + row);
+        m_rows.Delete(row);
         endRemoveRows();
     }
     void SetShare(int row, double share, int slot) {
-        if (!Has(row))
+        if (!m_rows.SetShare(row, share, slot))
             return;
-        m_rows[static_cast<std::size_t>(row)].share = share;
-        m_rows[static_cast<std::size_t>(row)].slot = slot;
         // Only the cells that draw the bar: the row's other cells stay as they are.
         for (const int column : m_shareColumns)
             emit dataChanged(index(row, column), index(row, column), {kShareRole});
     }
 
 private:
-    struct Row {
-        std::vector<QString> cells;
-        double share = 0;
-        int slot = 0;
-    };
-    bool Has(int row) const { return row >= 0 && row < rowCount(); }
     bool IsShareColumn(int column) const {
         return std::find(m_shareColumns.begin(), m_shareColumns.end(), column) != m_shareColumns.end();
     }
@@ -244,7 +226,7 @@ private:
     std::vector<QString> m_titles;
     std::vector<Qt::Alignment> m_alignments;
     std::vector<int> m_shareColumns; // the columns drawn over a share bar
-    std::vector<Row> m_rows;
+    CReportRows m_rows;
 };
 
 CReportList::CReportList(std::span<const ReportColumn> columns, std::vector<int> widths,
@@ -281,20 +263,28 @@ int CReportList::RowCount() const { return m_model->rowCount(); }
 
 int CReportList::ColumnCount() const { return m_model->columnCount(); }
 
-QString CReportList::Cell(int row, int column) const { return m_model->Cell(row, column); }
+QString CReportList::Cell(int row, int column) const {
+    return ToQString(m_model->Rows().Cell(row, column));
+}
 
-double CReportList::Share(int row) const { return m_model->Share(row); }
+double CReportList::Share(int row) const { return m_model->Rows().Share(row); }
 
-// A row inserted in view, with the list at its top (a new fight), moves the
-// rows below it down by one: they keep what is drawn of them, moved, and
-// only the new row is painted. The view would otherwise lay itself out after
+const CReportRows& CReportList::Rows() const { return m_model->Rows(); }
+
+void CReportList::BeginRowChanges() { m_model->Rows().BeginBatch(TopRow()); }
+
+void CReportList::EndRowChanges() { m_model->Rows().EndBatch(); }
+
+// A row inserted in view that the rows take for a move (a new fight at the
+// top) moves the rows below it down by one: they keep what is drawn of them,
+// moved, and only the new row is painted. The view would otherwise lay itself out after
 // a while and paint every row in view again.
 void CReportList::InsertRow(int row, std::span<const std::u16string> cells) {
     const QScopedValueRollback<bool> quiet(m_quiet, true);
     QWidget* port = viewport();
-    const QRect at = row < RowCount() ? visualRect(m_model->index(row, 0)) : QRect();
-    if (!isVisible() || !port->updatesEnabled() || verticalScrollBar()->value() != 0 ||
-        at.isEmpty() || at.top() >= port->height()) {
+    const QRect at = row >= 0 && row < RowCount() ? visualRect(m_model->index(row, 0)) : QRect();
+    if (!Rows().InsertMovesRowsDown(row) || !isVisible() || !port->updatesEnabled() ||
+        verticalScrollBar()->value() != 0 || at.isEmpty() || at.top() >= port->height()) {
         m_model->InsertRow(row, cells);
         return;
     }
@@ -336,7 +326,7 @@ void CReportList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bot
     QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
 }
 
-int CReportList::ShareSlot(int row) const { return m_model->Slot(row); }
+int CReportList::ShareSlot(int row) const { return m_model->Rows().Slot(row); }
 
 int CReportList::SelectedRow() const {
     const QModelIndexList rows = selectionModel()->selectedRows();
@@ -345,6 +335,7 @@ int CReportList::SelectedRow() const {
 
 void CReportList::SelectRow(int row) {
     const QScopedValueRollback<bool> quiet(m_quiet, true);
+    m_model->Rows().SelectionMoved();
     if (row < 0 || row >= RowCount()) {
         selectionModel()->clearSelection();
         selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
@@ -365,9 +356,12 @@ void CReportList::ScrollToRow(int row) {
         scrollTo(m_model->index(row, 0), QAbstractItemView::PositionAtTop);
 }
 
-void CReportList::ShowSortOrder(int column, bool descending) {
+void CReportList::ShowSortOrder(SortOrder order) {
+    m_model->Rows().SetSortOrder(order);
     header()->setSortIndicatorShown(true);
-    header()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    header()->setSortIndicator(order.column, Rows().Mark(order.column) == SortMark::Down
+                                                 ? Qt::DescendingOrder
+                                                 : Qt::AscendingOrder);
 }
 
 } // namespace tallowick::ui

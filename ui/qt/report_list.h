@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialog_template.h"
+#include "report_rows.h"
 
 #include <QString>
 #include <QTreeView>
@@ -30,6 +31,8 @@ public:
     CReportList(std::span<const ReportColumn> columns, std::vector<int> widths,
                 QWidget* parent = nullptr);
 
+    // The rows, cells and shares the list shows.
+    const CReportRows& Rows() const;
     int RowCount() const;
     int ColumnCount() const;
     QString Cell(int row, int column) const;
@@ -38,6 +41,9 @@ public:
     // The slot whose colour a row's share bar has; 0 for a row out of range.
     int ShareSlot(int row) const;
 
+    // Changes between these are one batch of the rows (CReportRows).
+    void BeginRowChanges();
+    void EndRowChanges();
     void InsertRow(int row, std::span<const std::u16string> cells);
     void SetCell(int row, int column, const std::u16string& text);
     void DeleteRow(int row);
@@ -52,7 +58,7 @@ public:
     int TopRow() const;
     void ScrollToRow(int row);
     // The sort mark in the header.
-    void ShowSortOrder(int column, bool descending);
+    void ShowSortOrder(SortOrder order);
 
 signals:
     // The user selected a row.

@@ -52,6 +52,16 @@ void SetWindowAlpha(HWND window, int alpha) {
     setLayeredWindowAttributes(window, 0, static_cast<BYTE>(alpha), LWA_ALPHA);
 }
 
+// The string table's entry, "" when there is none.
+std::u16string LoadStringText(int resource) {
+    const wchar_t* loaded = nullptr;
+    const int length = LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(resource),
+                                   reinterpret_cast<LPWSTR>(&loaded), 0);
+    return length > 0 ? std::u16string(reinterpret_cast<const char16_t*>(loaded),
+                                       static_cast<std::size_t>(length))
+                      : std::u16string();
+}
+
 const CDialogTemplateBytes& MeterTemplateBytes() {
     static const CDialogTemplateBytes bytes(MeterTemplate());
     return bytes;
@@ -162,7 +172,7 @@ void CBrindlecastDlg::DoDataExchange() {
 BOOL CBrindlecastDlg::OnInitDialog() {
     DoDataExchange();
     m_messageFilter.emplace([this](MSG& msg) { return PreTranslateMessage(msg); });
-    AppendMenuItems();
+    m_controller.AppendMenuItems(CMeterController::MenuPlace::AfterOtherItems, LoadStringText);
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
@@ -174,31 +184,23 @@ BOOL CBrindlecastDlg::OnInitDialog() {
     return TRUE; // the focus goes to the first enabled tab stop, the find-file button
 }
 
-// The menu's entries go to the end of the system menu, each item's shortcut
-// after a tab, where Windows shows it aligned at the menu's right.
-void CBrindlecastDlg::AppendMenuItems() {
+// The menu's entries go to the end of the system menu.
+void CBrindlecastDlg::AddMenuSeparator() {
+    if (const HMENU systemMenu = GetSystemMenu(m_hWnd, FALSE))
+        AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+}
+
+// The shortcut's text after a tab, where Windows shows it aligned at the
+// menu's right; PreTranslateMessage runs the shortcut.
+void CBrindlecastDlg::AddMenuItem(unsigned id, std::u16string_view text,
+                                  std::u16string_view shortcut) {
     const HMENU systemMenu = GetSystemMenu(m_hWnd, FALSE);
     if (systemMenu == nullptr)
         return;
-    const auto loadString = [](int resource) {
-        const wchar_t* loaded = nullptr;
-        const int length = LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(resource),
-                                       reinterpret_cast<LPWSTR>(&loaded), 0);
-        return length > 0 ? std::u16string(reinterpret_cast<const char16_t*>(loaded),
-                                           static_cast<std::size_t>(length))
-                          : std::u16string();
-    };
-    for (const CMeterController::MenuEntry& entry : CMeterController::MenuEntries(
-             CMeterController::MenuPlace::AfterOtherItems, loadString)) {
-        if (entry.separator) {
-            AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
-            continue;
-        }
-        std::wstring text = ToWide(entry.text);
-        if (!entry.shortcut.empty())
-            text += L'\t' + ToWide(entry.shortcut);
-        AppendMenuW(systemMenu, MF_STRING, entry.id, text.c_str());
-    }
+    std::wstring item = ToWide(text);
+    if (!shortcut.empty())
+        item += L'\t' + ToWide(shortcut);
+    AppendMenuW(systemMenu, MF_STRING, id, item.c_str());
 }
 
 // The menu items' shortcuts on any control of the window. Ctrl+C alone is
@@ -362,8 +364,6 @@ void CBrindlecastDlg::RunBeat(bool run) {
 
 void CBrindlecastDlg::ReadPartyName(int member, std::u16string& name) const {
     name.clear();
-    if (member < 1 || member > kPartySize)
-        return;
     const HWND field = m_edtParty[static_cast<std::size_t>(member - 1)];
     const int length = GetWindowTextLengthW(field);
     if (length <= 0)

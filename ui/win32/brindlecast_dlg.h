@@ -67,6 +67,8 @@ class CBrindlecastDlg final : public IMeterControls {
     void OpenHistory() override;
     void RefreshHistory() override;
     void PutOnClipboard(std::u16string_view text) override;
+    void AddMenuSeparator() override;
+    void AddMenuItem(unsigned id, std::u16string_view text, std::u16string_view shortcut) override;
 
     // The fight history window, once it has been opened.
     CHistoryDlg* History() const { return m_history.get(); }
@@ -79,7 +81,6 @@ class CBrindlecastDlg final : public IMeterControls {
 
     void DoDataExchange();
     BOOL OnInitDialog();
-    void AppendMenuItems();
     bool OnSysCommand(UINT nID);
     bool OnPaint();
     // WM_TIMER: the beat, or a timer id sent by hand, which runs that timer's work.

@@ -1,5 +1,7 @@
 #include "fight_chart_window.h"
 
+#include "fight_chart_layout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -13,116 +15,84 @@ namespace {
 constexpr int kChartSlot = 0;
 constexpr int kFontSlot = static_cast<int>(sizeof(LONG_PTR));
 
-// Dialog units around a tick's text.
-constexpr double kTextGap = 2;
-constexpr double kTickLength = 2;
-constexpr double kTextHeight = 8;
-constexpr double kTimeTextWidth = 40;
-
 const CFightChart* ChartOf(HWND window) {
     return reinterpret_cast<const CFightChart*>(GetWindowLongPtrW(window, kChartSlot));
 }
 
-std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
-
 COLORREF ToColorRef(Rgb colour) { return RGB(colour.r, colour.g, colour.b); }
 
-// Dialog units of the chart to the window's client pixels.
-class CScale {
-public:
-    CScale(const CFightChart& chart, const RECT& client)
-        : m_x(double(client.right) / chart.Width()), m_y(double(client.bottom) / chart.Height()) {}
-    int X(double units) const { return static_cast<int>(std::lround(units * m_x)); }
-    int Y(double units) const { return static_cast<int>(std::lround(units * m_y)); }
-    POINT Point(double x, double y) const { return {X(x), Y(y)}; }
-    double UnitX() const { return m_x; }
+int Pixel(double at) { return static_cast<int>(std::lround(at)); }
 
-private:
-    double m_x;
-    double m_y;
-};
+POINT ToPoint(PixelPoint point) { return {Pixel(point.x), Pixel(point.y)}; }
 
-void Line(HDC dc, POINT from, POINT to) {
+RECT ToRect(const PixelBox& box) {
+    return {Pixel(box.left), Pixel(box.top), Pixel(box.right), Pixel(box.bottom)};
+}
+
+// The chart in the window's client pixels; needs a chart.
+CFightChartLayout LayoutOf(HWND window, const CFightChart& chart) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return CFightChartLayout(chart, client.right, client.bottom);
+}
+
+void Line(HDC dc, const PixelSegment& line) {
+    const POINT from = ToPoint(line.from);
+    const POINT to = ToPoint(line.to);
     MoveToEx(dc, from.x, from.y, nullptr);
     LineTo(dc, to.x, to.y);
 }
 
+void Label(HDC dc, const ChartLabel& label, UINT format) {
+    const std::wstring text(label.text.begin(), label.text.end());
+    RECT box = ToRect(label.box);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
+              format | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+}
+
 // Background, the DPS ticks' grid, the axes with their texts, then the
-// lines over them; GDI clips it all to the part being repainted.
+// lines over them, all where the layout puts them; GDI clips it all to the
+// part being repainted.
 void Paint(HWND window, HDC dc, const RECT& dirty) {
     FillRect(dc, &dirty, GetSysColorBrush(COLOR_WINDOW));
     const CFightChart* chart = ChartOf(window);
-    if (chart == nullptr || chart->Width() <= 0 || chart->Height() <= 0)
+    if (chart == nullptr)
         return;
-    RECT client{};
-    GetClientRect(window, &client);
-    const CScale scale(*chart, client);
-    const ChartRect& plot = chart->Plot();
+    const CFightChartLayout layout = LayoutOf(window, *chart);
+    if (layout.Empty())
+        return;
+    const PixelRect part{dirty.left, dirty.top, dirty.right, dirty.bottom};
 
     const HPEN grid = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DLIGHT));
     const HPEN axis = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
     const HGDIOBJ oldPen = SelectObject(dc, grid);
-    for (const ChartTick& tick : chart->DpsTicks())
-        Line(dc, scale.Point(plot.left, tick.at), scale.Point(plot.right, tick.at));
+    for (const PixelSegment& line : layout.GridLines())
+        Line(dc, line);
     SelectObject(dc, axis);
-    Line(dc, scale.Point(plot.left, plot.top), scale.Point(plot.left, plot.bottom));
-    Line(dc, scale.Point(plot.left, plot.bottom), scale.Point(plot.right, plot.bottom));
+    for (const PixelSegment& line : layout.AxisLines())
+        Line(dc, line);
 
     const auto font = reinterpret_cast<HFONT>(GetWindowLongPtrW(window, kFontSlot));
     const HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColour = SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    // Texts and points outside the part being repainted are left out: the
-    // running fight's chart repaints a strip at its right at each poll.
-    const auto inDirty = [&](const RECT& box) {
-        RECT common{};
-        return IntersectRect(&common, &box, &dirty) != FALSE;
-    };
-    for (const ChartTick& tick : chart->DpsTicks()) {
-        RECT box{0, scale.Y(tick.at - kTextHeight / 2), scale.X(plot.left - kTextGap),
-                 scale.Y(tick.at + kTextHeight / 2)};
-        if (!inDirty(box))
-            continue;
-        const std::wstring text = Wide(tick.text);
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
-                  DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-    }
-    for (const ChartTick& tick : chart->TimeTicks()) {
-        Line(dc, scale.Point(tick.at, plot.bottom), scale.Point(tick.at, plot.bottom + kTickLength));
-        RECT box{scale.X(tick.at - kTimeTextWidth / 2), scale.Y(plot.bottom + kTickLength),
-                 scale.X(tick.at + kTimeTextWidth / 2),
-                 scale.Y(plot.bottom + kTickLength + kTextHeight)};
-        if (!inDirty(box))
-            continue;
-        const std::wstring text = Wide(tick.text);
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
-                  DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-    }
+    for (const ChartLabel& label : layout.DpsLabels(part))
+        Label(dc, label, DT_RIGHT | DT_VCENTER);
+    for (const ChartLabel& label : layout.TimeLabels(part))
+        Label(dc, label, DT_CENTER | DT_TOP);
     SetTextColor(dc, oldColour);
     SetBkMode(dc, oldMode);
     if (oldFont != nullptr)
         SelectObject(dc, oldFont);
 
-    const int width = std::max(2, static_cast<int>(std::lround(scale.UnitX() * 0.5)));
     std::vector<POINT> points;
     for (const ChartLine& line : chart->Lines()) {
-        // The points in the part's columns, and one beyond on each side for
-        // the segments that cross its edges (the points go left to right).
         points.clear();
-        const std::vector<ChartPoint>& all = line.points;
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            const POINT point = scale.Point(all[i].x, all[i].y);
-            const bool after = i + 1 < all.size() && scale.X(all[i + 1].x) >= dirty.left;
-            if (point.x > dirty.right + 1) {
-                points.push_back(point);
-                break;
-            }
-            if (after || point.x >= dirty.left)
-                points.push_back(point);
-        }
-        if (points.size() < 2)
+        for (const PixelPoint& point : layout.LinePoints(line, part))
+            points.push_back(ToPoint(point));
+        if (points.empty())
             continue;
-        const HPEN pen = CreatePen(PS_SOLID, width, ToColorRef(line.colour));
+        const HPEN pen = CreatePen(PS_SOLID, layout.LineWidth(), ToColorRef(line.colour));
         SelectObject(dc, pen);
         Polyline(dc, points.data(), static_cast<int>(points.size()));
         SelectObject(dc, axis);
@@ -200,16 +170,10 @@ void AttachFightChart(HWND window, const CFightChart* chart) {
 
 RECT FightChartPixels(HWND window, ChartRect changed) {
     const CFightChart* chart = window != nullptr ? ChartOf(window) : nullptr;
-    if (chart == nullptr || chart->Width() <= 0 || chart->Height() <= 0 || changed.Empty())
+    if (chart == nullptr)
         return {};
-    RECT client{};
-    GetClientRect(window, &client);
-    const CScale scale(*chart, client);
-    // A whole pixel around the part, so the rounding of its edges is covered.
-    RECT part{scale.X(changed.left) - 1, scale.Y(changed.top) - 1, scale.X(changed.right) + 1,
-              scale.Y(changed.bottom) + 1};
-    IntersectRect(&part, &part, &client);
-    return part;
+    const PixelRect part = LayoutOf(window, *chart).RepaintRect(changed);
+    return {part.left, part.top, part.right, part.bottom};
 }
 
 void FightChartChanged(HWND window, ChartRect changed) {

@@ -4,12 +4,14 @@
 #include "dialog_template_builder.h"
 #include "fight_chart_window.h"
 #include "history_template.h"
+#include "meter_commands.h"
 #include "resource_ids.h"
 #include "share_bar.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace tallowick::ui {
@@ -112,9 +114,7 @@ bool CHistoryDlg::IsOpen() const {
 }
 
 double CHistoryDlg::Share(int row) const {
-    return row >= 0 && row < static_cast<int>(m_shares.size())
-               ? m_shares[static_cast<std::size_t>(row)]
-               : 0;
+    return m_rows[1].Share(row);
 }
 
 void CHistoryDlg::Open() {
@@ -136,8 +136,9 @@ bool CHistoryDlg::CopySummary() {
 bool CHistoryDlg::PreTranslateMessage(MSG& msg) {
     if (!IsOpen() || (msg.hwnd != m_hWnd && !IsChild(m_hWnd, msg.hwnd)))
         return false;
-    if (msg.message == WM_KEYDOWN && msg.wParam == 'C' && KeyDown(VK_CONTROL) &&
-        !KeyDown(VK_SHIFT) && !KeyDown(VK_MENU)) {
+    if (msg.message == WM_KEYDOWN &&
+        kHistoryCopyShortcut.Matches(static_cast<char>(msg.wParam), KeyDown(VK_CONTROL),
+                                     KeyDown(VK_SHIFT), KeyDown(VK_MENU))) {
         CopySummary();
         return true;
     }
@@ -235,17 +236,11 @@ bool CHistoryDlg::OnNotify(const NMHDR& header, LRESULT& result) {
 void CHistoryDlg::OnGetDispInfo(bool fights, NMLVDISPINFOW& info) const {
     if (!(info.item.mask & LVIF_TEXT) || info.item.pszText == nullptr || info.item.cchTextMax <= 0)
         return;
-    const auto& rows = m_cells[fights ? 0 : 1].rows;
-    const std::u16string* text = nullptr;
-    if (info.item.iItem >= 0 && info.item.iItem < static_cast<int>(rows.size())) {
-        const auto& row = rows[static_cast<std::size_t>(info.item.iItem)];
-        if (info.item.iSubItem >= 0 && info.item.iSubItem < static_cast<int>(row.size()))
-            text = &row[static_cast<std::size_t>(info.item.iSubItem)];
-    }
+    const std::u16string& text = m_rows[fights ? 0 : 1].Cell(info.item.iItem, info.item.iSubItem);
     const std::size_t room = static_cast<std::size_t>(info.item.cchTextMax) - 1;
-    const std::size_t length = text != nullptr ? std::min(text->size(), room) : 0;
+    const std::size_t length = std::min(text.size(), room);
     for (std::size_t i = 0; i < length; ++i)
-        info.item.pszText[i] = static_cast<wchar_t>((*text)[i]);
+        info.item.pszText[i] = static_cast<wchar_t>(text[i]);
     info.item.pszText[length] = L'\0';
 }
 
@@ -298,24 +293,14 @@ LRESULT CHistoryDlg::OnCustomDraw(bool fights, NMLVCUSTOMDRAW& draw) const {
         const int width = ShareBarWidth(Share(item), cell.right - cell.left);
         if (width > 0) {
             const RECT bar{cell.left, cell.top + 1, cell.left + width, cell.bottom - 1};
-            const int slot = item < static_cast<int>(m_slots.size())
-                                 ? m_slots[static_cast<std::size_t>(item)]
-                                 : 0;
-            const HBRUSH brush = CreateSolidBrush(ToColorRef(
-                ShareBarColour(ToRgb(GetSysColor(backgroundColour)), highlighted, slot)));
+            const HBRUSH brush = CreateSolidBrush(ToColorRef(ShareBarColour(
+                ToRgb(GetSysColor(backgroundColour)), highlighted, m_rows[1].Slot(item))));
             FillRect(dc, &bar, brush);
             DeleteObject(brush);
         }
     }
-    const auto& rows = m_cells[which].rows;
-    std::wstring text;
-    if (item >= 0 && item < static_cast<int>(rows.size())) {
-        const auto& row = rows[static_cast<std::size_t>(item)];
-        if (draw.iSubItem >= 0 && draw.iSubItem < static_cast<int>(row.size())) {
-            const std::u16string& cellText = row[static_cast<std::size_t>(draw.iSubItem)];
-            text.assign(cellText.begin(), cellText.end());
-        }
-    }
+    const std::u16string& cellText = m_rows[which].Cell(item, draw.iSubItem);
+    const std::wstring text(cellText.begin(), cellText.end());
     RECT textRect{cell.left + kTextMargin, cell.top, cell.right - kTextMargin, cell.bottom};
     const COLORREF oldColour =
         SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
@@ -384,7 +369,8 @@ void CHistoryDlg::BringForward() {
 // once at its end (under Wine every drawing goes through the X server).
 void CHistoryDlg::BeginRowChanges() {
     m_changing = true;
-    m_heldRows[0] = m_heldRows[1] = {};
+    m_rows[0].BeginBatch(TopFightRow());
+    m_rows[1].BeginBatch(static_cast<int>(SendMessageW(m_lstMembers, LVM_GETTOPINDEX, 0, 0)));
 }
 
 // The rows changed in place in both lists, and the part of the chart that
@@ -404,10 +390,10 @@ void CHistoryDlg::EndRowChanges() {
         }
     };
     for (int i = 0; i < 2; ++i) {
-        Cells& cells = m_cells[i];
         const HWND list = i == 0 ? m_lstFights : m_lstMembers;
-        if (cells.dirtyFirst >= 0 && m_held[i] == nullptr) {
-            RECT rows = RowsBounds(list, cells.dirtyFirst, cells.dirtyLast);
+        const std::optional<RowRange> changedRows = m_rows[i].Changed();
+        if (changedRows && m_held[i] == nullptr) {
+            RECT rows = RowsBounds(list, changedRows->first, changedRows->last);
             RECT client{};
             GetClientRect(list, &client);
             IntersectRect(&rows, &rows, &client);
@@ -416,11 +402,6 @@ void CHistoryDlg::EndRowChanges() {
                 addToChanged(rows);
             }
         }
-        if (m_held[i] != nullptr) {
-            m_heldRows[i].dirtyFirst = cells.dirtyFirst;
-            m_heldRows[i].dirtyLast = cells.dirtyLast;
-        }
-        cells.dirtyFirst = cells.dirtyLast = -1;
     }
     if (!IsRectEmpty(&m_chartDirty)) {
         addToChanged(m_chartDirty);
@@ -430,8 +411,10 @@ void CHistoryDlg::EndRowChanges() {
         RedrawWindow(m_hWnd, nullptr, changed, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         DeleteObject(changed);
     }
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         ResumeListDrawing(i);
+        m_rows[i].EndBatch();
+    }
 }
 
 // A list with nothing waiting to be painted, its titles neither (as at a
@@ -451,7 +434,6 @@ void CHistoryDlg::HoldListDrawing(HWND list) {
     if (m_hidden[i]) {
         m_heldBars[i] = ScrollBarsOf(list);
         GetClientRect(list, &m_heldClient[i]);
-        m_heldRows[i].top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
         HoldDrawing(list, true);
     } else {
         SendMessageW(list, WM_SETREDRAW, FALSE, 0);
@@ -500,26 +482,21 @@ void CHistoryDlg::ResumeListDrawing(int which) {
 }
 
 bool CHistoryDlg::MoveRowsDownForInserted(int which, HWND list, const RECT& rows) {
-    const HeldRows& held = m_heldRows[which];
-    if (held.moved || held.inserted == 0 || held.top != 0 ||
-        SendMessageW(list, LVM_GETTOPINDEX, 0, 0) != 0)
+    const CReportRows& batch = m_rows[which];
+    if (!batch.InsertsMoveRowsDown() || SendMessageW(list, LVM_GETTOPINDEX, 0, 0) != 0)
         return false;
-    const RECT inserted = RowsBounds(list, held.insertedAt, held.insertedAt);
+    const RECT inserted = RowsBounds(list, batch.InsertedAt(), batch.InsertedAt());
     if (IsRectEmpty(&inserted))
         return false;
     RECT below = rows;
     below.top = std::max(rows.top, inserted.top);
     if (below.top < below.bottom) {
         // The strip uncovered, where the new rows are, is marked for painting.
-        ScrollWindowEx(list, 0, held.inserted * (inserted.bottom - inserted.top), &below, &below,
-                       nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+        ScrollWindowEx(list, 0, batch.InsertedCount() * (inserted.bottom - inserted.top), &below,
+                       &below, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
     }
-    if (held.dirtyFirst >= 0) {
-        // A row changed in place before rows were inserted above it has moved
-        // down since: the range is widened by them.
-        const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-        RECT changed =
-            RowsBounds(list, held.dirtyFirst, std::min(held.dirtyLast + held.inserted, count - 1));
+    if (const std::optional<RowRange> range = batch.Changed()) {
+        RECT changed = RowsBounds(list, range->first, range->last);
         IntersectRect(&changed, &changed, &rows);
         if (!IsRectEmpty(&changed))
             InvalidateRect(list, &changed, TRUE);
@@ -529,20 +506,9 @@ bool CHistoryDlg::MoveRowsDownForInserted(int which, HWND list, const RECT& rows
 
 void CHistoryDlg::InsertRow(HistoryList which, int index, std::span<const std::u16string> cells) {
     const HWND list = List(which);
-    auto& rows = m_cells[Index(which)].rows;
-    if (index < 0 || index > static_cast<int>(rows.size()))
+    if (!m_rows[Index(which)].Insert(index, cells))
         return;
     HoldListDrawing(list);
-    HeldRows& held = m_heldRows[Index(which)];
-    if (held.inserted == 0)
-        held.insertedAt = index;
-    held.moved = held.moved || index != held.insertedAt;
-    ++held.inserted;
-    rows.insert(rows.begin() + index, std::vector<std::u16string>(cells.begin(), cells.end()));
-    if (which == HistoryList::Combatants) {
-        m_shares.insert(m_shares.begin() + index, 0.0);
-        m_slots.insert(m_slots.begin() + index, 0);
-    }
     m_quiet = true;
     LVITEMW item{};
     item.mask = LVIF_TEXT;
@@ -550,55 +516,30 @@ void CHistoryDlg::InsertRow(HistoryList which, int index, std::span<const std::u
     item.pszText = LPSTR_TEXTCALLBACKW;
     const auto at = static_cast<int>(
         SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-    for (std::size_t column = 1; column < cells.size() && at >= 0; ++column)
-        SetCallbackText(list, at, static_cast<int>(column));
+    for (int column = 1; column < m_rows[Index(which)].ColumnCount() && at >= 0; ++column)
+        SetCallbackText(list, at, column);
     m_quiet = false;
 }
 
 // The new text is kept; the row is redrawn once, at the end of the batch.
 void CHistoryDlg::SetCell(HistoryList which, int index, int column, const std::u16string& text) {
-    Cells& cells = m_cells[Index(which)];
-    if (index < 0 || index >= static_cast<int>(cells.rows.size()) || column < 0 ||
-        column >= static_cast<int>(cells.rows[static_cast<std::size_t>(index)].size()))
-        return;
-    cells.rows[static_cast<std::size_t>(index)][static_cast<std::size_t>(column)] = text;
-    if (!m_changing) {
+    if (m_rows[Index(which)].SetCell(index, column, text) && !m_changing)
         SendMessageW(List(which), LVM_REDRAWITEMS, static_cast<WPARAM>(index), index);
-        return;
-    }
-    cells.dirtyFirst = cells.dirtyFirst < 0 ? index : std::min(cells.dirtyFirst, index);
-    cells.dirtyLast = std::max(cells.dirtyLast, index);
 }
 
 void CHistoryDlg::DeleteRow(HistoryList which, int index) {
     const HWND list = List(which);
-    Cells& cells = m_cells[Index(which)];
-    if (index < 0 || index >= static_cast<int>(cells.rows.size()))
+    if (!m_rows[Index(which)].Delete(index))
         return;
     HoldListDrawing(list);
-    m_heldRows[Index(which)].moved = true;
-    cells.rows.erase(cells.rows.begin() + index);
-    if (which == HistoryList::Combatants) {
-        m_shares.erase(m_shares.begin() + index);
-        m_slots.erase(m_slots.begin() + index);
-    }
     m_quiet = true;
     SendMessageW(list, LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
     m_quiet = false;
 }
 
 void CHistoryDlg::SetShare(int index, double share, int slot) {
-    if (index < 0 || index >= static_cast<int>(m_shares.size()))
-        return;
-    m_shares[static_cast<std::size_t>(index)] = share;
-    m_slots[static_cast<std::size_t>(index)] = slot;
-    Cells& cells = m_cells[1];
-    if (!m_changing) {
+    if (m_rows[1].SetShare(index, share, slot) && !m_changing)
         SendMessageW(m_lstMembers, LVM_REDRAWITEMS, static_cast<WPARAM>(index), index);
-        return;
-    }
-    cells.dirtyFirst = cells.dirtyFirst < 0 ? index : std::min(cells.dirtyFirst, index);
-    cells.dirtyLast = std::max(cells.dirtyLast, index);
 }
 
 int CHistoryDlg::TopFightRow() const {
@@ -615,7 +556,7 @@ void CHistoryDlg::ScrollFightsTo(int top) {
 }
 
 void CHistoryDlg::SelectFightRow(int index) {
-    m_heldRows[0].moved = true; // the rows that lose and gain the highlight
+    m_rows[0].SelectionMoved(); // the rows that lose and gain the highlight
     m_quiet = true;
     LVITEMW state{};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -635,6 +576,8 @@ void CHistoryDlg::ShowSortOrder(HistoryList which, SortOrder order) {
     const HWND titles = Titles(List(which));
     if (titles == nullptr)
         return;
+    CReportRows& rows = m_rows[Index(which)];
+    rows.SetSortOrder(order);
     const auto count = static_cast<int>(SendMessageW(titles, HDM_GETITEMCOUNT, 0, 0));
     for (int column = 0; column < count; ++column) {
         HDITEMW title{};
@@ -642,8 +585,9 @@ void CHistoryDlg::ShowSortOrder(HistoryList which, SortOrder order) {
         SendMessageW(titles, HDM_GETITEMW, static_cast<WPARAM>(column),
                      reinterpret_cast<LPARAM>(&title));
         title.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
-        if (column == order.column)
-            title.fmt |= order.descending ? HDF_SORTDOWN : HDF_SORTUP;
+        const SortMark mark = rows.Mark(column);
+        if (mark != SortMark::None)
+            title.fmt |= mark == SortMark::Down ? HDF_SORTDOWN : HDF_SORTUP;
         SendMessageW(titles, HDM_SETITEMW, static_cast<WPARAM>(column),
                      reinterpret_cast<LPARAM>(&title));
     }

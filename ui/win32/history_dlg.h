@@ -3,6 +3,7 @@
 #include "fight_history.h"
 
 #include "held_drawing.h"
+#include "report_rows.h"
 
 #include <windows.h>
 
@@ -19,9 +20,10 @@ namespace tallowick::ui {
 // cell drawn over a bar of the share in the colour of the combatant's slot
 // (NM_CUSTOMDRAW); below them the chart of the selected fight's DPS over time
 // (1104, fight_chart_window), repainted where it changed. The window keeps the
-// cells' texts and the lists ask for them (LVN_GETDISPINFO) when they draw a
-// cell or are asked for its text (LVM_GETITEMTEXT, as assistive technology
-// asks): a poll that changes cells then redraws each changed row once.
+// rows in a row store (CReportRows) and the lists ask it for a cell's text
+// (LVN_GETDISPINFO) when they draw a cell or are asked for its text
+// (LVM_GETITEMTEXT, as assistive technology asks): a poll that changes cells
+// then redraws the rows the store names as changed, once.
 // "복사" (1103) and Ctrl+C put the selected fight's summary on the clipboard;
 // "닫기" (IDCANCEL) hides the window.
 //
@@ -105,29 +107,9 @@ class CHistoryDlg final : private IFightHistoryView {
     bool m_hidden[2] = {};         // and hidden from drawing meanwhile
     RECT m_heldClient[2] = {};     // their client areas then
     bool m_titlesChanged[2] = {};  // a held list's column titles changed
-    // What a hidden batch did to a list's rows. Rows inserted at one place
-    // and nothing else (new fights at the top) leave the rows below them as
-    // they were drawn, one place lower.
-    struct HeldRows {
-        int top = 0;         // the first row in view when the batch began
-        int insertedAt = -1; // where rows were inserted, each above the one before
-        int inserted = 0;
-        bool moved = false;  // rows deleted or inserted elsewhere, or the selection moved
-        int dirtyFirst = -1; // the rows changed in place during the batch
-        int dirtyLast = -1;
-    };
-    HeldRows m_heldRows[2];
-    // Each list's cells, row by row, and the rows changed in place during a
-    // batch (first and last, -1: none), redrawn at its end.
-    struct Cells {
-        std::vector<std::vector<std::u16string>> rows;
-        int dirtyFirst = -1;
-        int dirtyLast = -1;
-    };
-    Cells m_cells[2];
+    // Each list's rows and what the batch of changes going on did to them.
+    CReportRows m_rows[2] = {CReportRows(kFightColumnCount), CReportRows(kMemberColumnCount)};
     RECT m_chartDirty{}; // the chart's part changed during a batch, in the window's pixels
-    std::vector<double> m_shares; // the combatants' shares, 0 to 1
-    std::vector<int> m_slots;     // and their slots, whose colours the bars have
     CFightHistory m_history;
 };
 

@@ -26,24 +26,9 @@ BOOL GetOpenFileNameFromSystem(OPENFILENAMEW* ofn) {
 
 } // namespace
 
-std::wstring NulSeparatedFilter(std::u16string_view filter) {
-    std::wstring result;
-    for (const FileFilterEntry& entry : FileFilterEntries(filter)) {
-        result.append(entry.description.begin(), entry.description.end());
-        result.push_back(L'\0');
-        for (std::size_t i = 0; i < entry.patterns.size(); ++i) {
-            if (i != 0)
-                result.push_back(L';');
-            result.append(entry.patterns[i].begin(), entry.patterns[i].end());
-        }
-        result.push_back(L'\0');
-    }
-    result.push_back(L'\0');
-    return result;
-}
-
 std::optional<std::wstring> ShowLogFileDialog(HWND owner) {
-    const std::wstring filter = NulSeparatedFilter(kLogFileFilter);
+    const std::u16string nulSeparated = NulSeparatedFilter(kLogFileFilter);
+    const std::wstring filter(nulSeparated.begin(), nulSeparated.end());
     // Room for a long path; the dialog says so when a choice does not fit.
     std::vector<wchar_t> file(32768, L'\0');
     OPENFILENAMEW ofn{};

@@ -16,14 +16,9 @@ namespace tallowick::ui {
 // that tests can answer in the dialog's place.
 using LogFileDialog = std::function<std::optional<std::wstring>(HWND owner)>;
 
-// The filter (log_file_choice.h) as GetOpenFileNameW takes it: each
-// description and pattern list ends with a NUL, and an empty one ends the
-// list. Descriptions are kept as written; the patterns of an entry are
-// joined by ";" without blanks, since a blank would become part of a pattern.
-std::wstring NulSeparatedFilter(std::u16string_view filter);
-
 // The open-file dialog: open mode, an existing file in an existing folder,
-// in the game's folder, the filter above, the new style, owned by `owner`.
+// in the game's folder, the filter as NulSeparatedFilter gives it
+// (log_file_choice.h), the new style, owned by `owner`.
 std::optional<std::wstring> ShowLogFileDialog(HWND owner);
 
 } // namespace tallowick::ui

@@ -385,7 +385,7 @@ TEST_F(FightHistoryTest, TheRunningFightStaysSelectedWhenItEndsAndTheNextBegins)
     Experience(1006);
     view.TakeRowChanges();
     history.Refresh();
-    EXPECT_EQ(view.fights.Texts()[0], u"3||12:16:40|0:06|1,000|166");
+    EXPECT_EQ(view.fights.Texts()[0], u"3||12:16:40|0:06|1,000|167");
     EXPECT_EQ(view.inserts + view.deletes, 0) << "the ended fight's row is rewritten in place";
     EXPECT_EQ(SelectedNumber(), 3u);
     EXPECT_EQ(view.members.rows.size(), 2u);
@@ -413,13 +413,13 @@ TEST_F(FightHistoryTest, TheTargetColumnNamesTheEnemyHitHardest) {
     history.Open();
     EXPECT_EQ(view.fights.Texts(), (std::vector<std::u16string>{
                                        u"진행 중 2|늑대|12:00:10|0:01|50|50",
-                                       u"1|고블린|12:00:00|0:04|650|162",
+                                       u"1|고블린|12:00:00|0:04|650|163",
                                    }));
     EXPECT_EQ(history.Rows()[1].target, u"고블린");
     Pick(1);
     ASSERT_TRUE(history.CopySelected());
     EXPECT_EQ(view.clipboard,
-              u"전투 #1 고블린 0:04 | 파티원1 350 54% DPS 116 | 나 300 46% DPS 75");
+              u"전투 #1 고블린 0:04 | 파티원1 350 54% DPS 117 | 나 300 46% DPS 75");
     ExpectViewInStep();
 }
 
@@ -500,8 +500,8 @@ TEST_F(FightHistoryTest, CombatantsLargestFirstWithSharesNamesAndDeaths) {
     history.Open();
 
     EXPECT_EQ(view.members.Texts(), (std::vector<std::u16string>{
-                                        u"나|1,234,567|45%|1:10|17,636|0",
-                                        u"강철검|750,001|27%|1:06|11,363|1",
+                                        u"나|1,234,567|45%|1:10|17,637|0",
+                                        u"강철검|750,001|27%|1:06|11,364|1",
                                         u"궁수|750,000|27%|1:07|11,194|0",
                                         u"파티원2|16|0%|1:06|0|0",
                                     }));
@@ -769,7 +769,7 @@ TEST_F(FightHistoryTest, CopyPutsTheSelectedFightsSummaryOnTheClipboard) {
 
     ASSERT_TRUE(history.CopySelected());
     EXPECT_EQ(view.clipboard,
-              u"전투 #1 1:10 | 나 1,234,567 62% DPS 17,636 | 강철검 750,000 38% DPS 10,714");
+              u"전투 #1 1:10 | 나 1,234,567 62% DPS 17,637 | 강철검 750,000 38% DPS 10,714");
     EXPECT_EQ(view.clipboard, FightSummary(recorder.Kept(0)));
 
     history.OnFightSelected(0);

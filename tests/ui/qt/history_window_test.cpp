@@ -273,7 +273,7 @@ void TestHistoryWindow::cellsFitTheirColumns() {
 void TestHistoryWindow::rowsShowTheFightsNewestFirst() {
     QCOMPARE(Rows(*Fights()), QStringList({
                                   QStringLiteral("진행 중 2|고블린|12:01:40|0:01|500|500"),
-                                  QStringLiteral("1||12:00:00|1:10|1,984,567|28,350"),
+                                  QStringLiteral("1||12:00:00|1:10|1,984,567|28,351"),
                               }));
     QCOMPARE(Fights()->SelectedRow(), 0);
     QCOMPARE(Rows(*Members()), QStringList({QStringLiteral("나|500|100%|0:01|500|0")}));
@@ -315,7 +315,7 @@ void TestHistoryWindow::clickOnATitleSortsAndKeepsTheSelectedFight() {
     ClickTitle(*Members(), 0);
     QCOMPARE(Rows(*Members()),
              QStringList({QStringLiteral("강철검|750,000|38%|1:10|10,714|0"),
-                          QStringLiteral("나|1,234,567|62%|1:10|17,636|0")}));
+                          QStringLiteral("나|1,234,567|62%|1:10|17,637|0")}));
     QCOMPARE(Members()->Share(0), 750'000 / 1'984'567.0);
     QCOMPARE(Members()->header()->sortIndicatorOrder(), Qt::AscendingOrder);
 }
@@ -483,12 +483,12 @@ void TestHistoryWindow::copyButtonAndCtrlCPutTheSelectedSummaryOnTheClipboard() 
     ClickRow(*Fights(), 1); // the user picks the ended fight
     QCOMPARE(Fights()->SelectedRow(), 1);
     QCOMPARE(Rows(*Members()),
-             QStringList({QStringLiteral("나|1,234,567|62%|1:10|17,636|0"),
+             QStringList({QStringLiteral("나|1,234,567|62%|1:10|17,637|0"),
                           QStringLiteral("강철검|750,000|38%|1:10|10,714|0")}));
     const QString summary = ToQString(FightSummary(m_recorder.Kept(0)));
     QCOMPARE(summary,
              QStringLiteral(
-                 "전투 #1 1:10 | 나 1,234,567 62% DPS 17,636 | 강철검 750,000 38% DPS 10,714"));
+                 "전투 #1 1:10 | 나 1,234,567 62% DPS 17,637 | 강철검 750,000 38% DPS 10,714"));
 
     QTest::mouseClick(Button("IDC_COPY_SUMMARY"), Qt::LeftButton);
     QCOMPARE(Clipboard(), summary);
@@ -536,7 +536,7 @@ void TestHistoryWindow::closesByEscapeAndButtonAndOpensAgainOnTheNewest() {
     QCOMPARE(Fights()->Cell(0, 0), QStringLiteral("진행 중 2"));
     m_dialog->Open();
     QVERIFY(m_dialog->isVisible());
-    QCOMPARE(Rows(*Fights()).at(0), QStringLiteral("2|고블린|12:01:40|0:11|501|45"));
+    QCOMPARE(Rows(*Fights()).at(0), QStringLiteral("2|고블린|12:01:40|0:11|501|46"));
     QCOMPARE(Fights()->RowCount(), 2);
     QCOMPARE(Fights()->SelectedRow(), 0);
 

@@ -202,7 +202,7 @@ void TestHistoryWiring::historyShowsTheFightAnExperienceLineEnded() {
     QVERIFY(rows[1].startsWith(QStringLiteral("키라|500|25%")));
 
     const QString summary =
-        QStringLiteral("전투 #1 고블린 0:10 | 나 1,500 75% DPS 150 | 키라 500 25% DPS 62");
+        QStringLiteral("전투 #1 고블린 0:10 | 나 1,500 75% DPS 150 | 키라 500 25% DPS 63");
     Click(*history, "IDC_COPY_SUMMARY");
     QCOMPARE(Clipboard(), summary);
     ResetClipboard();

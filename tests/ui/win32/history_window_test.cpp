@@ -30,7 +30,7 @@ namespace {
 const std::wstring kBefore = L"(before)";
 // Fight 1: the player and 키라 on 고블린 for ten seconds, ended by experience.
 const std::wstring kFightOne =
-    L"전투 #1 고블린 0:10 | 나 1,500 75% DPS 150 | 키라 500 25% DPS 62";
+    L"전투 #1 고블린 0:10 | 나 1,500 75% DPS 150 | 키라 500 25% DPS 63";
 
 std::wstring ClipboardText() {
     std::wstring text;
@@ -278,7 +278,7 @@ TEST_F(HistoryWindowTest, RowsSelectionAndCopy) {
     EXPECT_EQ(SelectedReportRow(Item(IDC_FIGHT_LIST)), 1);
     const HWND members = Item(IDC_FIGHT_MEMBERS);
     EXPECT_EQ(ReportRows(members), (std::vector<std::wstring>{L"나|1,500|75%|0:10|150|0",
-                                                              L"키라|500|25%|0:08|62|0"}));
+                                                              L"키라|500|25%|0:08|63|0"}));
     EXPECT_EQ(m_dlg.History()->Share(0), 0.75); // the bars' shares
     EXPECT_EQ(m_dlg.History()->Share(1), 0.25);
     ExpectShareBars(members, {0.75, 0.25});
@@ -460,7 +460,7 @@ TEST_F(HistoryWindowTest, ReportListsHeadersCellsSortingAndInPlaceUpdates) {
     ClickTitle(members, 0); // by name: 나 before 키라 in code order
     EXPECT_EQ(ReportRows(members)[0], L"나|1,500|75%|0:10|150|0");
     ClickTitle(members, 0);
-    EXPECT_EQ(ReportRows(members)[0], L"키라|500|25%|0:08|62|0");
+    EXPECT_EQ(ReportRows(members)[0], L"키라|500|25%|0:08|63|0");
     EXPECT_EQ(m_dlg.History()->Share(0), 0.25) << "the share goes with its row";
 
     // Scrolled to the end, fight 2 selected: the running fight changes.

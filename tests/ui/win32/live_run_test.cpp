@@ -273,7 +273,8 @@ TEST_F(LiveRunTest, EventLogAfterEachPollLooksAsWhenPaintedAfresh) {
 // ---- The open-file dialog ----
 
 TEST(LogFileDialogTest, FilterOffersLogAndTextFilesThenAll) {
-    const std::wstring filter = NulSeparatedFilter(kLogFileFilter);
+    const std::u16string nulSeparated = NulSeparatedFilter(kLogFileFilter);
+    const std::wstring filter(nulSeparated.begin(), nulSeparated.end());
     std::vector<std::wstring> parts;
     for (const wchar_t* part = filter.c_str(); *part != L'\0'; part += wcslen(part) + 1)
         parts.emplace_back(part);
