@@ -2,6 +2,7 @@
 
 #include "about_dlg.h"
 #include "dialog_builder.h"
+#include "earlier_read_choice.h"
 #include "history_dlg.h"
 #include "list_box.h"
 #include "main_frame_icon.h"
@@ -256,8 +257,13 @@ void CBrindlecastDlg::ShowAboutBox() {
 }
 
 void CBrindlecastDlg::OpenHistory() {
-    if (m_history == nullptr)
+    if (m_history == nullptr) {
         m_history = new CHistoryDlg(m_controller.Meter().Fights(), this);
+        m_history->SetEarlierRequestMaker([this](int choice) {
+            return MakeEarlierRequest(m_controller.Meter(), m_controller,
+                                      m_controller.IsTimerRunning(TIMER_POLL), choice);
+        });
+    }
     m_history->Open();
 }
 
