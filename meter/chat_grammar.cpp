@@ -242,13 +242,22 @@ LineVerdict ClassifyLine(u16string_view line, const PartyNames& names) {
     return verdict;
 }
 
-void TargetText::Assign(u16string_view text) {
+namespace {
+
+u16string_view TrimSpaces(u16string_view text) {
     const std::size_t first = text.find_first_not_of(u' ');
-    if (first == npos) {
-        m_size = 0;
-        return;
-    }
-    text = text.substr(first, text.find_last_not_of(u' ') + 1 - first);
+    if (first == npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(u' ') + 1 - first);
+}
+
+} // namespace
+
+void TargetText::Assign(u16string_view text) {
+    text = TrimSpaces(text);
+    // A critical hit's message opens with the mark: the enemy is the same.
+    if (text.starts_with(kCriticalMark))
+        text = TrimSpaces(text.substr(kCriticalMark.size()));
     m_size = std::min(text.size(), m_units.size());
     std::copy_n(text.data(), m_size, m_units.data());
 }

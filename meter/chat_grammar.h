@@ -43,9 +43,11 @@ struct LineVerdict {
 LineVerdict ClassifyLine(std::u16string_view line, const PartyNames& names);
 
 // Whom a damage line hit: the text before its "에게 ", spaces trimmed at
-// both ends, then cut to its first kMaxTargetUnits units. It is held in
+// both ends, a leading kCriticalMark removed and the rest trimmed again,
+// then cut to its first kMaxTargetUnits units. It is held in
 // place, so that a classified line carries it without allocating.
 inline constexpr std::size_t kMaxTargetUnits = 40;
+inline constexpr std::u16string_view kCriticalMark = u"치명타!";
 class TargetText {
 public:
     TargetText() = default;

@@ -10,7 +10,7 @@ bool ForEachClassifiedLine(const ILogFile& file, const CClassifyingReader::SetUp
                            unsigned threads,
                            const std::function<void(const ClassifiedLine& line)>& onLine,
                            ClassifiedReading& reading, const ReadingGoesOn& goOn,
-                           std::size_t blockSize) {
+                           std::size_t blockSize, const UncountedLines& onUncounted) {
     reading = {};
     // A whole line within a block is never too long: only the lines that
     // block boundaries cut go through the splitter, and are classified here.
@@ -22,8 +22,12 @@ bool ForEachClassifiedLine(const ILogFile& file, const CClassifyingReader::SetUp
     ClassifiedLine found;
     auto classifyHere = [&](std::string_view line) {
         ++reading.lines;
-        if (ClassifyRawLine(classifier, line, found))
+        if (ClassifyRawLine(classifier, line, found)) {
             onLine(found);
+        } else if (onUncounted) {
+            const std::uint32_t start = 0;
+            onUncounted(line, std::span(&start, 1));
+        }
     };
     auto noLine = [](std::string_view) {};
     {
@@ -34,8 +38,18 @@ bool ForEachClassifiedLine(const ILogFile& file, const CClassifyingReader::SetUp
                 splitter.Feed(block->bytes, noLine); // the carried line goes on (or is too long)
             } else {
                 splitter.Feed(block->bytes.substr(0, block->firstLineEnd), classifyHere);
-                for (const ClassifiedLine& line : block->found)
-                    onLine(line);
+                const std::span<const std::uint32_t> uncounted(block->uncounted);
+                std::size_t done = 0; // uncounted lines handed on
+                auto handUncounted = [&](std::size_t upTo) {
+                    if (onUncounted && upTo > done)
+                        onUncounted(block->bytes, uncounted.subspan(done, upTo - done));
+                    done = upTo;
+                };
+                for (std::size_t i = 0; i < block->found.size(); ++i) {
+                    handUncounted(block->uncountedBefore[i]);
+                    onLine(block->found[i]);
+                }
+                handUncounted(uncounted.size());
                 reading.lines += static_cast<long long>(block->lines);
                 splitter.Feed(block->bytes.substr(block->lastLineEnd), noLine);
             }
@@ -60,7 +74,17 @@ bool ApplyLogFileLines(CCombatMeter& meter, const ILogFile& file, TextEncoding e
         [&](const ClassifiedLine& line) {
             meter.ApplyRawLineVerdict(line.bytes, line.verdict, line.amount, line.targets);
         },
-        reading, goOn, blockSize);
+        reading, goOn, blockSize,
+        !meter.IsRecordingFights()
+            ? UncountedLines()
+            : [&](std::string_view bytes, std::span<const std::uint32_t> starts) {
+                  // Read only while they can end a fight, and then only their stamps.
+                  for (const std::uint32_t start : starts) {
+                      if (!meter.UncountedLinesMayEndAFight())
+                          return;
+                      meter.ApplyUncountedLine(bytes.substr(start));
+                  }
+              });
     meter.EndRawLines();
     return read;
 }

@@ -105,6 +105,8 @@ void CClassifyingReader::Work(CRawLineClassifier& classifier) {
 void CClassifyingReader::Classify(CRawLineClassifier& classifier, Block& block) {
     block.lines = 0;
     block.found.clear();
+    block.uncounted.clear();
+    block.uncountedBefore.clear();
     const std::size_t firstLf = block.bytes.find('\n');
     if (firstLf == std::string_view::npos) {
         block.firstLineEnd = block.lastLineEnd = std::string_view::npos;
@@ -117,8 +119,13 @@ void CClassifyingReader::Classify(CRawLineClassifier& classifier, Block& block) 
     ClassifiedLine found;
     ForEachLineIn(whole, [&](std::string_view line) {
         ++block.lines;
-        if (ClassifyRawLine(classifier, line, found))
+        if (ClassifyRawLine(classifier, line, found)) {
             block.found.push_back(found);
+            block.uncountedBefore.push_back(static_cast<std::uint32_t>(block.uncounted.size()));
+        } else {
+            // Blocks are at most CLogLineSplitter::kMaxLineBytes long: offsets fit.
+            block.uncounted.push_back(static_cast<std::uint32_t>(line.data() - block.bytes.data()));
+        }
     });
 }
 

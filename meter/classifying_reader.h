@@ -34,6 +34,12 @@ public:
         std::size_t lastLineEnd = std::string_view::npos;
         std::size_t lines = 0;               // whole lines in between
         std::vector<ClassifiedLine> found;   // those of them with any verdict, in order
+        // The others, where each starts in `bytes`, in order; the first
+        // uncountedBefore[i] of them come before found[i], the rest after
+        // the last one (the time stamps of lines that pass no test can still
+        // end a fight).
+        std::vector<std::uint32_t> uncounted;
+        std::vector<std::uint32_t> uncountedBefore;
     };
 
     // `file` must stay open until this is gone; it is read from its start.

@@ -88,6 +88,8 @@ void CCombatMeter::ProcessLogLine(std::u16string_view line) {
                      m_recordingFights ? grammar::FindDamageTargets(line, verdict, m_partyNames)
                                        : grammar::DamageTargets{},
                      CLogLineText(line), Stamp(line));
+    } else {
+        MayCloseFight(line);
     }
     WriteChangedTotalsRows();
 }
@@ -147,6 +149,8 @@ void CCombatMeter::ProcessRawLogLine(std::string_view bytes) {
         ApplyVerdict(verdict, m_rawLines->AmountFor(verdict),
                      m_recordingFights ? m_rawLines->TargetsFor(verdict) : grammar::DamageTargets{},
                      ShownRawLine(), Stamp(bytes));
+    else
+        MayCloseFight(bytes);
 }
 
 void CCombatMeter::SetUpLikeBatch(CRawLineClassifier& classifier) {
@@ -165,8 +169,10 @@ void CCombatMeter::ApplyRawLineVerdict(std::string_view bytes, const grammar::Li
         EndRawLines();
         return;
     }
-    if (!IsCounted(verdict))
+    if (!IsCounted(verdict)) {
+        MayCloseFight(bytes);
         return;
+    }
     m_rawLines->SetLine(bytes); // for the event log and the targets
     ApplyVerdict(verdict, amount,
                  m_recordingFights ? m_rawLines->TargetsAt(targets) : grammar::DamageTargets{},
@@ -192,8 +198,20 @@ void CCombatMeter::ApplyVerdict(const grammar::LineVerdict& verdict, std::int64_
     }
 }
 
-std::int64_t CCombatMeter::Stamp(std::string_view bytes) const {
-    return m_recordingFights ? ReadLogStamp(bytes) : kUnknownTime;
+// Only the stamp is read, and only while a fight runs. A line feed is never
+// part of a readable stamp: what follows a line shorter than one is not read.
+void CCombatMeter::MayCloseFight(std::string_view bytes) {
+    if (UncountedLinesMayEndAFight())
+        m_fights.OnUncountedStamp(m_stamps.Read(bytes));
+}
+
+void CCombatMeter::MayCloseFight(std::u16string_view line) {
+    if (UncountedLinesMayEndAFight())
+        m_fights.OnUncountedStamp(ReadLogStamp(line));
+}
+
+std::int64_t CCombatMeter::Stamp(std::string_view bytes) {
+    return m_recordingFights ? m_stamps.Read(bytes) : kUnknownTime;
 }
 
 std::int64_t CCombatMeter::Stamp(std::u16string_view line) const {

@@ -57,6 +57,15 @@ public:
     void SetUpLikeBatch(CRawLineClassifier& classifier);
     void ApplyRawLineVerdict(std::string_view bytes, const grammar::LineVerdict& verdict,
                              std::int64_t amount, const TargetRanges& targets);
+    // A line that passed no test, classified elsewhere: only its stamp is
+    // read, and only while UncountedLinesMayEndAFight, since it may end the
+    // running fight (CFightRecorder::OnUncountedStamp). `bytes` may run on
+    // past the line's line feed.
+    void ApplyUncountedLine(std::string_view bytes) { MayCloseFight(bytes); }
+    bool IsRecordingFights() const { return m_recordingFights; }
+    bool UncountedLinesMayEndAFight() const {
+        return m_recordingFights && m_fights.IsFightOpen();
+    }
 
     // One 100 ms tick of slot `slot`'s activity clock.
     void AdvanceClock(int slot);
@@ -123,8 +132,12 @@ private:
     void WriteChangedTotalsRows();
     // A counted line's time stamp for the fights (ReadLogStamp), not read
     // while they are not recorded.
-    std::int64_t Stamp(std::string_view bytes) const;
+    std::int64_t Stamp(std::string_view bytes);
     std::int64_t Stamp(std::u16string_view line) const;
+    // A line that is not counted may still end the running fight by its
+    // stamp (CFightRecorder::OnUncountedStamp).
+    void MayCloseFight(std::string_view bytes);
+    void MayCloseFight(std::u16string_view line);
     void DropPendingLines();
     // The raw line just classified, for the event log: decoded if the window asks.
     CLogLineText ShownRawLine();
@@ -138,6 +151,7 @@ private:
     CLogTailReader m_reader;
     CQuietLogWatch m_quietWatch{m_window};
     CFightRecorder m_fights;
+    CLogStampReader m_stamps; // for the raw lines
     std::array<bool, kSlotCount> m_bClockOn{};
     std::array<std::int64_t, kSlotCount> m_nElapsedMs{};
     std::array<std::int64_t, kSlotCount> m_nTotalDamage{};

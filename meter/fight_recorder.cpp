@@ -73,6 +73,14 @@ void CFightRecorder::OnCountedLine(const grammar::LineVerdict& verdict, std::int
     }
 }
 
+void CFightRecorder::OnUncountedStamp(std::int64_t stamp) {
+    if (!m_open || !IsKnown(stamp) || !IsKnown(m_now))
+        return;
+    const bool idle = m_idleGap > 0 && stamp - m_lastDamage > m_idleGap;
+    if (idle || m_now - stamp > kClockStepSeconds)
+        EndFight(FightEnd::Idle, m_lastDamage);
+}
+
 void CFightRecorder::AdvanceTime(std::int64_t stamp) {
     if (!IsKnown(stamp))
         return;
@@ -156,6 +164,13 @@ std::array<std::int64_t, kSlotCount>& CFightRecorder::ReachTimeline(FightRecord&
     // With unknown times everything happened at the start.
     const std::int64_t offset =
         IsKnown(fight.start) && IsKnown(at) ? std::max<std::int64_t>(at - fight.start, 0) : 0;
+    // Most lines fall in the last bucket: no division for them.
+    if (!buckets.empty()) {
+        const std::int64_t lastFrom =
+            static_cast<std::int64_t>(buckets.size() - 1) * fight.bucketSeconds;
+        if (offset >= lastFrom && offset - lastFrom < fight.bucketSeconds)
+            return buckets.back();
+    }
     while (static_cast<std::uint64_t>(offset / fight.bucketSeconds) >= kMaxTimelineBuckets) {
         for (std::size_t k = 0; k < buckets.size(); ++k) {
             auto& merged = buckets[k / 2];
@@ -181,13 +196,19 @@ std::array<std::int64_t, kSlotCount>& CFightRecorder::ReachTimeline(FightRecord&
 }
 
 void CFightRecorder::TallyTarget(std::u16string_view target, std::int64_t amount) {
-    if (m_lastTarget < m_targetCount && m_targets[m_lastTarget].target == target) {
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const char16_t unit : target)
+        hash = (hash ^ unit) * 16777619u;
+    auto same = [&](const TargetDamage& entry) {
+        return entry.hash == hash && entry.target == target;
+    };
+    if (m_lastTarget < m_targetCount && same(m_targets[m_lastTarget])) {
         std::int64_t& damage = m_targets[m_lastTarget].damage;
         damage = SaturatingAdd(damage, amount);
         return;
     }
     for (std::size_t i = 0; i < m_targetCount; ++i) {
-        if (m_targets[i].target == target) {
+        if (same(m_targets[i])) {
             m_targets[i].damage = SaturatingAdd(m_targets[i].damage, amount);
             m_lastTarget = i;
             return;
@@ -198,6 +219,7 @@ void CFightRecorder::TallyTarget(std::u16string_view target, std::int64_t amount
     if (m_targetCount == m_targets.size())
         m_targets.emplace_back();
     m_targets[m_targetCount].target.assign(target); // keeps the entry's storage
+    m_targets[m_targetCount].hash = hash;
     m_targets[m_targetCount].damage = amount;
     m_lastTarget = m_targetCount++;
 }

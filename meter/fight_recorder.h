@@ -18,7 +18,7 @@ namespace tallowick {
 // How a fight ended.
 enum class FightEnd {
     Experience, // an experience line (part of the fight)
-    Idle,       // a counted line more than the idle gap after the last damage line
+    Idle,       // a line more than the idle gap after the last damage line, or a clock set back
     Stop,       // Stop, or another log file chosen
     Open,       // still going: the input ended, or the fight runs now
 };
@@ -90,7 +90,11 @@ struct FightRecord {
 // where the fight ends; it counts at least one second once its times are
 // known, as a stamp stands for the whole second. The damage is also summed
 // by target (the first kMaxTalliedTargets distinct ones of the fight), and
-// the fight keeps the target with the most.
+// the fight keeps the target with the most. A line that is not counted
+// only closes: its readable stamp ends the running fight as a counted
+// line's would ("idle", at its last damage line) when it is more than the
+// idle gap after the last damage line or more than the clock step before
+// the time so far, and leaves the time as it is.
 //
 // Each line costs O(1); at most kMaxKeptFights ended fights are kept, the
 // oldest dropped first, so memory stays bounded however long the log runs.
@@ -122,6 +126,13 @@ public:
     // damage hit.
     void OnCountedLine(const grammar::LineVerdict& verdict, std::int64_t amount,
                        std::int64_t stamp, const grammar::DamageTargets& targets = {});
+    // Whether a fight runs: only then can a line that is not counted end it.
+    bool IsFightOpen() const { return m_open; }
+    // The readable stamp (ReadLogStamp) of a line that is not counted: it
+    // ends the running fight, "idle" at its last damage line, when it is
+    // more than the idle gap after that line or more than the clock step
+    // before the time so far, and does nothing else (the time so far stays).
+    void OnUncountedStamp(std::int64_t stamp);
     // Ends the running fight, if any, with "stop" at the time so far; the
     // lines after it start from an unknown time (another file may follow).
     void Stop();
@@ -177,6 +188,7 @@ private:
     // first m_targetCount entries (the others keep their storage for reuse).
     struct TargetDamage {
         std::u16string target;
+        std::uint32_t hash = 0; // of the target's units: most entries differ in it
         std::int64_t damage = 0;
     };
     std::vector<TargetDamage> m_targets;

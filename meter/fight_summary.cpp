@@ -48,12 +48,16 @@ std::u16string ShortTarget(const std::u16string& target) {
     return target.substr(0, kept) + u'…';
 }
 
-std::u16string Entry(const CombatantFigures& c, bool shortAmounts) {
+// A fight whose times the log never gave has no DPS to show.
+std::u16string Entry(const CombatantFigures& c, bool timed, bool shortAmounts) {
     auto amount = [&](std::int64_t value) {
         return shortAmounts ? InKoreanUnits(value) : WithThousandsSeparators(value);
     };
-    return c.name + u' ' + amount(c.damage) + u' ' + Ascii(std::to_string(c.percent)) + u"% DPS " +
-           amount(c.dps);
+    std::u16string entry =
+        c.name + u' ' + amount(c.damage) + u' ' + Ascii(std::to_string(c.percent)) + u'%';
+    if (timed)
+        entry += u" DPS " + amount(c.dps);
+    return entry;
 }
 
 } // namespace
@@ -93,12 +97,15 @@ std::u16string FightSummary(const FightRecord& fight) {
     std::u16string head = u"전투 #" + FightLabel(fight) + u' ';
     if (!fight.target.empty())
         head += ShortTarget(fight.target) + u' ';
-    head += Ascii(std::to_string(seconds / 60)) + u':' + (seconds % 60 < 10 ? u"0" : u"") +
-            Ascii(std::to_string(seconds % 60));
+    if (figures.timed)
+        head += Ascii(std::to_string(seconds / 60)) + u':' + (seconds % 60 < 10 ? u"0" : u"") +
+                Ascii(std::to_string(seconds % 60));
+    else
+        head += kUnknownLength;
     auto line = [&](std::size_t shown, bool shortAmounts) {
         std::u16string text = head;
         for (std::size_t i = 0; i < shown; ++i)
-            text += u" | " + Entry(*combatants[i], shortAmounts);
+            text += u" | " + Entry(*combatants[i], figures.timed, shortAmounts);
         if (shown < combatants.size())
             text += u" | 외 " + Ascii(std::to_string(combatants.size() - shown)) + u"명";
         return text;

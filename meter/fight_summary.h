@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tallowick {
 
@@ -14,7 +15,8 @@ namespace tallowick {
 //
 // the fight's name (FightLabel: "#A12" for a fight read from the log's
 // earlier part), its target (when it has one; longer than 12 units it
-// is cut to 11 and "…") and its length (minutes:seconds), then every
+// is cut to 11 and "…") and its length (minutes:seconds; "--:--" and no DPS
+// for a fight whose times the log never gave), then every
 // combatant whose damage is not 0, largest damage first (slot order between
 // equals): the name ("나" for the player; a member's field as typed, or
 // "파티원N" when the field is empty), the damage with thousands separators,
@@ -31,6 +33,10 @@ namespace tallowick {
 // amounts under 10,000 stay as they are. Only when that does not fit either
 // are the smallest combatants left out, whole, and " | 외 N명" says how many.
 inline constexpr std::size_t kMaxFightSummaryLength = 200;
+
+// The length shown for a fight whose times the log never gave (it ended
+// before the log's first readable stamp).
+inline constexpr std::u16string_view kUnknownLength = u"--:--";
 
 std::u16string FightSummary(const FightRecord& fight);
 

@@ -1,5 +1,6 @@
 #include "log_stamp.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 
@@ -58,6 +59,23 @@ std::int64_t ReadStamp(std::basic_string_view<Char> text) {
 } // namespace
 
 std::int64_t ReadLogStamp(std::string_view bytes) { return ReadStamp(bytes); }
+
+std::int64_t CLogStampReader::Read(std::string_view bytes) {
+    // "SS : " after the same minute as the last stamp read: only the seconds are new.
+    if (m_minuteStart != kUnknownTime && bytes.size() >= 22 &&
+        std::equal(m_minute.begin(), m_minute.end(), bytes.begin()) && bytes[19] == ' ' &&
+        bytes[20] == ':' && bytes[21] == ' ') {
+        const int second = Digits(bytes, 17, 2);
+        if (second >= 0 && second <= 59)
+            return m_minuteStart + second;
+    }
+    const std::int64_t stamp = ReadStamp(bytes);
+    if (stamp != kUnknownTime) {
+        std::copy_n(bytes.begin(), m_minute.size(), m_minute.begin());
+        m_minuteStart = stamp - stamp % 60;
+    }
+    return stamp;
+}
 std::int64_t ReadLogStamp(std::u16string_view text) { return ReadStamp(text); }
 
 std::string FormatLogStamp(std::int64_t seconds) {

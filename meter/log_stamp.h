@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,18 @@ inline constexpr std::int64_t kUnknownTime = -1;
 // 0 to 23, minutes and seconds 0 to 59. Reads at most 22 characters.
 std::int64_t ReadLogStamp(std::string_view bytes);
 std::int64_t ReadLogStamp(std::u16string_view text);
+
+// ReadLogStamp for lines read in order, which mostly repeat the stamp of the
+// line before or differ from it in the seconds only: the date and time are
+// reckoned again only when more than the seconds changed.
+class CLogStampReader {
+public:
+    std::int64_t Read(std::string_view bytes);
+
+private:
+    std::array<char, 17> m_minute{}; // "YYYY.MM.DD HH:MM:" of the last stamp read
+    std::int64_t m_minuteStart = kUnknownTime; // its time at second 0
+};
 
 // "YYYY.MM.DD HH:MM:SS" of a time that ReadLogStamp gave; "" for kUnknownTime.
 std::string FormatLogStamp(std::int64_t seconds);

@@ -102,6 +102,23 @@ TargetRanges CRawLineClassifier::TargetRangesFor(const grammar::LineVerdict& ver
     return ranges;
 }
 
+const grammar::TargetText& CRawLineClassifier::DecodeTarget(std::string_view bytes) {
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const char byte : bytes)
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
+    DecodedTarget& entry = m_decodedTargets[hash % kDecodedTargets];
+    // An empty range is never looked up, so an unused entry never matches.
+    if (entry.bytes != bytes) {
+        // A range starts and ends where characters begin: decoded on its own
+        // it gives the units that the whole line's decoding holds there.
+        m_target.clear();
+        Decoder(TextEncoding::Cp949).Decode(bytes, m_target);
+        entry.text.Assign(m_target);
+        entry.bytes.assign(bytes);
+    }
+    return entry.text;
+}
+
 grammar::DamageTargets CRawLineClassifier::TargetsAt(const TargetRanges& ranges) {
     grammar::DamageTargets targets;
     auto take = [&](std::uint32_t from, std::uint32_t to, grammar::TargetText& target) {
@@ -111,12 +128,7 @@ grammar::DamageTargets CRawLineClassifier::TargetsAt(const TargetRanges& ranges)
             target.Assign(DecodedLine().substr(from, to - from));
             return;
         }
-        // A range starts and ends where characters begin: decoded on its own
-        // it gives the units that the whole line's decoding holds there.
-        m_target.clear();
-        Decoder(TextEncoding::Cp949).Decode(WithoutLineEnd(m_bytes).substr(from, to - from),
-                                            m_target);
-        target.Assign(m_target);
+        target = DecodeTarget(WithoutLineEnd(m_bytes).substr(from, to - from));
     };
     take(ranges.ownFrom, ranges.ownTo, targets.own);
     take(ranges.memberFrom, ranges.memberTo, targets.member);

@@ -6,6 +6,7 @@
 #include "raw_line_grammar.h"
 #include "text_decoder.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -91,6 +92,16 @@ private:
     bool m_decoded = false;
     std::u16string m_text;
     std::u16string m_target; // a target decoded on its own, on the byte path
+    // The targets decoded last on the byte path, by their bytes: a log
+    // names the same few enemies again and again. Decoding the same bytes
+    // always gives the same text, so a hit stands for the decoding.
+    struct DecodedTarget {
+        std::string bytes;
+        grammar::TargetText text;
+    };
+    static constexpr std::size_t kDecodedTargets = 64;
+    std::array<DecodedTarget, kDecodedTargets> m_decodedTargets;
+    const grammar::TargetText& DecodeTarget(std::string_view bytes);
 };
 
 } // namespace tallowick

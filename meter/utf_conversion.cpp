@@ -73,7 +73,12 @@ private:
 std::string ToUtf8(std::u16string_view text) {
     // Three bytes of UTF-8 for each unit is always enough, U+FFFD included.
     std::string out(text.size() * 3, '\0');
-    CIconv converter("UTF-8", kUtf16);
+    if (text.empty())
+        return out;
+    // Opening a converter costs far more than a short text's conversion:
+    // each thread keeps its own, set back to its initial state for each call.
+    thread_local CIconv converter("UTF-8", kUtf16);
+    converter.Reset();
     char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
     std::size_t inLeft = text.size() * sizeof(char16_t);
     char* to = out.data();

@@ -226,7 +226,10 @@ void CFightReport::PrintTable(const FightRecord& fight) {
             out += PadRight(std::to_string(fight.number), 6) + "  " +
                    PadRight(start.empty() ? "-" : start, 19) + "  " +
                    PadRight(end.empty() ? "-" : end, 19) + "  " +
-                   PadLeft(std::to_string(figures.seconds), 7) + "  " +
+                   PadLeft(figures.timed ? std::to_string(figures.seconds)
+                                         : ToUtf8(kUnknownLength),
+                           7) +
+                   "  " +
                    PadRight(FightEndName(fight.endedBy), 10) + "  ";
         } else {
             out += std::string(kFightWidth, ' ');
@@ -235,7 +238,7 @@ void CFightReport::PrintTable(const FightRecord& fight) {
                PadLeft(ToUtf8(WithThousandsSeparators(fight.damage[s])), 13) + "  " +
                PadLeft(c.percentTenths + '%', 6) + "  " +
                PadLeft(std::to_string(c.activeSeconds), 8) + "  " +
-               PadLeft(GroupedDecimal(c.dpsTenths), kDpsWidth) + "  " +
+               PadLeft(figures.timed ? GroupedDecimal(c.dpsTenths) : "-", kDpsWidth) + "  " +
                PadLeft(std::to_string(fight.deaths[s]), 6);
         if (first) {
             out += "  ";

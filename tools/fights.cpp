@@ -24,6 +24,7 @@ struct FightsOptions {
     FightFormat format = FightFormat::Json;
     bool summary = false;
     bool timeline = false;
+    bool bom = false;
     std::int64_t idleGap = CFightRecorder::kDefaultIdleGapSeconds;
     std::uint64_t threads = DefaultClassifyingThreads();
     LogRangeBounds range;
@@ -36,6 +37,8 @@ int RunFights(const FightsOptions& fights) {
     CFightReport report(fights.summary ? FightFormat::Summary : fights.format, fights.timeline);
     meter.Fights().SetIdleGap(fights.idleGap);
     meter.Fights().OnFightEnded([&](const FightRecord& fight) { report.Print(fight); });
+    if (fights.bom)
+        std::fputs("\xEF\xBB\xBF", stdout); // UTF-8's byte-order mark, before anything else
     // As replay; each fight is printed as it ends.
     long long lines = 0;
     LogFileReading reading;
@@ -69,7 +72,9 @@ Command AddFightsCommand(CLI::App& main) {
         "than the idle gap after its last damage line (\"idle\", at that damage line);\n"
         "one still going at the end of FILE is printed last as \"open\". A stamp more\n"
         "than 60 s earlier than the time so far starts a new clock (the fight going on\n"
-        "ends first, \"idle\"); a smaller step back counts as the time so far. Fights\n"
+        "ends first, \"idle\"); a smaller step back counts as the time so far. A line\n"
+        "not counted (loot, chat) ends the fight going on, \"idle\", when its stamp is\n"
+        "past the idle gap or more than 60 s back, and does nothing else. Fights\n"
         "and runs last at least 1 s. The default form is one line of JSON per fight:\n"
         "  {\"fight\":1,\"start\":\"2026.12.15 12:00:00\",\"end\":\"2026.12.15 12:01:10\",\n"
         "   \"seconds\":70,\"ended_by\":\"experience\",\"names\":[6 names],\n"
@@ -106,11 +111,16 @@ Command AddFightsCommand(CLI::App& main) {
                       "\"timeline\":{\"bucket_seconds\":B,\"damage\":[[6 integers],...]}, one\n"
                       "list per B seconds from the start (B is 5, doubled while a fight\n"
                       "would need more than 120); JSON only");
+    command->add_flag("--bom", options->bom,
+                      "with --format csv: write a UTF-8 byte-order mark first, so that a\n"
+                      "spreadsheet reads the text as UTF-8 (without it the bytes stay as they are)");
     // The timeline is a key of the JSON lines: the other forms have no place for it.
     command->parse_complete_callback([options] {
         if (options->timeline && (options->summary || options->format != FightFormat::Json))
             throw CLI::ValidationError(
                 "--timeline: only with the JSON form, not with --format csv or table or --summary");
+        if (options->bom && (options->summary || options->format != FightFormat::Csv))
+            throw CLI::ValidationError("--bom: only with --format csv");
     });
     AddWholeNumberOption(*command, "--idle-gap", options->idleGap, 0,
                          std::numeric_limits<std::int64_t>::max(), "SECONDS",

@@ -32,6 +32,7 @@ struct GenerateOptions {
     double seconds = 0;
     bool append = false;
     bool totals = false;
+    bool criticalHits = false;
 };
 
 void PrintTotals(std::FILE* to, const CLogGenerator& generator) {
@@ -85,6 +86,7 @@ int RunGenerate(const CLI::App& command, const GenerateOptions& options) {
                               "a party name with a line end or \"에게\" would break its lines");
     }
     CLogGenerator generator(options.seed, party, meterOptions.encoding);
+    generator.SetCriticalHits(options.criticalHits);
 
     const bool toStdout = meterOptions.file == "-";
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
@@ -144,6 +146,10 @@ Command AddGenerateCommand(CLI::App& main) {
                    "names party members 1 to 5 in order (up to five times)");
     AddEncodingOption(*command, options->meter.encoding, "cp949 (default) or utf-8");
     command->add_flag("--append", options->append, "add to FILE instead of replacing it");
+    command->add_flag("--critical-hits", options->criticalHits,
+                      "make a third of the party's damage lines critical hits (\"치명타! \"\n"
+                      "before the target, \" 주고 … 효과가 발동했습니다.\" after the amount) and\n"
+                      "follow each experience line with one to three loot lines");
     command->add_flag("--totals", options->totals,
                       "at the end print the damage the meter must count, as JSON:\n"
                       "{\"totals\":[6 integers],\"lines\":N} (to standard error with FILE '-')");

@@ -74,13 +74,13 @@ bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
                                   const CClassifyingReader::SetUp& setUp, unsigned threads,
                                   const std::function<void(const ClassifiedLine& line)>& onLine,
                                   long long& lines, LogFileReading* reading,
-                                  std::size_t blockSize) {
+                                  std::size_t blockSize, const UncountedLines& onUncounted) {
     lines = 0;
     const CSharedLogFile file(path);
     if (!Open(file, reading))
         return false;
     ClassifiedReading read;
-    ForEachClassifiedLine(file, setUp, threads, onLine, read, {}, blockSize);
+    ForEachClassifiedLine(file, setUp, threads, onLine, read, {}, blockSize, onUncounted);
     lines = read.lines;
     Report(read, reading);
     return !read.failed;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -56,12 +57,18 @@ bool ForEachRawLogFileLine(const std::filesystem::path& path, bool includeUnfini
 // gives the number of complete lines in `lines`. The file is read in blocks
 // of `blockSize` bytes (smaller ones are for tests; at most
 // CLogLineSplitter::kMaxLineBytes).
+// When `onUncounted` is given, it is called, in the same order, with each run
+// of the complete lines that have no verdict, as where each starts in `bytes`
+// (which runs on past the line: a line holds its line feed, and nothing
+// after it is to be read).
 using tallowick::kLogFileBlockSize;
+using tallowick::UncountedLines;
 bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
                                   const CClassifyingReader::SetUp& setUp, unsigned threads,
                                   const std::function<void(const ClassifiedLine& line)>& onLine,
                                   long long& lines, LogFileReading* reading = nullptr,
-                                  std::size_t blockSize = kLogFileBlockSize);
+                                  std::size_t blockSize = kLogFileBlockSize,
+                                  const UncountedLines& onUncounted = {});
 
 // Hands every complete line of a whole log to `meter` as one batch (the
 // party fields are fixed for the run): classified on `threads` threads by

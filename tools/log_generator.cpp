@@ -23,6 +23,8 @@ constexpr std::array kEffects = {
     "출혈 상태로 만들었습니다.", "기절시켰습니다.", "넘어뜨렸습니다.",
     "이동 속도를 떨어뜨렸습니다.",
 };
+// What a critical hit sets off, before " 효과가 발동했습니다.".
+constexpr std::array kCriticalEffects = {"기절", "출혈", "약화", "속박"};
 constexpr std::array kChat = {
     "[일반] 바람소리: 안녕하세요",        "[파티] 하얀늑대: 다음 방으로 가요",
     "[일반] 검은달: 파티 구합니다",       "[거래] 푸른매: 재료 삽니다",
@@ -135,8 +137,20 @@ void CLogGenerator::AppendTimeStamp() {
 }
 
 void CLogGenerator::AppendMessage() {
+    if (m_lootToCome > 0) {
+        --m_lootToCome;
+        m_text += kLoot[Pick(kLoot.size())];
+        return;
+    }
     const std::size_t kind = Pick(100);
-    auto damage = [this](const std::string& target) {
+    auto damage = [this](const std::string& target, bool party = false) {
+        if (party && m_criticalHits && Pick(3) == 0) {
+            const std::int64_t amount = DamageAmount();
+            m_text += "치명타! " + target + "에게 " + WithSeparators(amount) + "의 대미지를 주고 " +
+                      kCriticalEffects[Pick(kCriticalEffects.size())] + " 효과가 발동했습니다.";
+            Credit(amount);
+            return;
+        }
         const std::int64_t amount = DamageAmount();
         m_text += target + "에게 " + WithSeparators(amount) + "의 대미지를 ";
         m_text += Pick(3) == 0 ? std::string("주고 ") + kEffects[Pick(kEffects.size())]
@@ -144,12 +158,12 @@ void CLogGenerator::AppendMessage() {
         Credit(amount);
     };
     if (kind < 30) {
-        damage(Other());
+        damage(Other(), true);
     } else if (kind < 55 && !m_members.empty()) {
         const int slot = Member();
         const std::string& name = m_party[static_cast<std::size_t>(slot - 1)];
         m_text += name + SubjectParticle(name) + ' ';
-        damage(Other());
+        damage(Other(), true);
     } else if (kind < 65) {
         // Damage the player takes, or that someone outside the party deals:
         // the meter counts neither.
@@ -159,6 +173,8 @@ void CLogGenerator::AppendMessage() {
         damage(target);
     } else if (kind < 69) {
         m_text += WithSeparators(DamageAmount() * 3) + "만큼의 경험치를 얻었습니다.";
+        if (m_criticalHits)
+            m_lootToCome = 1 + static_cast<int>(Pick(3));
     } else if (kind < 70) {
         const std::size_t death = Pick(3);
         if (death == 0) {

@@ -26,6 +26,12 @@ public:
     // end, or with the target marker, which would move the amount.
     static bool CanModel(std::string_view utf8Name);
 
+    // From now on a third of the party's damage lines are critical hits,
+    // "치명타! " before the target and continued by " 주고 … 효과가
+    // 발동했습니다.", and one to three loot lines follow each experience line.
+    // Off by default: the same seed then gives the same log as ever.
+    void SetCriticalHits(bool on) { m_criticalHits = on; }
+
     // The next line, encoded, ending in a carriage return and a line feed.
     // Valid until the next call.
     const std::string& NextLine();
@@ -54,6 +60,8 @@ private:
     std::int64_t m_clockMs = 0;
     std::array<std::int64_t, 6> m_totals{};
     std::int64_t m_lines = 0;
+    bool m_criticalHits = false;
+    int m_lootToCome = 0; // loot lines still to follow an experience line
     std::string m_text; // the line in UTF-8
     std::string m_line; // the line encoded
 };

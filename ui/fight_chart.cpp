@@ -38,6 +38,25 @@ std::int64_t SafeTimes(std::int64_t a, std::int64_t b) {
     return b != 0 && a > kMax / b ? kMax : a * b;
 }
 
+// The buckets that the chart draws: up to the last one with damage, as
+// those after the fight's last damage line hold none.
+std::size_t DrawnBuckets(const FightRecord& fight) {
+    for (std::size_t k = fight.timeline.size(); k > 0; --k)
+        for (const std::int64_t damage : fight.timeline[k - 1])
+            if (damage != 0)
+                return k;
+    return 0;
+}
+
+// The seconds that bucket `k` covers inside the fight, whose stamps stand
+// for whole seconds: [start + kB, min(start + (k + 1)B, end + 1)).
+double CoveredSeconds(const FightRecord& fight, std::int64_t bucketSeconds, std::size_t k) {
+    const std::int64_t from = SafeTimes(static_cast<std::int64_t>(k), bucketSeconds);
+    const std::int64_t to = std::min(SafeTimes(static_cast<std::int64_t>(k) + 1, bucketSeconds),
+                                     fight.end - fight.start + 1);
+    return static_cast<double>(std::max<std::int64_t>(to - from, 1));
+}
+
 } // namespace
 
 std::int64_t NiceDpsStep(double top, int parts) {
@@ -76,6 +95,7 @@ ChartRect CFightChart::Clear() {
     const bool had = m_number != 0 || m_name.empty();
     m_number = 0;
     m_start = kUnknownTime;
+    m_end = kUnknownTime;
     m_bucketSeconds = 0;
     for (auto& dps : m_dps)
         dps.clear();
@@ -99,7 +119,7 @@ std::u16string CFightChart::AccessibleText() const {
 
 ChartRect CFightChart::Show(const FightRecord& fight) {
     const bool untimed = fight.start == kUnknownTime || fight.end == kUnknownTime;
-    const std::size_t count = fight.timeline.size();
+    const std::size_t count = DrawnBuckets(fight);
     const std::size_t shown = m_dps[0].size();
     if (untimed && m_untimed && fight.number == m_number) {
         // Nothing to draw either way: only the name may change (the target).
@@ -118,21 +138,30 @@ ChartRect CFightChart::Show(const FightRecord& fight) {
     // The same fight, grown: the buckets before the last one shown stay as
     // they were (a line always falls in the bucket of the time so far).
     const std::size_t from = shown - 1;
-    const double seconds = static_cast<double>(m_bucketSeconds);
     bool changed = count != shown;
+    // A later end moves the last point when its bucket lies partly past the old end.
+    const bool lastMoves = fight.end != m_end &&
+                           SafeTimes(static_cast<std::int64_t>(count), m_bucketSeconds) >
+                               m_end - m_start + 1;
+    m_end = fight.end;
     Peaks peaks = m_peaks;
     for (std::size_t s = 0; s < kSlotCount; ++s) {
         std::vector<double>& dps = m_dps[s];
         dps.resize(count);
         for (std::size_t k = from; k < count; ++k) {
-            const double value = static_cast<double>(fight.timeline[k][s]) / seconds;
+            const double value = static_cast<double>(fight.timeline[k][s]) /
+                                 CoveredSeconds(fight, m_bucketSeconds, k);
             changed = changed || value != dps[k];
             dps[k] = value;
             peaks[s] = std::max(peaks[s], value);
         }
     }
     m_bucketsRead = count - from;
-    if (!changed)
+    if (fight.Seconds() > m_endSeconds) { // past the time axis
+        Lay(fight);
+        return Whole();
+    }
+    if (!changed && !lastMoves)
         return {};
 
     bool sameLines = true;
@@ -142,9 +171,8 @@ ChartRect CFightChart::Show(const FightRecord& fight) {
         top = std::max(top, peaks[s]);
     }
     m_peaks = peaks;
-    const std::int64_t span = SafeTimes(static_cast<std::int64_t>(count), m_bucketSeconds);
     // A fight of one bucket draws a level line, unlike the points of more.
-    if (!sameLines || top > m_topDps || span > m_endSeconds || shown == 1) {
+    if (!sameLines || top > m_topDps || shown == 1) {
         Lay(fight);
         return Whole();
     }
@@ -179,23 +207,24 @@ void CFightChart::Lay(const FightRecord& fight) {
     m_number = fight.number;
     m_start = fight.start;
     m_bucketSeconds = std::max<std::int64_t>(fight.bucketSeconds, 1);
+    m_end = fight.end;
     m_untimed = fight.start == kUnknownTime || fight.end == kUnknownTime;
-    const std::size_t count = m_untimed ? 0 : fight.timeline.size();
+    const std::size_t count = m_untimed ? 0 : DrawnBuckets(fight);
     m_bucketsRead = count;
     m_peaks = {};
-    const double seconds = static_cast<double>(m_bucketSeconds);
     for (std::size_t s = 0; s < kSlotCount; ++s) {
         std::vector<double>& dps = m_dps[s];
         dps.resize(count);
         for (std::size_t k = 0; k < count; ++k) {
-            dps[k] = static_cast<double>(fight.timeline[k][s]) / seconds;
+            dps[k] = static_cast<double>(fight.timeline[k][s]) /
+                     CoveredSeconds(fight, m_bucketSeconds, k);
             m_peaks[s] = std::max(m_peaks[s], dps[k]);
         }
     }
     double top = 0;
     for (const double peak : m_peaks)
         top = std::max(top, peak);
-    LayAxes(top, m_untimed ? 0 : SafeTimes(static_cast<std::int64_t>(count), m_bucketSeconds));
+    LayAxes(top, m_untimed ? 0 : fight.Seconds());
 
     m_lines.clear();
     for (int slot = 0; slot < kSlotCount; ++slot) {
@@ -212,7 +241,7 @@ void CFightChart::Lay(const FightRecord& fight) {
 
 // The DPS axis from 0 to the first nice tick at or over the top (only "0"
 // without damage), then the plot's left edge after its widest text; the
-// time axis from 0 to the first nice tick at or over the fight's buckets.
+// time axis from 0 to the first nice tick at or over the fight's end.
 void CFightChart::LayAxes(double topDps, std::int64_t endSeconds) {
     m_dpsTicks.clear();
     m_timeTicks.clear();
@@ -264,17 +293,25 @@ ChartPoint CFightChart::Place(double seconds, double dps) const {
 }
 
 // The points from bucket `from` on. One bucket is a level line from the
-// fight's start to the bucket's end; more are a point at each one's middle.
+// fight's start to the bucket's end; more are a point at the middle of the
+// part of each that lies in the fight. None lies past the time axis.
 void CFightChart::PlaceLine(ChartLine& line, std::size_t from) {
     const std::vector<double>& dps = m_dps[static_cast<std::size_t>(line.slot)];
     const double seconds = static_cast<double>(m_bucketSeconds);
+    const double axisEnd = static_cast<double>(m_endSeconds);
+    // The fight covers its stamps' whole seconds: up to its end's second's end.
+    const double fightEnd = static_cast<double>(m_end - m_start + 1);
+    const double lastEnd = std::min(std::min(seconds, fightEnd), axisEnd);
     if (dps.size() == 1) {
-        line.points = {Place(0, dps[0]), Place(seconds, dps[0])};
+        line.points = {Place(0, dps[0]), Place(lastEnd, dps[0])};
         return;
     }
     line.points.resize(dps.size());
-    for (std::size_t k = from; k < dps.size(); ++k)
-        line.points[k] = Place((static_cast<double>(k) + 0.5) * seconds, dps[k]);
+    for (std::size_t k = from; k < dps.size(); ++k) {
+        const double begin = static_cast<double>(k) * seconds;
+        const double end = std::min(begin + seconds, fightEnd);
+        line.points[k] = Place(std::min((begin + end) / 2, axisEnd), dps[k]);
+    }
 }
 
 void CFightChart::WriteTexts(const FightRecord& fight) {

@@ -32,8 +32,8 @@ struct ChartRect {
     bool operator==(const ChartRect&) const = default;
 };
 
-// One combatant's DPS over the fight: a point per bucket of the timeline at
-// the bucket's middle (a fight of one bucket: a level line across it).
+// One combatant's DPS over the fight: a point per bucket drawn, at the middle
+// of its part in the fight (a fight of one bucket: a level line across it).
 struct ChartLine {
     int slot = 0;
     Rgb colour; // the slot's colour, as its share bar
@@ -54,7 +54,10 @@ struct ChartTick {
 //     their points move, unless the axes must grow, which happens when a
 //     line passes the top tick or the fight passes the last time tick;
 //   - anything else is laid out anew.
-// A bucket's DPS is its damage divided by the bucket's length. Amounts near
+// A bucket's DPS is its damage divided by the seconds of it that lie in the
+// fight (the last one may cover less than its length); the buckets after the
+// last one with damage are not drawn, and the time axis ends at the first
+// tick at or after the fight's end. Amounts near
 // the 64-bit limit stay finite: the DPS is a double and the ticks stay far
 // below the limit. A fight whose times are unknown has no time axis: it
 // draws no lines, and its description says so.
@@ -105,6 +108,7 @@ private:
     // each slot's DPS per bucket and peak, the axes' ends.
     std::uint64_t m_number = 0;
     std::int64_t m_start = kUnknownTime;
+    std::int64_t m_end = kUnknownTime;
     std::int64_t m_bucketSeconds = 0;
     std::array<std::vector<double>, kSlotCount> m_dps;
     Peaks m_peaks{};

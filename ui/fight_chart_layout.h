@@ -25,26 +25,22 @@ struct PixelSegment {
     bool operator==(const PixelSegment&) const = default;
 };
 
-// A part of the control in whole pixels, from left and top up to, not
-// including, right and bottom; empty when right <= left or bottom <= top.
-struct PixelRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
+// A part of the control from left and top up to, not including, right and
+// bottom; empty when right <= left or bottom <= top.
+template <typename Coordinate>
+struct PixelArea {
+    Coordinate left = 0;
+    Coordinate top = 0;
+    Coordinate right = 0;
+    Coordinate bottom = 0;
     bool Empty() const { return right <= left || bottom <= top; }
-    bool operator==(const PixelRect&) const = default;
+    bool operator==(const PixelArea&) const = default;
 };
-
+// In whole pixels: what to repaint, or what is being repainted.
+using PixelRect = PixelArea<int>;
 // A box that a tick's text is drawn in, on one line; the text may spill out
 // of it (a long DPS text to the left, a time text to both sides).
-struct PixelBox {
-    double left = 0;
-    double top = 0;
-    double right = 0;
-    double bottom = 0;
-    bool operator==(const PixelBox&) const = default;
-};
+using PixelBox = PixelArea<double>;
 struct ChartLabel {
     PixelBox box;
     std::u16string_view text; // the chart's own

@@ -71,9 +71,10 @@ FightRow MakeFightRow(const FightRecord& fight, bool running) {
     cells[kFightNumber] += FightLabel(fight);
     cells[kFightTarget] = row.target;
     cells[kFightStart] = TimeOfDay(fight.start);
-    cells[kFightLength] = MinutesSeconds(row.seconds);
+    cells[kFightLength] = figures.timed ? MinutesSeconds(row.seconds) : kUnknownLength;
     cells[kFightTotal] = WithThousandsSeparators(row.total);
-    cells[kFightDps] = WithThousandsSeparators(row.dps);
+    if (figures.timed)
+        cells[kFightDps] = WithThousandsSeparators(row.dps);
     return row;
 }
 
@@ -92,8 +93,9 @@ std::vector<CombatantRow> CombatantRows(const FightRecord& fight) {
         row.cells[kMemberName] = c.name;
         row.cells[kMemberDamage] = WithThousandsSeparators(c.damage);
         row.cells[kMemberShare] = Ascii(std::to_string(c.percent)) + u'%';
-        row.cells[kMemberTime] = MinutesSeconds(c.activeSeconds);
-        row.cells[kMemberDps] = WithThousandsSeparators(c.dps);
+        row.cells[kMemberTime] = figures.timed ? MinutesSeconds(c.activeSeconds) : kUnknownLength;
+        if (figures.timed)
+            row.cells[kMemberDps] = WithThousandsSeparators(c.dps);
         row.cells[kMemberDeaths] = Ascii(std::to_string(c.deaths));
         rows.push_back(std::move(row));
     }

@@ -21,9 +21,10 @@ enum FightColumn : int {
     kFightNumber, // "12", or "진행 중 13" for the fight still going; "A12" read from the log (FightLabel)
     kFightTarget, // the enemy that took the most damage; "" when the fight names none
     kFightStart,  // the start time of day, "12:00:05" ("--:--:--" while unknown)
-    kFightLength, // m:ss
+    kFightLength, // m:ss; "--:--" for a fight whose times the log never gave
     kFightTotal,  // the party's damage
-    kFightDps,    // the party's damage per second of the fight's length, rounded half up; 0 without length
+    kFightDps,    // the party's damage per second of the fight's length, rounded half up; 0 without
+                  // length; "" for a fight whose times the log never gave
     kFightColumnCount
 };
 
@@ -32,8 +33,8 @@ enum MemberColumn : int {
     kMemberName,   // "나" for the player; the member's field as typed, or "파티원N" when empty
     kMemberDamage, // the damage
     kMemberShare,  // the share of the fight's damage in whole percent, rounded half up: "62%"
-    kMemberTime,   // the active time, m:ss
-    kMemberDps,    // per active second, rounded half up; 0 without active time
+    kMemberTime,   // the active time, m:ss ("--:--" as the fight's length)
+    kMemberDps,    // per active second, rounded half up; 0 without active time ("" as the fight's)
     kMemberDeaths, // the deaths
     kMemberColumnCount
 };

@@ -1,6 +1,6 @@
 // Classifying a log file's lines on several threads: the same lines, in the
 // same order, with the same verdicts and amounts as one classifier taking
-// the file line by line, whatever the block size and the number of threads;
+// the file line by line, the lines without a verdict handed on between them, whatever the block size and the number of threads;
 // over-long lines skipped and counted as the line reader does; a read error
 // told from the end; a caller that stops early leaves nothing hanging.
 #include "classifying_reader.h"
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ Reading ReadLineByLine(const std::filesystem::path& path) {
         if (verdict != grammar::LineVerdict{})
             r.found.push_back({std::string(line), verdict, classifier.AmountFor(verdict),
                                classifier.TargetRangesFor(verdict)});
+        else
+            r.found.push_back({std::string(line), verdict, 0, {}});
     }, &reading));
     r.skipped = reading.skippedLines;
     r.unfinishedTooLong = reading.unfinishedTooLong;
@@ -75,7 +78,13 @@ Reading ReadClassified(const std::filesystem::path& path, unsigned threads,
         [&](const ClassifiedLine& line) {
             r.found.push_back({std::string(line.bytes), line.verdict, line.amount, line.targets});
         },
-        r.lines, &reading, blockSize));
+        r.lines, &reading, blockSize,
+        [&](std::string_view bytes, std::span<const std::uint32_t> starts) {
+            for (const std::uint32_t start : starts) {
+                const std::string_view rest = bytes.substr(start);
+                r.found.push_back({std::string(rest.substr(0, rest.find('\n') + 1)), {}, 0, {}});
+            }
+        }));
     r.skipped = reading.skippedLines;
     r.unfinishedTooLong = reading.unfinishedTooLong;
     return r;
@@ -132,7 +141,7 @@ TEST(ClassifiedLogLinesOverLong, AreSkippedAndCountedAsByTheLineReader) {
     file.Append(kDamage + "\n" + std::string(kMax, 'x') + "\n" + kDamage + "\r\n" +
                 std::string(kMax - 1, 'y') + "\n" + kDamage + "\n" + std::string(kMax + 5, 'z'));
     const Reading expected = ReadLineByLine(file.Path());
-    EXPECT_EQ(expected.found.size(), 3u);
+    EXPECT_EQ(expected.found.size(), 4u); // the y line passes no test
     EXPECT_EQ(expected.skipped, 1); // the x line
     EXPECT_TRUE(expected.unfinishedTooLong); // the z line, whose line feed may still come
     for (const unsigned threads : {1u, 2u})

@@ -204,6 +204,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"names\":[\"나\",\"전사킴\",\"\",\"궁수\",\"\",\"\"],"
                   "\"damage\":[999,0,0,0,0,0],\"active_ms\":[1000,0,0,0,0,0],"
                   "\"deaths\":[0,0,0,0,0,0],\"target\":\"고블린\"}\n"},
+        // A loot line past the idle gap ends the fight, which is not left open;
+        // the chat line 61 s back finds none to end.
+        SameBytes{"FightEndedByALootLinePastTheIdleGap",
+                  Cp949(kDamage + "\r\n" + "2026.12.15 20:13:20 : 빛나는 결정을 획득했습니다.\r\n" +
+                        "2026.12.15 20:13:26 : 빛나는 결정을 획득했습니다.\r\n" +
+                        "2026.12.15 20:12:20 : [일반] 누구: 안녕\r\n"),
+                  {"fights", "LOG"},
+                  "{\"fight\":1,\"start\":\"2026.12.15 20:13:05\",\"end\":\"2026.12.15 20:13:05\","
+                  "\"seconds\":1,\"ended_by\":\"idle\",\"names\":[\"나\",\"\",\"\",\"\",\"\",\"\"],"
+                  "\"damage\":[1000,0,0,0,0,0],\"active_ms\":[1000,0,0,0,0,0],"
+                  "\"deaths\":[0,0,0,0,0,0],\"target\":\"고블린\"}\n"},
         // The target as JSON text: quotes and control characters escaped.
         SameBytes{"FightTargetInJson",
                   Cp949("2026.12.15 20:13:05 :  \"큰\" 곰\t에게 5의 대미지를 줬습니다.\r\n"),
@@ -243,6 +254,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,3,,0,0,0,0.0,0.0,고블린\n"
                   "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,4,,0,0,0,0.0,0.0,고블린\n"
                   "1,2026.12.15 20:13:05,2026.12.15 20:13:06,1,open,5,,0,0,0,0.0,0.0,고블린\n"},
+        // A byte-order mark first, then the same bytes as without it.
+        SameBytes{"FightsAsCsvWithByteOrderMark",
+                  Cp949(kDamage + "\r\n"),
+                  {"fights", "--format", "csv", "--bom", "LOG"},
+                  "\xEF\xBB\xBF"
+                  "fight,start,end,seconds,ended_by,slot,name,damage,active_ms,deaths,"
+                  "share_percent,dps,target\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:05,1,open,0,나,1000,1000,0,100.0,1000.0,고블린\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:05,1,open,1,,0,0,0,0.0,0.0,고블린\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:05,1,open,2,,0,0,0,0.0,0.0,고블린\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:05,1,open,3,,0,0,0,0.0,0.0,고블린\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:05,1,open,4,,0,0,0,0.0,0.0,고블린\n"
+                  "1,2026.12.15 20:13:05,2026.12.15 20:13:05,1,open,5,,0,0,0,0.0,0.0,고블린\n"},
         SameBytes{"FightTargetInCsvQuoted",
                   Cp949("2026.12.15 20:13:05 : 곰, \"큰\"에게 5의 대미지를 줬습니다.\r\n"),
                   {"fights", "--format", "csv", "LOG"},
@@ -284,6 +308,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "                         7    0.0%         1              7.0       0\n"
                   "                                                                       abc      "
                   "                 1,234,567    7.6%         1      1,234,567.0       0\n"},
+        // A fight the log gave no times: no length and no DPS in the table
+        // and the summary; the CSV keeps its figures.
+        SameBytes{"UntimedFightAsTable",
+                  Cp949("고블린에게 5의 대미지를 줬습니다.\r\n"),
+                  {"fights", "--format", "table", "LOG"},
+                  "fight   start                end                  seconds  ended_by    name     "
+                  "                    damage   share  active_s              dps  deaths  대상\n"
+                  "1       -                    -                      --:--  open        나       "
+                  "                         5  100.0%         0                -       0  고블린\n"},
+        SameBytes{"UntimedFightAsPartyChatLine",
+                  Cp949("고블린에게 5의 대미지를 줬습니다.\r\n"),
+                  {"fights", "--summary", "LOG"},
+                  "전투 #1 고블린 --:-- | 나 5 100%\n"},
+        SameBytes{"UntimedFightAsCsv",
+                  Cp949("고블린에게 5의 대미지를 줬습니다.\r\n"),
+                  {"fights", "--format", "csv", "LOG"},
+                  "fight,start,end,seconds,ended_by,slot,name,damage,active_ms,deaths,"
+                  "share_percent,dps,target\n"
+                  "1,,,0,open,0,나,5,0,0,100.0,0.0,고블린\n"
+                  "1,,,0,open,1,,0,0,0,0.0,0.0,고블린\n"
+                  "1,,,0,open,2,,0,0,0,0.0,0.0,고블린\n"
+                  "1,,,0,open,3,,0,0,0,0.0,0.0,고블린\n"
+                  "1,,,0,open,4,,0,0,0,0.0,0.0,고블린\n"
+                  "1,,,0,open,5,,0,0,0,0.0,0.0,고블린\n"},
         SameBytes{"FightsAsPartyChatLines",
                   Cp949(kDamage + "\r\n" + kPartyDamage + "\r\n"),
                   {"fights", "--summary", "--idle-gap", "0", "--party", "전사킴", "LOG"},
@@ -505,6 +553,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadUse{"TimelineWithSummary",
                {"fights", "--summary", "--timeline", "LOG"},
                "--timeline: only with the JSON form"},
+        BadUse{"ByteOrderMarkWithJson",
+               {"fights", "--bom", "LOG"},
+               "--bom: only with --format csv"},
+        BadUse{"ByteOrderMarkWithSummary",
+               {"fights", "--format", "csv", "--summary", "--bom", "LOG"},
+               "--bom: only with --format csv"},
         BadUse{"UnknownFightsFormat",
                {"fights", "--format", "xml", "LOG"},
                "--format 'xml': must be json, csv or table"},

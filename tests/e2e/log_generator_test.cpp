@@ -30,6 +30,7 @@ struct PartyCase {
     const char* name;
     Party party;
     int shadowedSlot = -1; // a member who never gets damage: an earlier name ends theirs
+    bool criticalHits = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const PartyCase& c) { return out << c.name; }
@@ -40,6 +41,7 @@ class LogGeneratorTotals : public testing::TestWithParam<PartyCase> {};
 TEST_P(LogGeneratorTotals, AreWhatTheMeterCounts) {
     const Party& party = GetParam().party;
     cli::CLogGenerator generator(11, party);
+    generator.SetCriticalHits(GetParam().criticalHits);
     std::array<std::u16string, 5> fields;
     for (std::size_t i = 0; i < party.size(); ++i) {
         CLogLineSplitter utf8(TextEncoding::Utf8);
@@ -75,8 +77,48 @@ INSTANTIATE_TEST_SUITE_P(
                               {"가나다라마바사아자차카타파하가나다라마", "", "",
                                "AbcdefghijklmnopqrsT", "짧은"}},
                     // A member whose name ends another member's takes that one's damage.
-                    PartyCase{"NameEndingAnotherMember", {"수", "궁수", "", "", ""}, 2}),
+                    PartyCase{"NameEndingAnotherMember", {"수", "궁수", "", "", ""}, 2},
+                    PartyCase{"CriticalHits", {"카이렌", "뮤타", "", "", ""}, -1, true}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// With critical hits, a third of the party's damage lines open with the
+// mark and end with the effect set off, and loot follows each experience line.
+TEST(LogGenerator, CriticalHitsAndLootAfterExperience) {
+    const Party party = {"카이렌", "", "", "", ""};
+    cli::CLogGenerator generator(3, party, TextEncoding::Utf8);
+    generator.SetCriticalHits(true);
+    int damage = 0, critical = 0, experience = 0;
+    bool lootDue = false;
+    for (int i = 0; i < 30'000; ++i) {
+        const std::string line = generator.NextLine();
+        const std::string message = line.substr(line.find(" : ") + 3);
+        if (lootDue) {
+            const bool loot = message.find("획득했습니다.\r\n") != std::string::npos ||
+                              message.find("키나 1,250을 얻었습니다.\r\n") != std::string::npos ||
+                              message.find("달성했습니다.\r\n") != std::string::npos;
+            EXPECT_TRUE(loot) << message;
+        }
+        lootDue = message.find("경험치를 얻었습니다.") != std::string::npos;
+        experience += lootDue ? 1 : 0;
+        const std::size_t target = message.find("에게 ");
+        if (target == std::string::npos)
+            continue;
+        const std::string subject = message.substr(0, target);
+        const bool byTheParty = subject.rfind("카이렌이 ", 0) == 0 ||
+                                (subject.find("이 ") == std::string::npos &&
+                                 subject.find("가 ") == std::string::npos);
+        if (!byTheParty)
+            continue;
+        ++damage;
+        if (message.find("치명타! ") != std::string::npos) {
+            ++critical;
+            EXPECT_NE(message.find("의 대미지를 주고 "), std::string::npos) << message;
+            EXPECT_NE(message.find(" 효과가 발동했습니다.\r\n"), std::string::npos) << message;
+        }
+    }
+    EXPECT_GT(experience, 100);
+    EXPECT_NEAR(static_cast<double>(critical) / damage, 1.0 / 3, 0.03);
+}
 
 TEST(LogGenerator, AmountsHaveSeparatorsBetweenGroupsOfThree) {
     const std::pair<std::int64_t, const char*> cases[] = {

@@ -82,6 +82,17 @@ std::vector<EdgeCase> EdgeCases() {
          kStamp + Cp949("사망했습니다.킴가 \n"), Names({"킴"}), true},
         {"a lone lead byte glued to the death text",
          kStamp + Cp949("전사킴이 ") + "\xB1" + Cp949("사망했습니다.\n"), party, true},
+        {"a critical hit's mark before the target",
+         kStamp + Cp949("치명타! 발록 수호자에게 6,329의 대미지를 주고 기절 효과가 발동했습니다.\n"), party,
+         true},
+        {"a member's critical hit",
+         kStamp + Cp949("전사킴이 치명타!  고블린 에게 9의 대미지를 줬습니다.\n"), party, true},
+        {"a critical hit's mark glued to the target",
+         kStamp + Cp949("치명타!고블린에게 9의 대미지를 줬습니다.\n"), party, true},
+        {"a target that is only the mark", kStamp + Cp949(" 치명타! 에게 9의 대미지를 줬습니다.\n"),
+         party, true},
+        {"the mark cut by a lone lead byte",
+         kStamp + Cp949("치명") + "\xC5" + Cp949("! 고블린에게 9의 대미지를 줬습니다.\n"), party, true},
         {"experience", kStamp + Cp949("1,500만큼의 경험치를 얻었습니다.\r\n"), party, true},
         {"a lone lead byte glued to the experience text",
          kStamp + "\xC0" + Cp949("만큼의 경험치를 얻었습니다.\n"), party, true},
@@ -113,7 +124,7 @@ public:
              {" : ", "에게 ", " 대미지를 줬습니다.", " 대미지를 주고", " 대미지를 ", "의", "이 ", "가 ",
               "만큼의 경험치를 얻었습니다.", "사망했습니다.", "의 공격을 받아 사망했습니다.", "전사킴",
               "사킴", "킴", "Ab", "b", "NoneCharater", "oneCharater", "1,234", "12,345,678", ",", " ",
-              "고블린", "습니다.", "주고", "-", "+"})
+              "고블린", "습니다.", "주고", "-", "+", "치명타!", "치명타! "})
             m_pieces.push_back(Cp949(text));
     }
 

@@ -42,6 +42,7 @@ std::string MemberDeath(const std::string& at, const std::string& name) {
     return Stamp(at) + name + "이 사망했습니다.\r\n";
 }
 std::string Chat(const std::string& at) { return Stamp(at) + "[일반] 누구: 안녕\r\n"; }
+std::string Loot(const std::string& at) { return Stamp(at) + "빛나는 결정을 획득했습니다.\r\n"; }
 // Damage lines that name whom they hit (the lines above hit 고블린).
 std::string OwnHits(const std::string& at, const std::string& target, const std::string& amount) {
     return Stamp(at) + target + "에게 " + amount + "의 대미지를 줬습니다.\r\n";
@@ -126,7 +127,8 @@ const std::vector<FightCase> kCases = {
      {{kDay + "12:00:00", kDay + "12:00:13", 13, FightEnd::Experience, {0, 10}, {0, 7000},
        {0, 1}}}},
     {"GapJustUnderTheIdleLimitKeepsTheFight",
-     {Own("12:00:00", "1"), Own("12:00:10", "1"), Chat("12:00:40"), Own("12:00:29", "1"),
+     // The chat line, not counted, closes only past the idle gap: 20 s is not past it.
+     {Own("12:00:00", "1"), Own("12:00:10", "1"), Chat("12:00:30"), Own("12:00:29", "1"),
       Experience("12:00:49")},
      {{kDay + "12:00:00", kDay + "12:00:49", 49, FightEnd::Experience, {3}, {49000}, {}}}},
     {"GapOfExactlyTheIdleLimitKeepsTheFight",
@@ -224,6 +226,38 @@ const std::vector<FightCase> kCases = {
       {"2027.12.15 12:00:03", "2027.12.15 12:00:03", 1, FightEnd::Idle, {2}, {1000}, {}},
       {kDay + "12:00:05", kDay + "12:00:09", 4, FightEnd::Experience, {12}, {4000}, {}},
       {kDay + "12:00:20", kDay + "12:00:30", 10, FightEnd::Experience, {16}, {10000}, {}}}},
+    // Lines that are not counted only close the running fight by their stamps.
+    {"LootLinesAfterAFightEndIt",
+     {Own("12:00:00", "100"), Own("12:00:05", "50"), Loot("12:00:10"), Loot("12:00:25"),
+      Loot("12:00:26"), Chat("12:00:40")},
+     {{kDay + "12:00:00", kDay + "12:00:05", 5, FightEnd::Idle, {150}, {5000}, {}}}},
+    {"LootLineAtTheIdleGapKeepsTheFight",
+     {Own("12:00:00", "100"), Own("12:00:05", "50"), Loot("12:00:25"), Chat("")},
+     {{kDay + "12:00:00", kDay + "12:00:05", 5, FightEnd::Open, {150}, {5000}, {}}}},
+    {"LootLineStampedSixtyOneSecondsBackEndsTheFight",
+     {Own("12:00:00", "100"), Own("12:00:10", "50"), Loot("11:59:09"), Own("12:00:11", "5"),
+      Experience("12:00:12")},
+     {{kDay + "12:00:00", kDay + "12:00:10", 10, FightEnd::Idle, {150}, {10000}, {}},
+      {kDay + "12:00:11", kDay + "12:00:12", 1, FightEnd::Experience, {5}, {1000}, {}}}},
+    {"LootLineStampedSixtySecondsBackKeepsTheFight",
+     {Own("12:00:00", "100"), Own("12:00:10", "50"), Loot("11:59:10"), Own("12:00:11", "5"),
+      Experience("12:00:12")},
+     {{kDay + "12:00:00", kDay + "12:00:12", 12, FightEnd::Experience, {155}, {12000}, {}}}},
+    // The stamp from the future ends the fight, but the time stays: the
+    // next damage line starts a fight at its own time.
+    {"ChatLineStampedInTheFutureInsideAFight",
+     {Own("12:00:00", "100"), Chat("2027.12.15 12:00:01 : "), Own("12:00:02", "50"),
+      Experience("12:00:03")},
+     {{kDay + "12:00:00", kDay + "12:00:00", 1, FightEnd::Idle, {100}, {1000}, {}},
+      {kDay + "12:00:02", kDay + "12:00:03", 1, FightEnd::Experience, {50}, {1000}, {}}}},
+    {"WithoutIdleGapOnlyAStampFarBackCloses",
+     {Own("12:00:00", "100"), Chat("2027.12.15 12:00:01 : "), Own("12:00:02", "50"),
+      Loot("11:59:01"), Experience("12:00:03")},
+     {{kDay + "12:00:00", kDay + "12:00:02", 2, FightEnd::Idle, {150}, {2000}, {}}},
+     0},
+    {"UnreadableStampOfALootLineDoesNothing",
+     {Own("12:00:00", "100"), Loot(""), Loot("2026.13.15 12:00:30 : "), Own("12:00:05", "50")},
+     {{kDay + "12:00:00", kDay + "12:00:05", 5, FightEnd::Open, {150}, {5000}, {}}}},
     // Targets: the damage is summed by target, and the one with the most is the fight's.
     {"TargetOfThePlayersDamage",
      {OwnHits("12:00:00", "늑대", "10"), OwnHits("12:00:01", "  큰 곰 ", "30"),
@@ -270,6 +304,32 @@ const std::vector<FightCase> kCases = {
       Experience("12:00:01")},
      {{kDay + "12:00:00", kDay + "12:00:01", 1, FightEnd::Experience, {1}, {1000}, {},
        "0123456789몹몹몹몹몹몹몹몹몹몹abcdefghijklmnopqrst"}}},
+    // A critical hit's mark opens the message, not the target's name.
+    {"CriticalHitAlone",
+     {Stamp("12:00:00") + "치명타! 발록 수호자에게 6,329의 대미지를 주고 기절 효과가 발동했습니다.\r\n",
+      Experience("12:00:01")},
+     {{kDay + "12:00:00", kDay + "12:00:01", 1, FightEnd::Experience, {6329}, {1000}, {},
+       "발록 수호자"}}},
+    {"CriticalAndPlainHitsOnOneEnemyAddUp",
+     {OwnHits("12:00:00", "치명타! 늑대", "10"), MemberHits("12:00:01", "강철검", "곰", "15"),
+      MemberHits("12:00:02", "강철검", "치명타!  늑대 ", "3"), OwnHits("12:00:03", "늑대", "4"),
+      Experience("12:00:04")},
+     {{kDay + "12:00:00", kDay + "12:00:04", 4, FightEnd::Experience, {14, 18}, {4000, 3000}, {},
+       "늑대"}}},
+    {"CriticalMarkWithoutASpace",
+     {OwnHits("12:00:00", "치명타!늑대", "10"), OwnHits("12:00:01", "곰", "15"),
+      OwnHits("12:00:02", "늑대", "10"), Experience("12:00:03")},
+     {{kDay + "12:00:00", kDay + "12:00:03", 3, FightEnd::Experience, {35}, {3000}, {}, "늑대"}}},
+    {"TargetThatIsOnlyTheCriticalMarkIsEmpty",
+     {OwnHits("12:00:00", " 치명타! ", "100"), OwnHits("12:00:01", "곰", "1"), Experience("12:00:02"),
+      OwnHits("12:00:03", "치명타!", "7"), Experience("12:00:04")},
+     {{kDay + "12:00:00", kDay + "12:00:02", 2, FightEnd::Experience, {101}, {2000}, {}, "곰"},
+      {kDay + "12:00:03", kDay + "12:00:04", 1, FightEnd::Experience, {7}, {1000}, {}, ""}}},
+    {"CriticalMarkRemovedOnceBeforeTheCut",
+     {OwnHits("12:00:00", "치명타! 치명타! 0123456789abcdefghij0123456789abcdefghijXYZ", "1"),
+      Experience("12:00:01")},
+     {{kDay + "12:00:00", kDay + "12:00:01", 1, FightEnd::Experience, {1}, {1000}, {},
+       "치명타! 0123456789abcdefghij0123456789abcde"}}},
     // Fights that end before the first stamp all reach the listener, however many.
     {"ThousandAndOneUntimedFightsAllHandedOn", UntimedFights(), UntimedFightsExpected()},
 };
@@ -363,6 +423,25 @@ TEST_P(Fights, FromCodePage949Bytes) {
         cp949.Encode(GetParam().lines[i], lines[i]);
     const std::vector<std::string_view> views(lines.begin(), lines.end());
     meter.ProcessRawLogLines(views, TextEncoding::Cp949);
+    ExpectTheFights();
+}
+
+// Classified by a classifier of its own, as another thread does it, and
+// only the verdicts handed to the meter.
+TEST_P(Fights, FromVerdictsClassifiedElsewhere) {
+    CTextEncoder cp949(TextEncoding::Cp949);
+    meter.BeginRawLines(TextEncoding::Cp949);
+    CRawLineClassifier classifier;
+    meter.SetUpLikeBatch(classifier);
+    std::string line;
+    for (const std::string& text : GetParam().lines) {
+        line.clear();
+        cp949.Encode(text, line);
+        const grammar::LineVerdict verdict = classifier.Classify(line);
+        meter.ApplyRawLineVerdict(line, verdict, classifier.AmountFor(verdict),
+                                  classifier.TargetRangesFor(verdict));
+    }
+    meter.EndRawLines();
     ExpectTheFights();
 }
 
@@ -572,6 +651,25 @@ TEST(LogStamp, ReadableOnlyAsARealDateAndTime) {
     EXPECT_EQ(ReadLogStamp(std::string_view("2026.12.15 00:00:01 : ")) -
                   ReadLogStamp(std::string_view("2026.12.14 23:59:59 : ")),
               2);
+}
+
+// Lines read in order by the reader that reckons only new seconds give what
+// ReadLogStamp gives for each on its own, whatever came before.
+TEST(LogStamp, ReaderOfLinesInOrderReadsAsEachAlone) {
+    const char* const lines[] = {
+        "2026.12.15 12:00:00 : a",   "2026.12.15 12:00:00 : b",   "2026.12.15 12:00:59 : c",
+        "2026.12.15 12:00:60 : d",   "2026.12.15 12:00:5x : e",   "2026.12.15 12:00:07 - f",
+        "2026.12.15 12:00:07 :",     "2026.12.15 12:01:00 : g",   "2026.12.15 12:00:30 : h",
+        "2026.12.15 12:00:30",       "2026.12.16 12:00:30 : i",   " : j",
+        "2026.12.16 12:00:31 : k",   "2024.02.29 23:59:59 : l",   "2024.02.29 23:59:00 : m",
+        "2023.02.29 23:59:00 : n",   "2024.02.29 23:59:01 : o",   "",
+        "9999.12.31 23:59:59 : p",   "2026.12.15 12:00:00 : q",
+    };
+    CLogStampReader reader;
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(reader.Read(line), ReadLogStamp(std::string_view(line)));
+    }
 }
 
 } // namespace

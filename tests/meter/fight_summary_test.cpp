@@ -127,6 +127,31 @@ TEST(FightSummary, SharesOfHugeAmountsStayWithinAHundredPercent) {
     }
 }
 
+// A fight that ended before the log's first readable stamp has no length
+// and no DPS: "--:--", and the entries without DPS.
+TEST(FightSummary, UnknownTimesShowNoLengthNorDps) {
+    const struct {
+        std::int64_t start;
+        std::int64_t end;
+        std::u16string_view summary;
+    } cases[] = {
+        {kUnknownTime, kUnknownTime, u"전투 #1 몬스터 --:-- | 나 100 80% | 강철검 25 20%"},
+        {1'000'000, kUnknownTime, u"전투 #1 몬스터 --:-- | 나 100 80% | 강철검 25 20%"},
+        {1'000'000, 1'000'010, u"전투 #1 몬스터 0:10 | 나 100 80% DPS 50 | 강철검 25 20% DPS 25"},
+    };
+    for (const auto& c : cases) {
+        FightRecord fight;
+        fight.number = 1;
+        fight.start = c.start;
+        fight.end = c.end;
+        fight.target = u"몬스터";
+        fight.memberNames = {u"강철검", u"", u"", u"", u""};
+        fight.damage = {100, 25, 0, 0, 0, 0};
+        fight.activeMs = {2'000, 1'000, 0, 0, 0, 0};
+        EXPECT_EQ(ToUtf8(FightSummary(fight)), ToUtf8(c.summary));
+    }
+}
+
 TEST(FightSummary, TooLongShortensAmountsBeforeLeavingAnyoneOut) {
     FightRecord fight = Fight(7, 3'725);
     const std::u16string longName(10, u'검');

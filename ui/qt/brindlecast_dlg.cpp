@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -88,6 +89,22 @@ void CBrindlecastDlg::DoDataExchange() {
     for (int member = 0; member < kPartySize; ++member)
         m_edtParty[static_cast<std::size_t>(member)] = DlgItem<QLineEdit>(*this, IDC_PARTY1 + member);
     m_sldOpacity = DlgItem<QSlider>(*this, IDC_OPACITY);
+    NamePartyFieldsByTheirLabels();
+}
+
+void CBrindlecastDlg::NamePartyFieldsByTheirLabels() {
+    for (int member = 0; member < kPartySize; ++member) {
+        auto* label = findChild<QLabel*>(QStringLiteral("IDC_STATIC_PARTY%1").arg(member + 1),
+                                         Qt::FindDirectChildrenOnly);
+        QLineEdit* field = m_edtParty[static_cast<std::size_t>(member)];
+        if (label == nullptr || field == nullptr)
+            continue;
+        label->setBuddy(field); // the field is labelled by it
+        QString name = label->text();
+        if (name.endsWith(u':'))
+            name.chop(1);
+        field->setAccessibleName(name);
+    }
 }
 
 void CBrindlecastDlg::OnInitDialog() {

@@ -85,6 +85,8 @@ protected:
 
 private:
     void DoDataExchange();
+    // Each party field is named by its label ("파티원1" ...) for assistive technology.
+    void NamePartyFieldsByTheirLabels();
     void OnInitDialog();
     void OnBeat();
 

@@ -2,6 +2,7 @@
 
 #include "fight_chart_layout.h"
 
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPolygonF>
@@ -20,9 +21,21 @@ QRectF ToQRect(const PixelBox& box) {
     return QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom));
 }
 
+// Screen readers skip a plain widget's "filler" role: the view is a chart.
+QAccessibleInterface* ChartFactory(const QString&, QObject* object) {
+    if (auto* view = qobject_cast<CFightChartView*>(object))
+        return new QAccessibleWidget(view, QAccessible::Chart);
+    return nullptr;
+}
+
 } // namespace
 
 CFightChartView::CFightChartView(QWidget* parent) : QWidget(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(ChartFactory);
+        return true;
+    }();
+    (void)installed;
     setAttribute(Qt::WA_OpaquePaintEvent); // every paint fills its part first
     setBackgroundRole(QPalette::Base);
 }

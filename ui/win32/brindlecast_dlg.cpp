@@ -12,6 +12,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
 
 namespace tallowick::ui {
 
@@ -28,6 +31,31 @@ std::wstring ToWide(std::u16string_view text) {
 
 std::u16string ToU16String(const std::wstring& text) {
     return std::u16string(text.begin(), text.end());
+}
+
+// Assistive technology names a field by the static text right before it in
+// the tab order: each party field's label ("파티원1:" ...) is moved there,
+// the template (created in its order) having the labels after the fields.
+void PlacePartyLabelsBeforeTheirFields(HWND dialog, const DialogTemplate& dialogTemplate) {
+    std::array<HWND, kPartySize> labels{};
+    HWND control = GetWindow(dialog, GW_CHILD);
+    for (const ControlTemplate& item : dialogTemplate.controls) {
+        if (control == nullptr)
+            break;
+        for (int member = 0; member < kPartySize; ++member)
+            if (std::string_view(item.name) == "IDC_STATIC_PARTY" + std::to_string(member + 1))
+                labels[static_cast<std::size_t>(member)] = control;
+        control = GetWindow(control, GW_HWNDNEXT);
+    }
+    for (int member = 0; member < kPartySize; ++member) {
+        const HWND label = labels[static_cast<std::size_t>(member)];
+        const HWND field = GetDlgItem(dialog, IDC_PARTY1 + member);
+        if (label == nullptr || field == nullptr)
+            continue;
+        const HWND before = GetWindow(field, GW_HWNDPREV);
+        SetWindowPos(label, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    }
 }
 
 std::wstring WindowText(HWND window) {
@@ -178,7 +206,8 @@ BOOL CBrindlecastDlg::OnInitDialog() {
 
     m_controller.OnInitDialog();
 
-    m_fittedFonts = FitStaticTexts(m_hWnd, MeterTemplate());
+    m_fittedFonts = FitStaticTexts(m_hWnd, MeterTemplate()); // in template order
+    PlacePartyLabelsBeforeTheirFields(m_hWnd, MeterTemplate());
     // The template gives no position: the window opens in the middle of the screen.
     CentreOverOwner(m_hWnd);
     return TRUE; // the focus goes to the first enabled tab stop, the find-file button

@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A fight of one bucket is a level line of two points: any strip
         // across it strokes both.
         StripCase{"one_bucket_whole", 1, -1, -1, 1, 0, 1},
-        StripCase{"one_bucket_in_the_middle", 1, 0, 1, 50, 0, 1}),
+        StripCase{"one_bucket_in_the_middle", 1, 0, 1, 10, 0, 1}),
     [](const ::testing::TestParamInfo<StripCase>& c) { return std::string(c.param.name); });
 
 // The DPS texts right-aligned left of the plot, a box on each tick; the time

@@ -22,14 +22,17 @@ constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
 using Bucket = std::array<std::int64_t, kSlotCount>;
 
-// A fight whose timeline is `buckets` of `seconds` each; it ends in its last
-// bucket. Its totals saturate, as the recorder's do.
-FightRecord Fight(std::uint64_t number, std::int64_t seconds, std::vector<Bucket> buckets) {
+// A fight whose timeline is `buckets` of `seconds` each; it ends in the last
+// second of its last bucket, so that each bucket lies whole in the fight,
+// unless `end` (seconds from the start) says otherwise. Its totals
+// saturate, as the recorder's do.
+FightRecord Fight(std::uint64_t number, std::int64_t seconds, std::vector<Bucket> buckets,
+                  std::int64_t end = -1) {
     FightRecord fight;
     fight.number = number;
     fight.start = kStart;
     fight.bucketSeconds = seconds;
-    fight.end = kStart + static_cast<std::int64_t>(buckets.size() - 1) * seconds;
+    fight.end = kStart + (end >= 0 ? end : static_cast<std::int64_t>(buckets.size()) * seconds - 1);
     for (const Bucket& bucket : buckets)
         for (std::size_t s = 0; s < kSlotCount; ++s)
             fight.damage[s] = SaturatingAdd(fight.damage[s], bucket[s]);
@@ -186,6 +189,55 @@ TEST(FightChart, PointsAtEachBucketsMiddleAndDps) {
     EXPECT_NE(SlotColour(0), SlotColour(2));
 }
 
+// Each bucket's DPS is its damage over the seconds of it inside the fight;
+// the buckets after the last damage are not drawn, and the time axis ends
+// at the fight's end.
+TEST(FightChart, BucketsCountOnlyTheirSecondsInsideTheFight) {
+    struct Case {
+        const char* what;
+        std::vector<Bucket> buckets;
+        std::int64_t end; // seconds from the start
+        std::vector<double> dps;     // the player's, per point
+        std::vector<double> seconds; // where each point lies, in fight time
+        std::u16string lastTick;
+    };
+    const Case cases[] = {
+        // Damage from 0:00 to 0:19, then experience at 0:20: its bucket holds no damage.
+        {"a fight of 20 s ended by experience",
+         {{500, 0, 0, 0, 0, 0}, {500, 0, 0, 0, 0, 0}, {500, 0, 0, 0, 0, 0}, {500, 0, 0, 0, 0, 0}, {}},
+         20, {100, 100, 100, 100}, {2.5, 7.5, 12.5, 17.5}, u"0:20"},
+        {"a last bucket of 1 s",
+         {{500, 0, 0, 0, 0, 0}, {500, 0, 0, 0, 0, 0}, {500, 0, 0, 0, 0, 0}, {500, 0, 0, 0, 0, 0},
+          {100, 0, 0, 0, 0, 0}},
+         20, {100, 100, 100, 100, 100}, {2.5, 7.5, 12.5, 17.5, 20}, u"0:20"},
+        {"the running fight, 3 s into its last bucket",
+         {{500, 0, 0, 0, 0, 0}, {500, 0, 0, 0, 0, 0}, {500, 0, 0, 0, 0, 0}, {300, 0, 0, 0, 0, 0}},
+         17, {100, 100, 100, 100}, {2.5, 7.5, 12.5, 16.5}, u"0:20"},
+        {"an empty bucket inside the fight is drawn",
+         {{500, 0, 0, 0, 0, 0}, {}, {500, 0, 0, 0, 0, 0}, {}, {}},
+         23, {100, 0, 100}, {2.5, 7.5, 12.5}, u"0:25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFightChart chart(kWidth, kHeight);
+        chart.Show(Fight(6, 5, c.buckets, c.end));
+        ASSERT_EQ(chart.Lines().size(), 1u);
+        const auto& points = chart.Lines()[0].points;
+        ASSERT_EQ(points.size(), c.dps.size());
+        EXPECT_EQ(Texts(chart.TimeTicks()).back(), c.lastTick);
+        const ChartRect& plot = chart.Plot();
+        const double top = 100; // every case's highest DPS, on a 100 axis
+        ASSERT_EQ(Texts(chart.DpsTicks()).back(), u"100");
+        const double axisEnd = c.lastTick == u"0:20" ? 20 : 25;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_NEAR(points[k].y, plot.bottom - (plot.bottom - plot.top) * c.dps[k] / top, 1e-9);
+            EXPECT_NEAR(points[k].x, plot.left + (plot.right - plot.left) * c.seconds[k] / axisEnd,
+                        1e-9);
+        }
+    }
+}
+
 // One bucket draws a level line across it: from the start to B seconds.
 TEST(FightChart, AFightOfOneBucketIsALevelLineAcrossIt) {
     CFightChart chart(kWidth, kHeight);
@@ -208,6 +260,8 @@ TEST(FightChart, TheRunningFightGrowsAtItsLastBucket) {
         std::vector<Bucket> after;
         Change changed;
         std::size_t read; // buckets read by the second Show: all of them when laid out afresh
+        std::int64_t beforeEnd = -1; // seconds from the start; -1: the last bucket's last second
+        std::int64_t afterEnd = -1;
     };
     std::vector<Bucket> eight = Even(8, 500);
     eight[0][0] = 2000; // 400 DPS at the top
@@ -227,12 +281,15 @@ TEST(FightChart, TheRunningFightGrowsAtItsLastBucket) {
         {"a second bucket after one", Even(1, 500), Even(2, 500), Whole, 2},
         {"one bucket, more in it", Even(1, 500), Even(1, 600), Whole, 1},
         {"one bucket, the same", Even(1, 500), Even(1, 500), Nothing, 1},
+        {"the end moves on in the last bucket", eight, eight, Part, 1, 36, 37},
+        {"the end moves on past the last damage", seven, seven, Nothing, 1, 34, 36},
+        {"the end moves past the last time tick", eight, eight, Whole, 8, 39, 41},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CFightChart chart(kWidth, kHeight);
-        chart.Show(Fight(4, 5, c.before));
-        const ChartRect changed = chart.Show(Fight(4, 5, c.after));
+        chart.Show(Fight(4, 5, c.before, c.beforeEnd));
+        const ChartRect changed = chart.Show(Fight(4, 5, c.after, c.afterEnd));
         EXPECT_EQ(chart.BucketsRead(), c.read);
         switch (c.changed) {
         case Nothing:
@@ -248,7 +305,7 @@ TEST(FightChart, TheRunningFightGrowsAtItsLastBucket) {
         }
         // Whatever was read, the chart is that of the fight laid out afresh.
         CFightChart fresh(kWidth, kHeight);
-        fresh.Show(Fight(4, 5, c.after));
+        fresh.Show(Fight(4, 5, c.after, c.afterEnd));
         ASSERT_EQ(chart.Lines().size(), fresh.Lines().size());
         for (std::size_t l = 0; l < fresh.Lines().size(); ++l)
             EXPECT_EQ(chart.Lines()[l].points, fresh.Lines()[l].points);
@@ -257,7 +314,7 @@ TEST(FightChart, TheRunningFightGrowsAtItsLastBucket) {
         EXPECT_EQ(chart.AccessibleDescription(), fresh.AccessibleDescription());
         // A changed part covers every point that moved, with the line's width.
         if (c.changed == Part) {
-            const auto& before = Fight(4, 5, c.before);
+            const auto& before = Fight(4, 5, c.before, c.beforeEnd);
             CFightChart old(kWidth, kHeight);
             old.Show(before);
             for (std::size_t l = 0; l < fresh.Lines().size(); ++l) {

@@ -2,6 +2,7 @@
 // order, the running fight's row, the selection across refreshes, the
 // combatants of the selected fight and the copy commands.
 #include "fight_history.h"
+#include "report_rows.h"
 #include "fight_summary.h"
 #include "log_stamp.h"
 
@@ -62,10 +63,17 @@ public:
     }
     void BringForward() override { ++broughtForward; }
 
-    void BeginRowChanges() override { ++changing; }
+    void BeginRowChanges() override {
+        ++changing;
+        store.BeginBatch(fights.top);
+    }
     void EndRowChanges() override {
         ASSERT_GT(changing, 0);
         --changing;
+        lastBatch = {store.InsertsMoveRowsDown(), store.InsertedAt(), store.InsertedCount(),
+                     store.Changed()};
+        ++batches;
+        store.EndBatch();
     }
     void InsertRow(HistoryList which, int index, std::span<const std::u16string> cells) override {
         List& l = Of(which);
@@ -75,6 +83,9 @@ public:
                                                              ? int{kFightColumnCount}
                                                              : int{kMemberColumnCount}));
         l.rows.insert(l.rows.begin() + index, std::vector<std::u16string>(cells.begin(), cells.end()));
+        if (which == HistoryList::Fights) {
+            EXPECT_TRUE(store.Insert(index, cells));
+        }
         if (l.selected >= index)
             ++l.selected;
         if (which == HistoryList::Combatants) {
@@ -92,6 +103,9 @@ public:
         ASSERT_NE(l.rows[static_cast<std::size_t>(index)][static_cast<std::size_t>(column)], text)
             << "a cell rewritten with the text it has";
         l.rows[static_cast<std::size_t>(index)][static_cast<std::size_t>(column)] = text;
+        if (which == HistoryList::Fights) {
+            EXPECT_TRUE(store.SetCell(index, column, text));
+        }
         ++(which == HistoryList::Fights ? cellChanges : memberChanges);
     }
     void DeleteRow(HistoryList which, int index) override {
@@ -99,6 +113,9 @@ public:
         ASSERT_GE(index, 0);
         ASSERT_LT(index, static_cast<int>(l.rows.size()));
         l.rows.erase(l.rows.begin() + index);
+        if (which == HistoryList::Fights) {
+            EXPECT_TRUE(store.Delete(index));
+        }
         if (l.selected == index)
             l.selected = -1;
         else if (l.selected > index)
@@ -127,6 +144,7 @@ public:
         ASSERT_GE(index, -1);
         ASSERT_LT(index, static_cast<int>(fights.rows.size()));
         fights.selected = index;
+        store.SelectionMoved();
         ++selections;
     }
     void ShowSortOrder(HistoryList which, SortOrder order) override { Of(which).order = order; }
@@ -183,6 +201,18 @@ public:
     int readShown = 0;    // the bar as last shown
     std::u16string readText;
     bool readGoesOn = false;
+    // The fight list's rows as a window keeps them, and what the last batch
+    // of changes did to them.
+    CReportRows store{kFightColumnCount};
+    struct Batch {
+        bool movesRowsDown = false;
+        int insertedAt = -1;
+        int inserted = 0;
+        std::optional<RowRange> changed;
+        bool operator==(const Batch&) const = default;
+    };
+    Batch lastBatch;
+    int batches = 0;
 };
 
 const std::int64_t kNoon = ReadLogStamp(std::string_view("2026.12.15 12:00:00 : "));
@@ -478,7 +508,7 @@ TEST_F(FightHistoryTest, FightsBeforeTheFirstStampGetTheirTimeLate) {
     experience.experience = true;
     recorder.OnCountedLine(experience, 0, kUnknownTime);
     history.Open();
-    EXPECT_EQ(view.fights.Texts().at(0), u"1||--:--:--|0:00|40|0");
+    EXPECT_EQ(view.fights.Texts().at(0), u"1||--:--:--|--:--|40|");
 
     Death(0, 30); // outside any fight, but its stamp gives the time
     history.Refresh();
@@ -740,13 +770,15 @@ TEST_F(FightHistoryTest, TheRunningFightsChartGrowsAtItsLastBucket) {
     EXPECT_GT(view.chartChanged.left, whole.right / 2) << "more than the last bucket's part";
     EXPECT_LT(view.chartChanged.right, whole.right);
 
+    // A change, but not of the chart: in the same second, so the last bucket
+    // covers as many seconds of the fight as before.
     changes = view.chartChanges;
-    recorder.SetMemberNames({u"강철검", u"", u"", u"", u""}); // a change, but not of the chart
-    Death(3, 37);
+    recorder.SetMemberNames({u"강철검", u"", u"", u"", u""});
+    Death(3, 36);
     history.Refresh();
     EXPECT_EQ(view.chartChanges, changes);
 
-    Experience(38); // the fight ends and stays selected, its chart as it was
+    Experience(36); // the fight ends and stays selected, its chart as it was
     history.Refresh();
     Hit(0, 9, 2000); // the next fight runs
     history.Refresh();
@@ -985,6 +1017,70 @@ TEST(EarlierReadText, SaysHowFarTheReadGot) {
     progress.state = EarlierReadState::Reading;
     EXPECT_EQ(EarlierReadPermille(progress), 450);
 }
+
+// What a window learns from the row store after each change to the fight
+// list: whether new fights at the top move the rows below as drawn, and
+// which rows changed in place, so that it repaints only those.
+enum class ListChange { RunningFightGrows, NewFightAtTheTop, NewFightWhileScrolled, SortedByTotal };
+
+struct BatchCase {
+    const char* name;
+    ListChange change;
+    CFakeHistoryView::Batch batch;
+};
+
+class RowBatches : public FightHistoryTest, public ::testing::WithParamInterface<BatchCase> {};
+
+// Fights 1 and 2 ended, fight 3 running on top, the list at its top.
+TEST_P(RowBatches, TellTheWindowWhatToRepaint) {
+    EndedFights(2);
+    Hit(0, 300, 1000);
+    history.Open();
+    const int before = view.batches;
+    switch (GetParam().change) {
+    case ListChange::RunningFightGrows:
+        Hit(0, 50, 1002);
+        history.Refresh();
+        break;
+    case ListChange::NewFightAtTheTop:
+        Experience(1003);
+        Hit(0, 10, 1100);
+        history.Refresh();
+        break;
+    case ListChange::NewFightWhileScrolled:
+        view.fights.top = 1;
+        Experience(1003);
+        Hit(0, 10, 1100);
+        history.Refresh();
+        break;
+    case ListChange::SortedByTotal: // 1,000, 1,001 and 300: the running fight goes last
+        history.OnColumnClicked(HistoryList::Fights, kFightTotal);
+        break;
+    }
+    EXPECT_EQ(view.batches, before + 1);
+    EXPECT_EQ(view.lastBatch, GetParam().batch);
+    // The store holds what the view shows.
+    ASSERT_EQ(view.store.RowCount(), static_cast<int>(view.fights.rows.size()));
+    for (int row = 0; row < view.store.RowCount(); ++row)
+        for (int column = 0; column < kFightColumnCount; ++column)
+            EXPECT_EQ(view.store.Cell(row, column),
+                      view.fights.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
+    ExpectViewInStep();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refreshes, RowBatches,
+    ::testing::Values(
+        // Its length, total and DPS, in place: nothing moves.
+        BatchCase{"running_fight_grows", ListChange::RunningFightGrows, {false, -1, 0, RowRange{0, 0}}},
+        // The fight that ended is rewritten in place, then the new one goes
+        // above it: the rows below move down as drawn, the ended one repaints.
+        BatchCase{"new_fight_at_the_top", ListChange::NewFightAtTheTop, {true, 0, 1, RowRange{1, 1}}},
+        BatchCase{"new_fight_while_scrolled", ListChange::NewFightWhileScrolled,
+                  {false, 0, 1, RowRange{1, 1}}},
+        // The rows take their places by their cells: every row repaints.
+        BatchCase{"sorted_by_total", ListChange::SortedByTotal, {false, -1, 0, RowRange{0, 2}}}),
+    [](const ::testing::TestParamInfo<BatchCase>& c) { return std::string(c.param.name); });
 
 } // namespace
 } // namespace tallowick::ui

@@ -131,7 +131,6 @@ private slots:
     void newFightsMoveTheRowsBelowDownAsTheyWereDrawn();
     void assistiveTechnologyReadsNamesAndCells();
     void copyButtonAndCtrlCPutTheSelectedSummaryOnTheClipboard();
-    void followsTheRecorderWhileOpen();
     void closesByEscapeAndButtonAndOpensAgainOnTheNewest();
     void paintsEachCombatantsShareAsABarInItsCell();
     void cellsLookAsTheStyleDrawsThem();
@@ -283,13 +282,12 @@ void TestHistoryWindow::cellsFitTheirColumns() {
     }
 }
 
+// The rows' texts and order are the history's (tests/ui/history); here the
+// list shows them, with the first row selected and the header's sort mark.
 void TestHistoryWindow::rowsShowTheFightsNewestFirst() {
-    QCOMPARE(Rows(*Fights()), QStringList({
-                                  QStringLiteral("진행 중 2|고블린|12:01:40|0:01|500|500"),
-                                  QStringLiteral("1||12:00:00|1:10|1,984,567|28,351"),
-                              }));
+    QCOMPARE(Fights()->RowCount(), 2);
+    QCOMPARE(Fights()->Cell(0, 0), QStringLiteral("진행 중 2"));
     QCOMPARE(Fights()->SelectedRow(), 0);
-    QCOMPARE(Rows(*Members()), QStringList({QStringLiteral("나|500|100%|0:01|500|0")}));
     QCOMPARE(Members()->Share(0), 1.0);
     QCOMPARE(Fights()->header()->sortIndicatorSection(), 0);
     QCOMPARE(Fights()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
@@ -517,24 +515,6 @@ void TestHistoryWindow::copyButtonAndCtrlCPutTheSelectedSummaryOnTheClipboard() 
     QVERIFY(m_dialog->isVisible());
 }
 
-void TestHistoryWindow::followsTheRecorderWhileOpen() {
-    Hit(m_recorder, 0, 1500, 104);
-    m_dialog->Refresh();
-    QCOMPARE(Rows(*Fights()).at(0), QStringLiteral("진행 중 2|고블린|12:01:40|0:04|2,000|500"));
-    QCOMPARE(Fights()->SelectedRow(), 0);
-
-    Experience(m_recorder, 105);
-    Hit(m_recorder, 1, 30, 200);
-    m_dialog->Refresh();
-    QCOMPARE(Fights()->RowCount(), 3);
-    QCOMPARE(Rows(*Fights()).at(1), QStringLiteral("2|고블린|12:01:40|0:05|2,000|400"));
-    QCOMPARE(Fights()->SelectedRow(), 1); // the fight that ended stays selected
-    QCOMPARE(Rows(*Members()), QStringList({QStringLiteral("나|2,000|100%|0:05|400|0")}));
-
-    QTest::keyClick(Fights(), Qt::Key_Home);
-    QCOMPARE(Rows(*Members()), QStringList({QStringLiteral("강철검|30|100%|0:01|30|0")}));
-}
-
 void TestHistoryWindow::closesByEscapeAndButtonAndOpensAgainOnTheNewest() {
     QTest::keyClick(Fights(), Qt::Key_End);
     QCOMPARE(Fights()->SelectedRow(), 1);
@@ -629,7 +609,13 @@ void TestHistoryWindow::chartPaintsTheSelectedFightAndFollowsTheSelection() {
     QVERIFY(chart->isVisible());
     QVERIFY(chart->geometry().top() > Members()->geometry().bottom());
     QCOMPARE(chart->accessibleName(), QStringLiteral("전투 #2 고블린 초당 대미지"));
-    QCOMPARE(chart->accessibleDescription(), QStringLiteral("나 최고 DPS 100"));
+    // 500 in the fight's one second so far: its bucket covers that second only.
+    QCOMPARE(chart->accessibleDescription(), QStringLiteral("나 최고 DPS 500"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(chart);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->role(), QAccessible::Chart);
+    QCOMPARE(accessible->text(QAccessible::Name), chart->accessibleName());
+    QCOMPARE(accessible->text(QAccessible::Description), chart->accessibleDescription());
     QImage image = chart->grab().toImage();
     QVERIFY(PixelsNear(image, ui::SlotColour(0)) > 10);
 

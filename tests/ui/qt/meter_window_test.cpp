@@ -8,6 +8,7 @@
 #include "window_probe.h"
 #include "window_test_main.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +55,8 @@ private slots:
     void resizingMovesNoControl();
     void tabVisitsTemplateOrder_data();
     void tabVisitsTemplateOrder();
+    void partyFieldsAreNamedByTheirLabels_data();
+    void partyFieldsAreNamedByTheirLabels();
     void enterPressesStartOnlyWhenEnabled_data();
     void enterPressesStartOnlyWhenEnabled();
     void closingEndsTheDialog_data();
@@ -263,6 +266,38 @@ void TestMeterWindow::tabVisitsTemplateOrder() {
         visited << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(visited, order);
+}
+
+// Assistive technology reads each party field by its label, as the
+// QAccessible interface that AT-SPI bridges gives it.
+void TestMeterWindow::partyFieldsAreNamedByTheirLabels_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("name");
+    for (int member = 1; member <= 5; ++member)
+        QTest::newRow(qPrintable(QStringLiteral("member %1").arg(member)))
+            << QStringLiteral("IDC_PARTY%1").arg(member)
+            << QStringLiteral("IDC_STATIC_PARTY%1").arg(member)
+            << QStringLiteral("파티원%1").arg(member);
+}
+
+void TestMeterWindow::partyFieldsAreNamedByTheirLabels() {
+    QFETCH(QString, field);
+    QFETCH(QString, label);
+    QFETCH(QString, name);
+    CBrindlecastDlg dlg;
+    ShowAndActivate(dlg);
+    auto* edit = Find<QLineEdit>(dlg, field.toLatin1().constData());
+    auto* text = Find<QLabel>(dlg, label.toLatin1().constData());
+    QCOMPARE(text->buddy(), edit);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    bool labelled = false;
+    for (const auto& [other, relation] : accessible->relations(QAccessible::Label))
+        labelled = labelled || (other->object() == text && relation == QAccessible::Label);
+    QVERIFY(labelled);
 }
 
 void TestMeterWindow::enterPressesStartOnlyWhenEnabled_data() {

@@ -414,9 +414,9 @@ TEST_F(HistoryWindowTest, ReportListsHeadersCellsSortingAndInPlaceUpdates) {
     EXPECT_EQ(SendMessageW(fights, LVM_GETITEMCOUNT, 0, 0), 43);
     const std::vector<std::wstring> rows = ReportRows(fights);
     ASSERT_EQ(rows.size(), 43u);
+    // The cells as the history makes them (its tables in tests/ui/history),
+    // at both ends of the list.
     EXPECT_EQ(rows[0], L"진행 중 43|고블린|22:00:00|0:01|5|5");
-    EXPECT_EQ(rows[1], L"42|고블린|21:39:00|0:09|139|15");
-    EXPECT_EQ(rows[41], L"2|고블린|20:14:00|0:01|40|40");
     EXPECT_EQ(rows[42], L"1|고블린|20:13:05|0:10|2,000|200");
     // The numbers stand at the right of their column, as its title says.
     {
@@ -457,11 +457,12 @@ TEST_F(HistoryWindowTest, ReportListsHeadersCellsSortingAndInPlaceUpdates) {
         EXPECT_EQ(SelectedReportRow(fights), sort.selected);
         EXPECT_EQ(ReportRows(members).size(), 2u) << "fight 1's combatants";
     }
-    ClickTitle(members, 0); // by name: 나 before 키라 in code order
-    EXPECT_EQ(ReportRows(members)[0], L"나|1,500|75%|0:10|150|0");
+    // A click on a combatant's title reaches the history (whose order the
+    // tables in tests/ui/history check both ways); the share goes with its row.
+    ClickTitle(members, 0);
     ClickTitle(members, 0);
     EXPECT_EQ(ReportRows(members)[0], L"키라|500|25%|0:08|63|0");
-    EXPECT_EQ(m_dlg.History()->Share(0), 0.25) << "the share goes with its row";
+    EXPECT_EQ(m_dlg.History()->Share(0), 0.25);
 
     // Scrolled to the end, fight 2 selected: the running fight changes.
     ASSERT_EQ(ReportRows(fights)[41], L"2|고블린|20:14:00|0:01|40|40");

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using namespace tallowick;
@@ -64,6 +66,26 @@ std::wstring ClassOf(HWND window) {
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
     return name;
+}
+
+// The template's controls in the order of the window's children: the
+// template's, but for each party field's label, which stands right before
+// its field so that assistive technology names the field by it.
+std::vector<const ControlTemplate*> ChildOrder() {
+    std::vector<const ControlTemplate*> order;
+    for (const ControlTemplate& item : MeterTemplate().controls)
+        if (std::string_view(item.name).rfind("IDC_STATIC_PARTY", 0) != 0)
+            order.push_back(&item);
+    for (const ControlTemplate& item : MeterTemplate().controls) {
+        const std::string_view name(item.name);
+        if (name.rfind("IDC_STATIC_PARTY", 0) != 0)
+            continue;
+        const std::string field = "IDC_PARTY" + std::string(name.substr(name.size() - 1));
+        const auto at = std::find_if(order.begin(), order.end(),
+                                     [&](const ControlTemplate* c) { return c->name == field; });
+        order.insert(at, &item);
+    }
+    return order;
 }
 
 // Names parameterised cases after their `name` field.
@@ -185,9 +207,10 @@ TEST_F(MeterWindowTest, BuiltFromTheTemplate) {
         }
     }
 
-    // Every control in template order, at its place in dialog units.
+    // Every control in template order (but the party labels), at its place in dialog units.
     HWND control = GetWindow(m_hWnd, GW_CHILD);
-    for (const ControlTemplate& item : MeterTemplate().controls) {
+    for (const ControlTemplate* child : ChildOrder()) {
+        const ControlTemplate& item = *child;
         ASSERT_NE(control, nullptr) << item.name;
         EXPECT_EQ(GetDlgCtrlID(control), item.id) << item.name;
         const RECT actual = RectInParent(control), expected = DialogRect(m_hWnd, item.rect);
@@ -209,7 +232,8 @@ TEST_F(MeterWindowTest, BuiltFromTheTemplate) {
 // cut off, the note's long lines included.
 TEST_F(MeterWindowTest, StaticLinesFitTheirBoxes) {
     HWND control = GetWindow(m_hWnd, GW_CHILD);
-    for (const ControlTemplate& item : MeterTemplate().controls) {
+    for (const ControlTemplate* child : ChildOrder()) {
+        const ControlTemplate& item = *child;
         if (item.kind == ControlKind::Static) {
             RECT client{};
             GetClientRect(control, &client);
@@ -220,6 +244,23 @@ TEST_F(MeterWindowTest, StaticLinesFitTheirBoxes) {
         }
         control = GetWindow(control, GW_HWNDNEXT);
     }
+}
+
+// Each party field comes right after its label among the window's
+// children, as the tab order goes: assistive technology names it by it.
+TEST_F(MeterWindowTest, PartyFieldsComeRightAfterTheirLabels) {
+    const wchar_t* const labels[] = {L"파티원1:", L"파티원2:", L"파티원3:", L"파티원4:", L"파티원5:"};
+    for (int member = 0; member < 5; ++member) {
+        SCOPED_TRACE(member + 1);
+        const HWND label = GetWindow(Item(IDC_PARTY1 + member), GW_HWNDPREV);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(ClassOf(label), L"Static");
+        EXPECT_EQ(WindowText(label), labels[member]);
+    }
+    // And the tab order of the fields themselves stays.
+    for (int member = 0; member + 1 < 5; ++member)
+        EXPECT_EQ(GetNextDlgTabItem(m_hWnd, Item(IDC_PARTY1 + member), FALSE),
+                  Item(IDC_PARTY1 + member + 1));
 }
 
 struct ResizeCase {
