@@ -3,6 +3,7 @@
 #include "about_dlg.h"
 #include "clipboard.h"
 #include "dialog_template_builder.h"
+#include "earlier_read_choice.h"
 #include "held_drawing.h"
 #include "meter_commands.h"
 #include "meter_template.h"
@@ -550,8 +551,13 @@ void CBrindlecastDlg::ShowAboutBox() {
 }
 
 void CBrindlecastDlg::OpenHistory() {
-    if (!m_history)
+    if (!m_history) {
         m_history = std::make_unique<CHistoryDlg>(m_controller.Meter().Fights(), m_hWnd);
+        m_history->SetEarlierRequestMaker([this](int choice) {
+            return MakeEarlierRequest(m_controller.Meter(), m_controller,
+                                      m_controller.IsTimerRunning(TIMER_POLL), choice);
+        });
+    }
     m_history->Open();
 }
 
