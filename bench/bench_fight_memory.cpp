@@ -1,15 +1,26 @@
 // The fight recorder's memory over a long night: the resident memory that
-// 1000 fights add (the most it keeps), and that it stays there after
+// 10,000 fights add (the most it keeps), and that it stays there after
 // 100,000 more. Each fight has five named members, damage from every slot,
 // a death and an experience line. Then the worst case of the timelines:
 // 1000 fights of 15 minutes each, every slot hitting every 2 seconds, so
-// each fight keeps 91 buckets of 10 s. Prints the resident growth in KiB and
-// the size of one kept fight.
+// each fight keeps 91 buckets of 10 s. Then the history as a night fills
+// it: the realistic generated log read until the recorder keeps its most
+// fights (10,000), with the history's row of each. Prints the resident
+// growth in KiB and the size of one kept fight.
+#include "classified_log_reading.h"
+#include "cli_window.h"
+#include "combat_meter.h"
+#include "fight_history_rows.h"
 #include "fight_recorder.h"
+#include "log_generator.h"
 #include "log_stamp.h"
 #include "process_memory.h"
 
 #include <cstdio>
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +68,54 @@ void PlayLongFights(CFightRecorder& recorder, std::int64_t& now, int count, std:
     }
 }
 
+// The generated log in memory, as the meter reads a file.
+class CMemoryLog final : public ILogFile {
+public:
+    explicit CMemoryLog(const std::string& bytes) : m_bytes(bytes) {}
+    std::int64_t Size() const override { return static_cast<std::int64_t>(m_bytes.size()); }
+    std::int64_t ReadAt(std::int64_t offset, std::span<char> buffer) const override {
+        if (offset >= Size())
+            return 0;
+        const std::size_t n = std::min(buffer.size(), m_bytes.size() - static_cast<std::size_t>(offset));
+        std::memcpy(buffer.data(), m_bytes.data() + offset, n);
+        return static_cast<std::int64_t>(n);
+    }
+
+private:
+    const std::string& m_bytes;
+};
+
+// The realistic log of `tallowick-cli generate`, read until the recorder
+// keeps its most fights; the rows of the history's fight list for them.
+void RealisticNight() {
+    const std::array<std::u16string, kPartySize> party = {u"카이렌", u"뮤타", u"라이", u"", u""};
+    cli::CLogGenerator generator(1, {"카이렌", "뮤타", "라이", "", ""});
+    std::string log;
+    const long lines = 400'000; // about 15,000 fights
+    log.reserve(static_cast<std::size_t>(lines) * 80);
+    for (long i = 0; i < lines; ++i)
+        log += generator.NextLine();
+    cli::CCliWindow window(party, "generated.log");
+    CCombatMeter meter(window);
+    const CMemoryLog file(log);
+    const long before = bench::StatusKiB("VmRSS");
+    ClassifiedReading reading;
+    ApplyLogFileLines(meter, file, TextEncoding::Cp949, 1, reading);
+    const long afterRead = bench::StatusKiB("VmRSS");
+    std::vector<ui::FightRow> rows;
+    rows.reserve(meter.Fights().KeptCount());
+    for (std::size_t i = 0; i < meter.Fights().KeptCount(); ++i)
+        rows.push_back(ui::MakeFightRow(meter.Fights().Kept(i), false));
+    const long afterRows = bench::StatusKiB("VmRSS");
+    std::printf("realistic log, %ld lines: %zu fights kept (numbers up to %llu)\n", lines,
+                meter.Fights().KeptCount(),
+                static_cast<unsigned long long>(meter.Fights().Kept(meter.Fights().KeptCount() - 1).number));
+    std::printf("resident memory of the kept fights (with the reading's two 1 MiB blocks): %ld KiB\n",
+                afterRead - before);
+    std::printf("resident memory of the history's rows for them: %ld KiB; together %ld KiB\n",
+                afterRows - afterRead, afterRows - before);
+}
+
 } // namespace
 
 int main() {
@@ -66,14 +125,15 @@ int main() {
                              u"검은달검은달검은달", u"엘리오스엘리오스"});
     std::int64_t now = ReadLogStamp(std::string_view("2026.12.15 20:00:00 : "));
     const long before = bench::StatusKiB("VmRSS");
-    PlayFights(recorder, now, 1000);
-    const long after1000 = bench::StatusKiB("VmRSS");
+    const int most = static_cast<int>(CFightRecorder::kMaxKeptFights);
+    PlayFights(recorder, now, most);
+    const long afterMost = bench::StatusKiB("VmRSS");
     PlayFights(recorder, now, 100'000);
-    const long after101000 = bench::StatusKiB("VmRSS");
+    const long afterMore = bench::StatusKiB("VmRSS");
     std::printf("fights kept: %zu (numbers up to %llu)\n", recorder.KeptCount(),
                 static_cast<unsigned long long>(recorder.Kept(recorder.KeptCount() - 1).number));
-    std::printf("resident memory added by 1000 fights: %ld KiB\n", after1000 - before);
-    std::printf("resident memory added by 100,000 more: %ld KiB\n", after101000 - after1000);
+    std::printf("resident memory added by %d fights: %ld KiB\n", most, afterMost - before);
+    std::printf("resident memory added by 100,000 more: %ld KiB\n", afterMore - afterMost);
     std::printf("one kept fight: %zu bytes, plus its five names, target and timeline on the heap\n",
                 sizeof(FightRecord));
 
@@ -89,5 +149,6 @@ int main() {
                 static_cast<long long>(last.bucketSeconds));
     std::printf("resident memory of the recorder after them: %ld KiB (timeline %zu bytes a fight)\n",
                 afterLong - beforeLong, last.timeline.capacity() * sizeof(last.timeline[0]));
+    RealisticNight();
     return 0;
 }

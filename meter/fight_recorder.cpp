@@ -28,6 +28,15 @@ const char* FightEndName(FightEnd end) {
     return "open";
 }
 
+std::u16string FightLabel(const FightRecord& fight) {
+    std::u16string letters;
+    for (std::uint32_t read = fight.earlierRead; read > 0; read = (read - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char16_t>(u'A' + (read - 1) % 26));
+    for (const char c : std::to_string(fight.number))
+        letters += static_cast<char16_t>(c);
+    return letters;
+}
+
 std::int64_t FightRecord::Seconds() const {
     // A stamp stands for its whole second: a fight within one lasts one.
     return IsKnown(start) && IsKnown(end) ? std::max<std::int64_t>(end - start, 1) : 0;

@@ -25,6 +25,15 @@ enum class FightEnd {
 // "experience", "idle", "stop", "open".
 const char* FightEndName(FightEnd end);
 
+struct FightRecord;
+// How a fight is named wherever it is shown or copied: its number ("12")
+// for a fight the meter cut as it followed the log; for a fight read from
+// the log's earlier part, the read's letters before its number within that
+// read: "A12" for the twelfth fight of the first read, "B3", ... "Z1", "AA1".
+// A read numbers its fights from the start of its range, so a name once
+// shown never changes, and no two fights share one.
+std::u16string FightLabel(const FightRecord& fight);
+
 // A fight's damage over time is summed into buckets of log time, at first
 // kFirstBucketSeconds long; while a fight would need more than
 // kMaxTimelineBuckets, the buckets double in length, neighbours merged.
@@ -34,6 +43,9 @@ inline constexpr std::size_t kMaxTimelineBuckets = 120;
 // One fight, in the log's own time (seconds from ReadLogStamp, or kUnknownTime).
 struct FightRecord {
     std::uint64_t number = 0; // 1 for the first fight, counting on past dropped ones
+    // 0 for a fight the meter cut as it followed the log; for a fight read
+    // from the log's earlier part, which read of it (1 for the first).
+    std::uint32_t earlierRead = 0;
     std::int64_t start = kUnknownTime; // the first damage line
     std::int64_t end = kUnknownTime;   // where the fight ended
     FightEnd endedBy = FightEnd::Open;
@@ -90,7 +102,7 @@ struct FightRecord {
 // to the listener, however many, when one is set.
 class CFightRecorder {
 public:
-    static constexpr std::size_t kMaxKeptFights = 1000;
+    static constexpr std::size_t kMaxKeptFights = 10000;
     static constexpr std::int64_t kDefaultIdleGapSeconds = 20;
     // A stamp earlier than the time so far by more than this starts a new clock.
     static constexpr std::int64_t kClockStepSeconds = 60;

@@ -94,7 +94,7 @@ std::u16string FightSummary(const FightRecord& fight) {
         combatants.push_back(&figures.slots[static_cast<std::size_t>(slot)]);
 
     const std::int64_t seconds = figures.seconds;
-    std::u16string head = u"전투 #" + Ascii(std::to_string(fight.number)) + u' ';
+    std::u16string head = u"전투 #" + FightLabel(fight) + u' ';
     if (!fight.target.empty())
         head += ShortTarget(fight.target) + u' ';
     if (figures.timed)

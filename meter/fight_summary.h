@@ -13,7 +13,8 @@ namespace tallowick {
 //
 //   전투 #12 고블린 1:10 | 나 1,234,567 62% DPS 17,636 | 강철검 750,000 38% DPS 10,714
 //
-// the fight's number, its target (when it has one; longer than 12 units it
+// the fight's name (FightLabel: "#A12" for a fight read from the log's
+// earlier part), its target (when it has one; longer than 12 units it
 // is cut to 11 and "…") and its length (minutes:seconds; "--:--" and no DPS
 // for a fight whose times the log never gave), then every
 // combatant whose damage is not 0, largest damage first (slot order between

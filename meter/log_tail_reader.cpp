@@ -51,9 +51,17 @@ void CLogTailReader::PollOpenFile(const ILogFile& file, std::int64_t size, RawLi
 
 void CLogTailReader::StartNewFile() {
     m_nReadPos = 0;
+    m_nFollowPoint = -1;
     m_nLastBatch = -1;
     m_readBytes.clear();
     m_splitter.Restart();
+}
+
+void CLogTailReader::KeepFollowPoint(std::int64_t at) {
+    // Stop and start again keep the first: the lines after it were followed
+    // once already, and those written while stopped are followed by nobody.
+    if (m_nFollowPoint < 0)
+        m_nFollowPoint = at;
 }
 
 void CLogTailReader::HandOn(std::string_view bytes, RawLines& lines) {
@@ -89,6 +97,7 @@ void CLogTailReader::PollFirst(const ILogFile& file, std::int64_t size,
             RestartAt(file, size - static_cast<std::int64_t>(m_splitter.MaxLineBytes()) - 1);
         }
         m_nLastBatch = 0; // not one complete line yet
+        KeepFollowPoint(m_nReadPos - static_cast<std::int64_t>(m_splitter.Unfinished().size()));
         return;
     }
 
@@ -114,6 +123,7 @@ void CLogTailReader::PollFirst(const ILogFile& file, std::int64_t size,
                 const std::string_view line = region.substr(start, stop - start);
                 if (!IsBlankLine(line)) {
                     HandOn(line, lines);
+                    KeepFollowPoint(regionStart + static_cast<std::int64_t>(start));
                     break;
                 }
                 if (lf != std::string_view::npos) {
@@ -140,10 +150,13 @@ void CLogTailReader::PollFirst(const ILogFile& file, std::int64_t size,
                     break; // counted already
                 std::string line(m_splitter.Unfinished());
                 line.append(region.substr(0, stop));
-                if (line.size() > m_splitter.MaxLineBytes())
+                if (line.size() > m_splitter.MaxLineBytes()) {
                     ++m_nSkippedLast;
-                else
+                } else {
                     HandOn(line, lines);
+                    if (!lines.empty())
+                        KeepFollowPoint(from - static_cast<std::int64_t>(m_splitter.Unfinished().size()));
+                }
             } else if (stop == region.size()) {
                 ++m_nSkippedLast; // longer than the region, which holds the longest line
             } else {
@@ -157,6 +170,8 @@ void CLogTailReader::PollFirst(const ILogFile& file, std::int64_t size,
     m_region.shrink_to_fit();
 
     RestartAt(file, end);
+    if (lines.empty())
+        KeepFollowPoint(end); // only blank or over-long lines: following starts after them
     m_nLastBatch = static_cast<int>(lines.size());
 }
 
@@ -164,8 +179,10 @@ void CLogTailReader::PollLater(const ILogFile& file, std::int64_t size,
                                RawLines& lines) {
     // A file shorter than the read position was truncated or replaced (the
     // game restarted, say): it is followed again from its start.
-    if (size < m_nReadPos)
+    if (size < m_nReadPos) {
         RestartAt(file, 0);
+        m_nFollowPoint = 0; // another file: every line of it is followed
+    }
     if (size == m_nReadPos) {
         m_nLastBatch = 0;
         return;
@@ -195,6 +212,7 @@ void CLogTailReader::PollLater(const ILogFile& file, std::int64_t size,
             if (data.substr(0, n) != std::string_view(m_readBytes).substr(checked, n)) {
                 lines.clear();
                 RestartAt(file, 0);
+                m_nFollowPoint = 0;
                 checking = false;
                 readAt = scanned = lineBytes = 0;
                 continue;

@@ -59,6 +59,14 @@ public:
 
     // The position up to which the file has been read.
     std::int64_t ReadPos() const { return m_nReadPos; }
+    // Where following the file began: the start of the line that its first
+    // poll kept (or, when it kept none, of the first line after what it
+    // passed over); a first poll after MarkFirstPoll (Stop, then start)
+    // leaves it, and a truncated or replaced file, followed from its start,
+    // makes it 0. Every line before it is the file's earlier part, which the
+    // polls never hand on. -1 until a first poll reads the file, and again
+    // after StartNewFile.
+    std::int64_t FollowPoint() const { return m_nFollowPoint; }
     int LastBatch() const { return m_nLastBatch; }
     // Lines given back by all polls so far.
     std::int64_t LinesHandedOn() const { return m_nLinesHandedOn; }
@@ -88,6 +96,8 @@ private:
     void PollOpenFile(const ILogFile& file, std::int64_t size, RawLines& lines);
     void PollFirst(const ILogFile& file, std::int64_t size, RawLines& lines);
     void PollLater(const ILogFile& file, std::int64_t size, RawLines& lines);
+    // Sets the follow point, unless a first poll of this file set it already.
+    void KeepFollowPoint(std::int64_t at);
     // The one place where a complete line's bytes are handed on.
     void HandOn(std::string_view bytes, RawLines& lines);
     // Follows the file from `from` on, where the unfinished line starts afresh.
@@ -108,6 +118,7 @@ private:
     void KeepReadBytes(std::string_view read);
 
     std::int64_t m_nReadPos = 0; // byte offset just past the last byte read
+    std::int64_t m_nFollowPoint = -1;
     int m_nLastBatch = -1;       // lines the last poll handed on; -1: next poll is a first poll
     std::int64_t m_nLinesHandedOn = 0;
     std::int64_t m_nSkippedLast = 0; // over-long last lines of first polls

@@ -6,6 +6,7 @@
 #include "file_paths.h"
 #include "log_file_lines.h"
 #include "meter_report.h"
+#include "range_options.h"
 
 #include <CLI/CLI.hpp>
 
@@ -26,6 +27,7 @@ struct FightsOptions {
     bool bom = false;
     std::int64_t idleGap = CFightRecorder::kDefaultIdleGapSeconds;
     std::uint64_t threads = DefaultClassifyingThreads();
+    LogRangeBounds range;
 };
 
 int RunFights(const FightsOptions& fights) {
@@ -41,7 +43,8 @@ int RunFights(const FightsOptions& fights) {
     long long lines = 0;
     LogFileReading reading;
     const bool read = ApplyWholeLogFile(meter, options.file, options.encoding,
-                                        static_cast<unsigned>(fights.threads), lines, &reading);
+                                        static_cast<unsigned>(fights.threads), lines, &reading,
+                                        fights.range);
     if (!read) {
         std::fflush(stdout);
         std::fprintf(stderr, "tallowick-cli fights: cannot read %s: %s\n",
@@ -77,7 +80,9 @@ Command AddFightsCommand(CLI::App& main) {
         "   \"seconds\":70,\"ended_by\":\"experience\",\"names\":[6 names],\n"
         "   \"damage\":[...],\"active_ms\":[...],\"deaths\":[...],\"target\":\"고블린\"}\n"
         "Times are \"\" when FILE has no readable stamp; the target is whom the fight\n"
-        "dealt the most damage, \"\" when none.");
+        "dealt the most damage, \"\" when none. With --last, --since or --until only\n"
+        "the lines of that range are cut, as if FILE held only them (numbered from 1);\n"
+        "its start is found by reading back from the end, not by reading FILE whole.");
     AddPartyOption(*command, options->meter.party);
     AddEncodingOption(*command, options->meter.encoding);
     command
@@ -121,6 +126,7 @@ Command AddFightsCommand(CLI::App& main) {
                          std::numeric_limits<std::int64_t>::max(), "SECONDS",
                          "the idle gap in whole seconds (default 20; 0: no idle end)");
     AddThreadsOption(*command, options->threads);
+    AddRangeOptions(*command, options->range);
     AddFileArgument(*command, options->meter.file, "the chat log");
     return {command, [options] { return RunFights(*options); }};
 }

@@ -1,7 +1,6 @@
 #include "log_file_lines.h"
 
 #include "block_read_ahead.h"
-#include "classifying_reader.h"
 #include "log_line_splitter.h"
 #include "shared_log_file.h"
 
@@ -61,6 +60,16 @@ bool ForEachRawLogFileLine(const std::filesystem::path& path, bool includeUnfini
     return !failed;
 }
 
+// What the core's reading of an open file tells, as the companion reports it.
+static void Report(const ClassifiedReading& read, LogFileReading* reading) {
+    if (!reading)
+        return;
+    reading->unfinishedTooLong = read.unfinishedTooLong;
+    reading->skippedLines = read.skippedLines;
+    if (read.failed)
+        reading->failure = kReadFailed;
+}
+
 bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
                                   const CClassifyingReader::SetUp& setUp, unsigned threads,
                                   const std::function<void(const ClassifiedLine& line)>& onLine,
@@ -70,81 +79,32 @@ bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
     const CSharedLogFile file(path);
     if (!Open(file, reading))
         return false;
-    // A whole line within a block is never too long: only the lines that
-    // block boundaries cut go through the splitter, and are classified here.
-    static_assert(kLogFileBlockSize <= CLogLineSplitter::kMaxLineBytes);
-    blockSize = std::clamp<std::size_t>(blockSize, 1, CLogLineSplitter::kMaxLineBytes);
-    CLogLineSplitter splitter;
-    CRawLineClassifier classifier;
-    setUp(classifier);
-    ClassifiedLine found;
-    auto classifyHere = [&](std::string_view line) {
-        ++lines;
-        if (ClassifyRawLine(classifier, line, found)) {
-            onLine(found);
-        } else if (onUncounted) {
-            const std::uint32_t start = 0;
-            onUncounted(line, std::span(&start, 1));
-        }
-    };
-    auto noLine = [](std::string_view) {};
-    bool failed = false;
-    {
-        CClassifyingReader blocks(file, blockSize, setUp, threads);
-        while (const CClassifyingReader::Block* block = blocks.Next()) {
-            if (block->firstLineEnd == std::string_view::npos) {
-                splitter.Feed(block->bytes, noLine); // the carried line goes on (or is too long)
-                continue;
-            }
-            splitter.Feed(block->bytes.substr(0, block->firstLineEnd), classifyHere);
-            const std::span<const std::uint32_t> uncounted(block->uncounted);
-            std::size_t done = 0; // uncounted lines handed on
-            auto handUncounted = [&](std::size_t upTo) {
-                if (onUncounted && upTo > done)
-                    onUncounted(block->bytes, uncounted.subspan(done, upTo - done));
-                done = upTo;
-            };
-            for (std::size_t i = 0; i < block->found.size(); ++i) {
-                handUncounted(block->uncountedBefore[i]);
-                onLine(block->found[i]);
-            }
-            handUncounted(uncounted.size());
-            lines += static_cast<long long>(block->lines);
-            splitter.Feed(block->bytes.substr(block->lastLineEnd), noLine);
-        }
-        failed = blocks.Failed();
-    }
-    if (reading) {
-        reading->unfinishedTooLong = splitter.SkippingLongLine();
-        reading->skippedLines = splitter.SkippedLines() - (reading->unfinishedTooLong ? 1 : 0);
-        if (failed)
-            reading->failure = kReadFailed;
-    }
-    return !failed;
+    ClassifiedReading read;
+    ForEachClassifiedLine(file, setUp, threads, onLine, read, {}, blockSize, onUncounted);
+    lines = read.lines;
+    Report(read, reading);
+    return !read.failed;
 }
 
 bool ApplyWholeLogFile(CCombatMeter& meter, const std::filesystem::path& path,
                        TextEncoding encoding, unsigned threads, long long& lines,
-                       LogFileReading* reading) {
-    meter.BeginRawLines(encoding);
-    const bool read = ForEachClassifiedLogFileLine(
-        path, [&](CRawLineClassifier& classifier) { meter.SetUpLikeBatch(classifier); }, threads,
-        [&](const ClassifiedLine& line) {
-            meter.ApplyRawLineVerdict(line.bytes, line.verdict, line.amount, line.targets);
-        },
-        lines, reading, kLogFileBlockSize,
-        !meter.IsRecordingFights()
-            ? UncountedLines()
-            : [&](std::string_view bytes, std::span<const std::uint32_t> starts) {
-                  // Read only while they can end a fight, and then only their stamps.
-                  for (const std::uint32_t start : starts) {
-                      if (!meter.UncountedLinesMayEndAFight())
-                          return;
-                      meter.ApplyUncountedLine(bytes.substr(start));
-                  }
-              });
-    meter.EndRawLines();
-    return read;
+                       LogFileReading* reading, const LogRangeBounds& bounds) {
+    lines = 0;
+    const CSharedLogFile file(path);
+    if (!Open(file, reading))
+        return false;
+    LogByteRange range;
+    if (!FindLogRange(file, file.Size(), bounds, range)) {
+        if (reading)
+            reading->failure = kReadFailed;
+        return false;
+    }
+    const CLogFileSlice slice(file, range);
+    ClassifiedReading read;
+    ApplyLogFileLines(meter, slice, encoding, threads, read);
+    lines = read.lines;
+    Report(read, reading);
+    return !read.failed;
 }
 
 } // namespace tallowick::cli

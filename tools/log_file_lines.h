@@ -1,6 +1,8 @@
 #pragma once
 
+#include "classified_log_reading.h"
 #include "classifying_reader.h"
+#include "log_range.h"
 #include "combat_meter.h"
 #include "text_decoder.h"
 
@@ -59,9 +61,8 @@ bool ForEachRawLogFileLine(const std::filesystem::path& path, bool includeUnfini
 // of the complete lines that have no verdict, as where each starts in `bytes`
 // (which runs on past the line: a line holds its line feed, and nothing
 // after it is to be read).
-inline constexpr std::size_t kLogFileBlockSize = 1 << 20;
-using UncountedLines =
-    std::function<void(std::string_view bytes, std::span<const std::uint32_t> starts)>;
+using tallowick::kLogFileBlockSize;
+using tallowick::UncountedLines;
 bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
                                   const CClassifyingReader::SetUp& setUp, unsigned threads,
                                   const std::function<void(const ClassifiedLine& line)>& onLine,
@@ -72,8 +73,10 @@ bool ForEachClassifiedLogFileLine(const std::filesystem::path& path,
 // Hands every complete line of a whole log to `meter` as one batch (the
 // party fields are fixed for the run): classified on `threads` threads by
 // classifiers set up like the batch's own, applied in file order on this one.
+// With `bounds`, only the lines of the range they select before the file's
+// end (FindLogRange) are handed on, as if the file held only them.
 bool ApplyWholeLogFile(CCombatMeter& meter, const std::filesystem::path& path,
                        TextEncoding encoding, unsigned threads, long long& lines,
-                       LogFileReading* reading = nullptr);
+                       LogFileReading* reading = nullptr, const LogRangeBounds& bounds = {});
 
 } // namespace tallowick::cli

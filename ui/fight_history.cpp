@@ -3,6 +3,7 @@
 #include "fight_summary.h"
 #include "history_template.h"
 #include "resource_ids.h"
+#include "utf_conversion.h"
 
 #include <algorithm>
 
@@ -22,6 +23,11 @@ DlgRect ChartRectInTemplate() {
     return {};
 }
 
+// Whether fight row `a` is older than `b` (the list's default order is newest first).
+bool Older(const FightRow& a, const FightRow& b) { return FightBefore(b, a, kDefaultFightOrder); }
+
+std::u16string Ascii(const std::string& text) { return {text.begin(), text.end()}; }
+
 } // namespace
 
 CFightHistory::CFightHistory(const CFightRecorder& recorder, IFightHistoryView& view)
@@ -37,9 +43,7 @@ void CFightHistory::Open() {
         m_selected.reset();
         int row = -1;
         if (!m_rows.empty()) {
-            const auto newest = std::max_element(
-                m_rows.begin(), m_rows.end(),
-                [](const FightRow& a, const FightRow& b) { return a.number < b.number; });
+            const auto newest = std::max_element(m_rows.begin(), m_rows.end(), Older);
             m_selected = newest->number;
             row = static_cast<int>(newest - m_rows.begin());
         }
@@ -91,9 +95,8 @@ void CFightHistory::Refresh() {
 void CFightHistory::SelectAfterChanges(std::optional<std::uint64_t> before) {
     int row = m_selected ? RowOf(*m_selected) : -1;
     if (row == -1 && !m_rows.empty()) {
-        const auto pick = [&](const FightRow& a, const FightRow& b) { return a.number < b.number; };
-        const auto found = m_selected ? std::min_element(m_rows.begin(), m_rows.end(), pick)
-                                      : std::max_element(m_rows.begin(), m_rows.end(), pick);
+        const auto found = m_selected ? std::min_element(m_rows.begin(), m_rows.end(), Older)
+                                      : std::max_element(m_rows.begin(), m_rows.end(), Older);
         row = static_cast<int>(found - m_rows.begin());
     }
     if (row == -1)
@@ -181,6 +184,8 @@ int CFightHistory::RowOf(std::uint64_t number) const {
 
 std::optional<FightRecord> CFightHistory::FindFight(
     std::uint64_t number, const std::optional<FightRecord>& running) const {
+    if (const FightRecord* earlier = FindEarlier(number))
+        return *earlier;
     if (running && running->number == number)
         return running;
     // Kept fights are numbered one after another, oldest first.
@@ -195,6 +200,8 @@ std::optional<FightRecord> CFightHistory::FindFight(
 
 bool CFightHistory::HasFight(std::uint64_t number,
                              const std::optional<FightRecord>& running) const {
+    if (number >> kEarlierReadShift)
+        return FindEarlier(number) != nullptr;
     if (running && running->number == number)
         return true;
     const std::size_t kept = m_recorder.KeptCount();
@@ -209,6 +216,7 @@ bool CFightHistory::HasFight(std::uint64_t number,
 void CFightHistory::UpdateRows(const std::optional<FightRecord>& running) {
     m_seenChanges = m_recorder.ChangeCount();
     m_written.clear();
+    const bool earlierDropped = TrimEarlier();
     const std::size_t kept = m_recorder.KeptCount();
     const std::uint64_t first = kept != 0 ? m_recorder.Kept(0).number : 0;
     const std::uint64_t last = kept != 0 ? m_recorder.Kept(kept - 1).number : 0;
@@ -227,6 +235,8 @@ void CFightHistory::UpdateRows(const std::optional<FightRecord>& running) {
             if (rows.back().start == kUnknownTime || rows.back().end == kUnknownTime)
                 m_untimed.push_back(rows.back().number);
         }
+        for (const FightRecord& fight : m_earlier)
+            rows.push_back(MakeFightRow(fight, false));
         std::stable_sort(rows.begin(), rows.end(), [&](const FightRow& a, const FightRow& b) {
             return FightBefore(a, b, m_fightOrder);
         });
@@ -244,7 +254,7 @@ void CFightHistory::UpdateRows(const std::optional<FightRecord>& running) {
 
     // Rows of fights that are gone: dropped from the front of the kept ones,
     // or a running fight that neither runs nor is kept any more.
-    if (first != m_firstKept || kept == 0) {
+    if (first != m_firstKept || kept == 0 || earlierDropped) {
         for (std::size_t i = m_rows.size(); i-- > 0;)
             if (!HasFight(m_rows[i].number, running))
                 DeleteFightRow(i);
@@ -272,7 +282,8 @@ void CFightHistory::UpdateRows(const std::optional<FightRecord>& running) {
 // rewritten in place (and the row moved if its figures now sort it elsewhere).
 void CFightHistory::WriteRow(const FightRecord& fight, bool running) {
     FightRow row = MakeFightRow(fight, running);
-    if (!running && (row.start == kUnknownTime || row.end == kUnknownTime))
+    // A read fight's times are final: only a followed one may get its time late.
+    if (!running && fight.earlierRead == 0 && (row.start == kUnknownTime || row.end == kUnknownTime))
         m_untimed.push_back(row.number);
     const int index = RowOf(row.number);
     if (index < 0 || m_rows[static_cast<std::size_t>(index)] != row)
@@ -383,6 +394,131 @@ void CFightHistory::RestoreLayout(const HistoryLayout& layout) {
         m_view.SetColumnWidths(HistoryList::Fights, layout.fights.widths);
     if (!layout.combatants.widths.empty())
         m_view.SetColumnWidths(HistoryList::Combatants, layout.combatants.widths);
+}
+
+const FightRecord* CFightHistory::FindEarlier(std::uint64_t key) const {
+    const auto read = static_cast<std::uint32_t>(key >> kEarlierReadShift);
+    if (read == 0 || m_earlier.empty() || read != m_earlier.front().earlierRead)
+        return nullptr;
+    // A read's fights are numbered one after another, oldest first.
+    const std::uint64_t number = key & ((std::uint64_t{1} << kEarlierReadShift) - 1);
+    const std::uint64_t first = m_earlier.front().number;
+    if (number < first || number - first >= m_earlier.size())
+        return nullptr;
+    return &m_earlier[static_cast<std::size_t>(number - first)];
+}
+
+bool CFightHistory::TrimEarlier() {
+    const std::size_t followed = m_recorder.KeptCount();
+    const std::size_t room =
+        followed < CFightRecorder::kMaxKeptFights ? CFightRecorder::kMaxKeptFights - followed : 0;
+    if (m_earlier.size() <= room)
+        return false;
+    m_earlier.erase(m_earlier.begin(),
+                    m_earlier.begin() + static_cast<std::ptrdiff_t>(m_earlier.size() - room));
+    return true;
+}
+
+void CFightHistory::StartEarlierRead(EarlierFightsRequest request) {
+    m_reader.Cancel();
+    const bool shown = m_view.IsShown() && m_filled;
+    if (shown && !m_earlier.empty()) {
+        m_view.BeginRowChanges();
+        const std::optional<std::uint64_t> before = m_selected;
+        m_top = m_view.TopFightRow();
+        for (std::size_t i = m_rows.size(); i-- > 0;)
+            if (m_rows[i].earlierRead != 0)
+                DeleteFightRow(i);
+        m_earlier.clear();
+        SelectAfterChanges(before);
+        UpdateSelected(m_recorder.RunningFight());
+        m_view.EndRowChanges();
+    }
+    m_earlier.clear();
+    ++m_reads;
+    m_reader.Start(std::move(request));
+    m_view.ShowEarlierRead(0, EarlierReadText(m_reader.Progress()), true);
+}
+
+void CFightHistory::CancelEarlierRead() { m_reader.Cancel(); }
+
+bool CFightHistory::OnEarlierReadBeat() {
+    // The state first: once it says the read ended, every fight it cut is queued.
+    const EarlierReadProgress progress = m_reader.Progress();
+    std::vector<FightRecord> cut;
+    m_reader.TakeFights(cut);
+    if (!cut.empty())
+        AddEarlierFights(std::move(cut));
+    const bool reading = progress.state == EarlierReadState::Reading;
+    m_view.ShowEarlierRead(EarlierReadPermille(progress), EarlierReadText(progress), reading);
+    return reading;
+}
+
+void CFightHistory::AddEarlierFights(std::vector<FightRecord> fights) {
+    const std::size_t count = fights.size();
+    for (FightRecord& fight : fights) {
+        fight.earlierRead = m_reads;
+        m_earlier.push_back(std::move(fight));
+    }
+    TrimEarlier();
+    if (!m_view.IsShown() || !m_filled) {
+        m_filled = false; // Open fills the list again, these fights included
+        return;
+    }
+    m_view.BeginRowChanges();
+    const std::optional<std::uint64_t> before = m_selected;
+    const std::optional<FightRecord> running = m_recorder.RunningFight();
+    const int top = m_top = m_view.TopFightRow();
+    if (count > kRefillAfter) {
+        m_filled = false; // many at once: the list is filled again
+        UpdateRows(running);
+    } else {
+        m_written.clear();
+        for (std::size_t i = m_rows.size(); i-- > 0;)
+            if (m_rows[i].earlierRead != 0 && !FindEarlier(m_rows[i].number))
+                DeleteFightRow(i);
+        const std::size_t fresh = std::min(count, m_earlier.size());
+        for (std::size_t i = m_earlier.size() - fresh; i < m_earlier.size(); ++i)
+            WriteRow(m_earlier[i], false);
+    }
+    SelectAfterChanges(before);
+    if (m_selected != before)
+        UpdateSelected(running);
+    m_view.EndRowChanges();
+    if (top > 0 && m_top != top)
+        m_view.ScrollFightsTo(m_top);
+}
+
+std::u16string EarlierReadText(const EarlierReadProgress& progress) {
+    const std::u16string counts = WithThousandsSeparators(progress.lines) + u"줄 · 전투 " +
+                                  WithThousandsSeparators(static_cast<std::int64_t>(progress.fights)) +
+                                  u"개";
+    const std::u16string percent =
+        Ascii(std::to_string(EarlierReadPermille(progress) / 10)) + u"%";
+    switch (progress.state) {
+    case EarlierReadState::Idle:
+        return {};
+    case EarlierReadState::Reading:
+        return u"읽는 중 " + percent + u" · " + counts;
+    case EarlierReadState::Done:
+        return u"다 읽음 · " + counts;
+    case EarlierReadState::Cancelled:
+        return u"취소함: " + percent + u"까지 읽음 · " + counts;
+    case EarlierReadState::FileChanged:
+        return u"파일이 바뀌어 멈춤: " + percent + u"까지 읽음 · " + counts;
+    case EarlierReadState::CannotRead:
+        return u"읽을 수 없음: " + FromUtf8(progress.failure);
+    }
+    return {};
+}
+
+int EarlierReadPermille(const EarlierReadProgress& progress) {
+    if (progress.state == EarlierReadState::Done)
+        return 1000;
+    if (progress.rangeBytes <= 0)
+        return 0;
+    return static_cast<int>(std::min<std::int64_t>(progress.bytesRead, progress.rangeBytes) * 1000 /
+                            progress.rangeBytes);
 }
 
 std::optional<std::u16string> LastFightSummary(const CFightRecorder& recorder) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "beside_placement.h"
+#include "earlier_fights_reader.h"
 #include "fight_chart.h"
 #include "fight_history_rows.h"
 #include "fight_recorder.h"
 #include "meter_settings.h"
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,6 +74,13 @@ public:
     // takes its accessible name and description.
     virtual void ChartChanged(const CFightChart& chart, ChartRect changed) = 0;
 
+    // ---- Reading the log's earlier fights ----
+    // The read's progress bar in thousandths of the range's bytes, the text
+    // of the lines and fights read so far (or of how the read ended), and
+    // whether the read goes on (취소 can stop it; the read button waits).
+    virtual void ShowEarlierRead(int /*permille*/, const std::u16string& /*text*/,
+                                 bool /*reading*/) {}
+
 protected:
     ~IFightHistoryView() = default;
 };
@@ -117,6 +126,23 @@ public:
     // Takes a remembered layout: the lists' orders and widths at once, the
     // frame's corner at the next Open instead of the place beside the owner.
     void RestoreLayout(const HistoryLayout& layout);
+    // 이전 전투 읽기: reads the fights of the log's earlier part on a thread
+    // of its own (CEarlierFightsReader). A read still going is cancelled,
+    // and the fights of the read before leave the list, so that no line is
+    // shown twice; the new read's fights are named by the next letter
+    // (FightLabel).
+    void StartEarlierRead(EarlierFightsRequest request);
+    // 취소, and the window closed: the fights read so far stay.
+    void CancelEarlierRead();
+    // On the window's beat while a read runs: the fights cut since the last
+    // beat join the list, in time order below the followed ones, and the
+    // progress shows. False once the read has ended and all of its fights
+    // are in the list: the window may stop its beat.
+    bool OnEarlierReadBeat();
+    // The fights read from the log's earlier part, oldest first. Followed and
+    // read fights together are at most CFightRecorder::kMaxKeptFights: the
+    // read ones, older, are dropped first.
+    const std::deque<FightRecord>& EarlierFights() const { return m_earlier; }
 
     // The lists as the view has them.
     const std::vector<FightRow>& Rows() const { return m_rows; }
@@ -142,6 +168,12 @@ private:
     // The selected fight's combatants and chart.
     void UpdateSelected(const std::optional<FightRecord>& running);
     void ShowCombatants(std::vector<CombatantRow> rows);
+    // The read fight with that row key, if it is still kept.
+    const FightRecord* FindEarlier(std::uint64_t key) const;
+    // Drops the oldest read fights beyond the room the followed ones leave;
+    // true when any went.
+    bool TrimEarlier();
+    void AddEarlierFights(std::vector<FightRecord> fights);
 
     const CFightRecorder& m_recorder;
     IFightHistoryView& m_view;
@@ -163,7 +195,15 @@ private:
     CFightChart m_chart;
     std::optional<ScreenRect> m_restoredFrame; // where the next Open puts the window
     bool m_placed = false;                     // the window has been opened, and placed
+
+    std::deque<FightRecord> m_earlier; // the last read's fights kept, oldest first
+    std::uint32_t m_reads = 0;         // reads started
+    CEarlierFightsReader m_reader;     // last: its worker stops before the rest goes
 };
+
+// The text beside the read's progress bar, and the bar in thousandths.
+std::u16string EarlierReadText(const EarlierReadProgress& progress);
+int EarlierReadPermille(const EarlierReadProgress& progress);
 
 // Command IDM_COPY_LAST_FIGHT: the summary of the running fight, or of the
 // last one kept when none runs; nothing before the first fight.

@@ -5,6 +5,7 @@
 #include "log_stamp.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tallowick::ui {
 
@@ -46,10 +47,15 @@ std::u16string MinutesSeconds(std::int64_t seconds) {
     return text + Number(static_cast<std::uint64_t>(seconds % 60));
 }
 
+std::uint64_t FightRowKey(const FightRecord& fight) {
+    return (std::uint64_t{fight.earlierRead} << kEarlierReadShift) | fight.number;
+}
+
 FightRow MakeFightRow(const FightRecord& fight, bool running) {
     const FightBreakdown figures = BreakDown(fight);
     FightRow row;
-    row.number = fight.number;
+    row.number = FightRowKey(fight);
+    row.earlierRead = fight.earlierRead;
     row.running = running;
     row.start = fight.start;
     row.end = fight.end;
@@ -62,7 +68,7 @@ FightRow MakeFightRow(const FightRecord& fight, bool running) {
         cells[kFightNumber] = kRunningFightMark;
         cells[kFightNumber] += u' ';
     }
-    cells[kFightNumber] += Number(fight.number);
+    cells[kFightNumber] += FightLabel(fight);
     cells[kFightTarget] = row.target;
     cells[kFightStart] = TimeOfDay(fight.start);
     cells[kFightLength] = figures.timed ? MinutesSeconds(row.seconds) : kUnknownLength;
@@ -125,9 +131,14 @@ bool FightBefore(const FightRow& a, const FightRow& b, SortOrder order) {
     }
     if (c != 0)
         return order.descending ? c > 0 : c < 0;
+    // By age: the fights followed are newer than any read from the log's
+    // earlier part, and a later read's than an earlier read's.
+    const auto age = [](const FightRow& row) {
+        return std::pair(row.earlierRead == 0 ? ~std::uint32_t{0} : row.earlierRead, row.number);
+    };
     if (order.column == kFightNumber && !order.descending)
-        return a.number < b.number;
-    return a.number > b.number;
+        return age(a) < age(b);
+    return age(b) < age(a);
 }
 
 bool CombatantBefore(const CombatantRow& a, const CombatantRow& b, SortOrder order) {

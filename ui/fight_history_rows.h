@@ -18,7 +18,7 @@ inline constexpr std::u16string_view kRunningFightMark = u"진행 중";
 
 // The fight list's columns, in the order of the history template.
 enum FightColumn : int {
-    kFightNumber, // "12", or "진행 중 13" for the fight still going
+    kFightNumber, // "12", or "진행 중 13" for the fight still going; "A12" read from the log (FightLabel)
     kFightTarget, // the enemy that took the most damage; "" when the fight names none
     kFightStart,  // the start time of day, "12:00:05" ("--:--:--" while unknown)
     kFightLength, // m:ss; "--:--" for a fight whose times the log never gave
@@ -42,9 +42,17 @@ enum MemberColumn : int {
 using FightCells = std::array<std::u16string, kFightColumnCount>;
 using MemberCells = std::array<std::u16string, kMemberColumnCount>;
 
+// The key of a fight's row, which tells it from every other fight in the
+// list: the number of a fight the meter cut as it followed the log; for a
+// fight read from the log's earlier part, its read in the bits from
+// kEarlierReadShift up and its number within the read below them.
+inline constexpr int kEarlierReadShift = 40;
+std::uint64_t FightRowKey(const FightRecord& fight);
+
 // A row of the fight list: the cells, and the figures the list sorts by.
 struct FightRow {
-    std::uint64_t number = 0;
+    std::uint64_t number = 0; // FightRowKey
+    std::uint32_t earlierRead = 0; // as the fight's
     bool running = false;
     std::int64_t start = kUnknownTime;
     std::int64_t end = kUnknownTime;
@@ -92,7 +100,8 @@ struct SortOrder {
 };
 
 // The orders the lists open in: the fights newest first (the one going on,
-// the newest, on top), the combatants largest damage first.
+// the newest, on top; the fights read from the log's earlier part below the
+// others, the latest read first), the combatants largest damage first.
 inline constexpr SortOrder kDefaultFightOrder{kFightNumber, true};
 inline constexpr SortOrder kDefaultMemberOrder{kMemberDamage, true};
 

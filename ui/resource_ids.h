@@ -46,6 +46,12 @@ inline constexpr int IDC_FIGHT_MEMBERS = 1102;
 inline constexpr int IDC_COPY_SUMMARY = 1103;
 inline constexpr int IDC_FIGHT_CHART = 1104;
 inline constexpr int IDC_SAVE_REPORT = 1105;
+// The row of 이전 전투 읽기 that the Win32 window adds below the template's.
+inline constexpr int IDC_READ_EARLIER = 1106;
+inline constexpr int IDC_EARLIER_RANGE = 1107;
+inline constexpr int IDC_EARLIER_PROGRESS = 1108;
+inline constexpr int IDC_EARLIER_TEXT = 1109;
+inline constexpr int IDC_CANCEL_READ = 1110;
 #ifndef IDCANCEL
 inline constexpr int IDCANCEL = 2;
 #endif

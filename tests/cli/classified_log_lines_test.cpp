@@ -154,8 +154,8 @@ TEST(ClassifyingReaderStops, WhenTheCallerLeavesAfterTheFirstBlock) {
     for (const unsigned threads : {1u, 2u, 3u}) {
         const CSharedLogFile open(file.Path());
         ASSERT_TRUE(open.IsOpen());
-        cli::CClassifyingReader blocks(open, 100, SetUpClassifier, threads);
-        const cli::CClassifyingReader::Block* first = blocks.Next();
+        CClassifyingReader blocks(open, 100, SetUpClassifier, threads);
+        const CClassifyingReader::Block* first = blocks.Next();
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->bytes.size(), 100u);
     } // must return, with the threads waiting for blocks back
@@ -180,7 +180,7 @@ private:
 TEST(ClassifyingReaderStops, AtAReadErrorAndSaysSo) {
     for (const int goodReads : {0, 3}) {
         const CFailingFile failing(goodReads);
-        cli::CClassifyingReader blocks(failing, 64, SetUpClassifier, 2);
+        CClassifyingReader blocks(failing, 64, SetUpClassifier, 2);
         int handed = 0;
         while (blocks.Next())
             ++handed;

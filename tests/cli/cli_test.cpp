@@ -391,6 +391,59 @@ TEST_F(Cli, FightsAddUpToReplaysTotals) {
     }
 }
 
+// A range of the log prints the fights of a file that holds only the
+// range's lines: the lines from 20:13:09 on, after a stamp stepping back.
+struct RangeUse {
+    const char* name;
+    std::vector<std::string> options;
+    std::size_t firstLine; // the range holds lines [firstLine, lastLine) of kRangeLog
+    std::size_t lastLine;
+};
+
+std::ostream& operator<<(std::ostream& out, const RangeUse& c) { return out << c.name; }
+
+const std::vector<std::string> kRangeLog = {
+    "2026.12.15 20:00:00 : 고블린에게 100의 대미지를 줬습니다.\r\n",
+    "2026.12.15 20:00:05 : 12만큼의 경험치를 얻었습니다.\r\n",
+    "2026.12.15 20:30:00 : 고블린에게 200의 대미지를 줬습니다.\r\n",
+    "2026.12.15 20:29:30 : 전사킴이 고블린에게 300의 대미지를 줬습니다.\r\n",
+    "고블린에게 400의 대미지를 줬습니다.\r\n",
+    "2026.12.15 20:30:20 : 12만큼의 경험치를 얻었습니다.\r\n",
+    "2026.12.15 21:10:00 : 오크에게 500의 대미지를 줬습니다.\r\n",
+};
+
+class CliRange : public Cli, public ::testing::WithParamInterface<RangeUse> {};
+
+TEST_P(CliRange, PrintsTheFightsOfTheRangeAlone) {
+    std::string whole, part;
+    for (std::size_t i = 0; i < kRangeLog.size(); ++i) {
+        whole += kRangeLog[i];
+        if (i >= GetParam().firstLine && i < GetParam().lastLine)
+            part += kRangeLog[i];
+    }
+    std::vector<std::string> args = {"fights", "--party", "전사킴"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    args.push_back(WriteCp949(whole));
+    const ProcessResult ranged = Run(args);
+    ASSERT_EQ(ranged.status, 0) << ranged.err;
+    const ProcessResult alone = Run({"fights", "--party", "전사킴", WriteRaw(Cp949(part), "", "part.log")});
+    EXPECT_EQ(ranged.out, alone.out);
+    EXPECT_FALSE(ranged.out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, CliRange,
+    ::testing::Values(RangeUse{"LastHour", {"--last", "1"}, 2, 7},
+                      RangeUse{"LastHalfHour", {"--last", "0.5"}, 6, 7},
+                      // 20:29:30 steps back before 20:29:45: the range starts after it.
+                      RangeUse{"SinceAcrossAStepBack", {"--since", "2026.12.15 20:29:45"}, 4, 7},
+                      RangeUse{"SinceBeforeTheFirstStamp", {"--since", "2026.12.14 00:00:00"}, 0, 7},
+                      RangeUse{"Until", {"--until", "2026.12.15 20:29:59"}, 0, 2},
+                      RangeUse{"SinceAndUntil",
+                               {"--since", "2026.12.15 20:00:01", "--until", "2026.12.15 21:00:00"},
+                               1, 6}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 struct BadUse {
     const char* name;
     std::vector<std::string> args;
@@ -514,6 +567,16 @@ INSTANTIATE_TEST_SUITE_P(
                {"fights", "--idle-gap", "2.5", "LOG"},
                "--idle-gap '2.5': not a whole number"},
         BadUse{"FightsIsNotForReplay", {"replay", "--fights", "LOG"}, "not expected: --fights"},
+        BadUse{"SinceNotAStamp",
+               {"fights", "--since", "2026-12-15 20:00:00", "LOG"},
+               "--since '2026-12-15 20:00:00': not a time stamp as the log writes it"},
+        BadUse{"UntilNoSuchDay",
+               {"fights", "--until", "2026.02.30 20:00:00", "LOG"},
+               "--until '2026.02.30 20:00:00': not a time stamp"},
+        BadUse{"LastNotMoreThanZero", {"fights", "--last", "0", "LOG"}, "--last '0': must be"},
+        BadUse{"LastAndSince",
+               {"fights", "--last", "1", "--since", "2026.12.15 20:00:00", "LOG"},
+               "excludes"},
         BadUse{"UnknownCommand", {"tally", "LOG"}, "unknown command 'tally'"},
         BadUse{"NoCommand", {}, "Usage: tallowick-cli COMMAND"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });

@@ -478,7 +478,7 @@ TEST(FightRecorder, StopAndAnotherFileEndTheRunningFight) {
     EXPECT_EQ(fights[2].Seconds(), 2);
 }
 
-TEST(FightRecorder, KeepsTheLastThousandFightsAndCountsOn) {
+TEST(FightRecorder, KeepsTheLastTenThousandFightsAndCountsOn) {
     CFightRecorder recorder;
     std::vector<std::uint64_t> ended;
     recorder.OnFightEnded([&](const FightRecord& fight) { ended.push_back(fight.number); });
@@ -486,15 +486,17 @@ TEST(FightRecorder, KeepsTheLastThousandFightsAndCountsOn) {
     hit.ownDamage = true;
     experience.experience = true;
     const std::uint64_t changes = recorder.ChangeCount();
-    for (std::int64_t i = 0; i < 1005; ++i) {
+    const auto most = static_cast<std::int64_t>(CFightRecorder::kMaxKeptFights);
+    ASSERT_EQ(most, 10000);
+    for (std::int64_t i = 0; i < most + 5; ++i) {
         recorder.OnCountedLine(hit, 1, 10 * i);
         recorder.OnCountedLine(experience, 0, 10 * i + 1);
     }
     EXPECT_GT(recorder.ChangeCount(), changes);
     ASSERT_EQ(recorder.KeptCount(), CFightRecorder::kMaxKeptFights);
     EXPECT_EQ(recorder.Kept(0).number, 6u);
-    EXPECT_EQ(recorder.Kept(999).number, 1005u);
-    EXPECT_EQ(ended.size(), 1005u);
+    EXPECT_EQ(recorder.Kept(9999).number, 10005u);
+    EXPECT_EQ(ended.size(), 10005u);
     EXPECT_FALSE(recorder.RunningFight());
 }
 

@@ -2,6 +2,7 @@
 
 #include "about_dlg.h"
 #include "dialog_builder.h"
+#include "earlier_read_choice.h"
 #include "history_dlg.h"
 #include "list_box.h"
 #include "main_frame_icon.h"
@@ -282,6 +283,10 @@ void CBrindlecastDlg::OpenHistory() {
         if (m_historyLayout)
             m_history->RestoreLayout(*m_historyLayout);
         m_history->OnLayoutChanged([this] { m_controller.OnSettingChanged(); });
+        m_history->SetEarlierRequestMaker([this](int choice) {
+            return MakeEarlierRequest(m_controller.Meter(), m_controller,
+                                      m_controller.IsTimerRunning(TIMER_POLL), choice);
+        });
     }
     m_history->Open();
 }

@@ -7,16 +7,23 @@
 #include "report_list.h"
 #include "resource_ids.h"
 
+#include "earlier_read_choice.h"
+
+#include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 namespace tallowick::ui {
 
@@ -36,6 +43,7 @@ CHistoryDlg::CHistoryDlg(const CFightRecorder& recorder, QWidget* owner)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(false);
     CreateFromTemplate(*this, HistoryTemplate());
+    AddEarlierReadRow();
     setFixedSize(size());
 
     m_lstFights = qobject_cast<CReportList*>(GetDlgItem(*this, IDC_FIGHT_LIST));
@@ -63,6 +71,78 @@ CHistoryDlg::CHistoryDlg(const CFightRecorder& recorder, QWidget* owner)
     const QKeySequence copyKeys(QString::fromStdU16String(kHistoryCopyShortcut.Text()));
     auto* copyKey = new QShortcut(copyKeys, this);
     connect(copyKey, &QShortcut::activated, this, &CHistoryDlg::CopySummary);
+}
+
+// Below the template's controls, one row: the read button, the range, the
+// progress bar with its text, and 취소. The same command is in the window's
+// context menu.
+void CHistoryDlg::AddEarlierReadRow() {
+    constexpr int kMargin = 10, kHeight = 24, kGap = 6;
+    const int top = height();
+    m_btnReadEarlier = new QPushButton(QStringLiteral("이전 전투 읽기(&L)..."), this);
+    m_btnReadEarlier->setObjectName(QStringLiteral("IDC_READ_EARLIER"));
+    m_cmbRange = new QComboBox(this);
+    m_cmbRange->setObjectName(QStringLiteral("IDC_EARLIER_RANGE"));
+    m_cmbRange->setAccessibleName(QStringLiteral("읽을 범위"));
+    for (const EarlierRangeChoice& choice : EarlierRangeChoices())
+        m_cmbRange->addItem(QString::fromStdU16String(choice.text));
+    m_cmbRange->setCurrentIndex(kDefaultEarlierRange);
+    m_barRead = new QProgressBar(this);
+    m_barRead->setObjectName(QStringLiteral("IDC_EARLIER_PROGRESS"));
+    m_barRead->setRange(0, 1000);
+    m_barRead->setValue(0);
+    m_barRead->setTextVisible(false);
+    m_barRead->setAccessibleName(QStringLiteral("읽은 만큼"));
+    m_lblRead = new QLabel(this);
+    m_lblRead->setObjectName(QStringLiteral("IDC_EARLIER_TEXT"));
+    m_btnCancelRead = new QPushButton(QStringLiteral("취소"), this);
+    m_btnCancelRead->setObjectName(QStringLiteral("IDC_CANCEL_READ"));
+    m_btnCancelRead->setEnabled(false);
+
+    int x = kMargin;
+    const auto place = [&](QWidget* widget, int w) {
+        widget->setGeometry(x, top, w, kHeight);
+        x += w + kGap;
+    };
+    place(m_btnReadEarlier, m_btnReadEarlier->sizeHint().width());
+    place(m_cmbRange, m_cmbRange->sizeHint().width());
+    const int cancelWidth = m_btnCancelRead->sizeHint().width();
+    place(m_barRead, std::max(40, width() - x - cancelWidth - kGap - kMargin));
+    place(m_btnCancelRead, cancelWidth);
+    m_lblRead->setGeometry(kMargin, top + kHeight + 2, width() - 2 * kMargin, kHeight);
+    resize(width(), top + 2 * kHeight + kGap + kMargin);
+
+    m_readBeat = new QTimer(this);
+    m_readBeat->setInterval(100);
+    connect(m_readBeat, &QTimer::timeout, this, [this] {
+        if (!m_history.OnEarlierReadBeat())
+            m_readBeat->stop();
+    });
+    connect(m_btnReadEarlier, &QPushButton::clicked, this, &CHistoryDlg::ReadEarlierFights);
+    connect(m_btnCancelRead, &QPushButton::clicked, this, [this] { m_history.CancelEarlierRead(); });
+    auto* readAction = new QAction(QStringLiteral("이전 전투 읽기(&L)..."), this);
+    connect(readAction, &QAction::triggered, this, &CHistoryDlg::ReadEarlierFights);
+    addAction(readAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void CHistoryDlg::ReadEarlierFights() {
+    if (!m_makeRequest || m_readBeat->isActive())
+        return;
+    m_history.StartEarlierRead(m_makeRequest(m_cmbRange->currentIndex()));
+    m_readBeat->start();
+}
+
+void CHistoryDlg::ShowEarlierRead(int permille, const std::u16string& text, bool reading) {
+    m_barRead->setValue(permille);
+    m_lblRead->setText(QString::fromStdU16String(text));
+    m_btnCancelRead->setEnabled(reading);
+    m_btnReadEarlier->setEnabled(!reading);
+}
+
+void CHistoryDlg::hideEvent(QHideEvent* event) {
+    m_history.CancelEarlierRead();
+    QDialog::hideEvent(event);
 }
 
 CReportList* CHistoryDlg::List(HistoryList list) const {

@@ -7,6 +7,12 @@
 
 #include <functional>
 
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
 namespace tallowick::ui {
 
 class CFightChartView;
@@ -35,6 +41,13 @@ public:
     // "복사": the selected fight's summary to the clipboard; false when no
     // fight is selected.
     bool CopySummary() { return m_history.CopySelected(); }
+    // What 이전 전투 읽기 reads, for the range picked (an index of
+    // EarlierRangeChoices): the owner knows the log and where it follows it.
+    using EarlierRequestMaker = std::function<EarlierFightsRequest(int choice)>;
+    void SetEarlierRequestMaker(EarlierRequestMaker maker) { m_makeRequest = std::move(maker); }
+    // 이전 전투 읽기(&L)...: starts the read of the range picked.
+    void ReadEarlierFights();
+    const CFightHistory& History() const { return m_history; }
     // "보고서 저장(&S)...": the report of the fights the window holds, to a
     // file chosen in Qt's save dialog; true when one was written.
     bool SaveReport() { return SaveNightReport(m_recorder, *this); }
@@ -80,6 +93,19 @@ private:
 
     const CFightRecorder& m_recorder;
 
+    void ShowEarlierRead(int permille, const std::u16string& text, bool reading) override;
+    // Closing the window cancels the read.
+    void hideEvent(QHideEvent* event) override;
+    // The row of the read's controls below the template's.
+    void AddEarlierReadRow();
+
+    EarlierRequestMaker m_makeRequest;
+    QPushButton* m_btnReadEarlier = nullptr;
+    QComboBox* m_cmbRange = nullptr;
+    QProgressBar* m_barRead = nullptr;
+    QLabel* m_lblRead = nullptr;
+    QPushButton* m_btnCancelRead = nullptr;
+    QTimer* m_readBeat = nullptr; // takes the read's fights while it runs
     CReportList* m_lstFights = nullptr;
     CReportList* m_lstMembers = nullptr;
     CFightChartView* m_chart = nullptr;

@@ -3,6 +3,7 @@
 #include "about_dlg.h"
 #include "clipboard.h"
 #include "dialog_template_builder.h"
+#include "earlier_read_choice.h"
 #include "held_drawing.h"
 #include "meter_commands.h"
 #include "meter_template.h"
@@ -570,6 +571,10 @@ void CBrindlecastDlg::OpenHistory() {
         if (m_historyLayout)
             m_history->RestoreLayout(*m_historyLayout);
         m_history->OnLayoutChanged([this] { m_controller.OnSettingChanged(); });
+        m_history->SetEarlierRequestMaker([this](int choice) {
+            return MakeEarlierRequest(m_controller.Meter(), m_controller,
+                                      m_controller.IsTimerRunning(TIMER_POLL), choice);
+        });
     }
     m_history->Open();
 }

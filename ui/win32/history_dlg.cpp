@@ -2,6 +2,7 @@
 
 #include "clipboard.h"
 #include "dialog_template_builder.h"
+#include "earlier_read_choice.h"
 #include "fight_chart_window.h"
 #include "history_template.h"
 #include "meter_commands.h"
@@ -10,6 +11,7 @@
 #include "share_bar.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <iterator>
@@ -193,6 +195,7 @@ INT_PTR CALLBACK CHistoryDlg::DialogProc(HWND dialog, UINT message, WPARAM wPara
         // Rows invalidated through the window (EndRowChanges) are erased by
         // the lists alone, not first by the window under them.
         SetWindowLongPtrW(dialog, GWL_STYLE, GetWindowLongPtrW(dialog, GWL_STYLE) | WS_CLIPCHILDREN);
+        self->AddEarlierReadRow();
         return FALSE; // hidden until Open, which gives the focus
     }
     if (self == nullptr)
@@ -208,8 +211,102 @@ INT_PTR CALLBACK CHistoryDlg::DialogProc(HWND dialog, UINT message, WPARAM wPara
     return self->OnMessage(message, wParam, lParam);
 }
 
+// Below the template's controls, one row: the read button, the range, the
+// progress bar and 취소; the lines and fights read on a row of their own.
+void CHistoryDlg::AddEarlierReadRow() {
+    RECT units{0, 0, 4, 8}; // dialog units to pixels, as the template's controls
+    MapDialogRect(m_hWnd, &units);
+    const int margin = units.right * 7 / 4, height = units.bottom * 14 / 8, gap = units.right;
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    const int top = client.bottom;
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+    int x = margin;
+    const auto add = [&](const wchar_t* cls, const char16_t* text, DWORD style, int id, int width,
+                         int y = -1, int h = -1) {
+        const HWND control = CreateWindowExW(
+            0, cls, reinterpret_cast<const wchar_t*>(text), WS_CHILD | WS_VISIBLE | style,
+            y < 0 ? x : margin, y < 0 ? top : y, width, h < 0 ? height : h, m_hWnd,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (y < 0)
+            x += width + gap;
+        return control;
+    };
+    const int buttonWidth = units.right * 80 / 4, rangeWidth = units.right * 70 / 4;
+    const int cancelWidth = units.right * 40 / 4;
+    add(L"BUTTON", u"이전 전투 읽기(&L)...", WS_TABSTOP | BS_PUSHBUTTON, IDC_READ_EARLIER,
+        buttonWidth);
+    const HWND range = add(L"COMBOBOX", u"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+                           IDC_EARLIER_RANGE, rangeWidth, -1, height * 8);
+    x = margin + buttonWidth + gap + rangeWidth + gap; // the list's height is not the row's
+    for (const EarlierRangeChoice& choice : EarlierRangeChoices())
+        SendMessageW(range, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice.text));
+    SendMessageW(range, CB_SETCURSEL, kDefaultEarlierRange, 0);
+    const HWND bar = add(PROGRESS_CLASSW, u"", 0, IDC_EARLIER_PROGRESS,
+                         std::max<int>(40, client.right - x - cancelWidth - gap - margin));
+    SendMessageW(bar, PBM_SETRANGE32, 0, 1000);
+    const HWND cancel = add(L"BUTTON", u"취소", WS_TABSTOP | BS_PUSHBUTTON, IDC_CANCEL_READ,
+                            cancelWidth);
+    EnableWindow(cancel, FALSE);
+    add(L"STATIC", u"", SS_LEFT | SS_NOPREFIX, IDC_EARLIER_TEXT, client.right - 2 * margin,
+        top + height + gap / 2);
+    RECT frame{};
+    GetWindowRect(m_hWnd, &frame);
+    SetWindowPos(m_hWnd, nullptr, 0, 0, frame.right - frame.left,
+                 frame.bottom - frame.top + 2 * height + gap + margin,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CHistoryDlg::ReadEarlierFights() {
+    if (m_hWnd == nullptr || !m_makeRequest || m_readBeating)
+        return;
+    const auto choice =
+        static_cast<int>(SendDlgItemMessageW(m_hWnd, IDC_EARLIER_RANGE, CB_GETCURSEL, 0, 0));
+    m_history.StartEarlierRead(m_makeRequest(choice < 0 ? kDefaultEarlierRange : choice));
+    m_readBeating = SetTimer(m_hWnd, kReadBeatTimer, 100, nullptr) != 0;
+}
+
+void CHistoryDlg::CancelEarlierRead() {
+    m_history.CancelEarlierRead();
+}
+
+void CHistoryDlg::ShowEarlierRead(int permille, const std::u16string& text, bool reading) {
+    if (m_hWnd == nullptr)
+        return;
+    SendDlgItemMessageW(m_hWnd, IDC_EARLIER_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(permille), 0);
+    SetDlgItemTextW(m_hWnd, IDC_EARLIER_TEXT, reinterpret_cast<const wchar_t*>(text.c_str()));
+    EnableWindow(GetDlgItem(m_hWnd, IDC_CANCEL_READ), reading);
+    EnableWindow(GetDlgItem(m_hWnd, IDC_READ_EARLIER), !reading);
+}
+
 INT_PTR CHistoryDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_TIMER:
+        if (wParam != kReadBeatTimer)
+            return FALSE;
+        if (!m_history.OnEarlierReadBeat()) {
+            KillTimer(m_hWnd, kReadBeatTimer);
+            m_readBeating = false;
+        }
+        return TRUE;
+    case WM_SHOWWINDOW:
+        if (wParam == FALSE && lParam == 0) // closing the window cancels the read
+            CancelEarlierRead();
+        return FALSE;
+    case WM_CONTEXTMENU: {
+        const HMENU menu = CreatePopupMenu();
+        AppendMenuW(menu, MF_STRING | (m_readBeating ? MF_GRAYED : 0), IDC_READ_EARLIER,
+                    L"이전 전투 읽기(&L)...");
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (at.x == -1 && at.y == -1) { // from the keyboard: at the window's corner
+            at = POINT{0, 0};
+            ClientToScreen(m_hWnd, &at);
+        }
+        TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr);
+        DestroyMenu(menu);
+        return TRUE;
+    }
     case WM_COMMAND:
         return OnCommand(LOWORD(wParam), HIWORD(wParam));
     case WM_EXITSIZEMOVE:
@@ -241,6 +338,14 @@ bool CHistoryDlg::OnCommand(int id, int code) {
     case IDC_SAVE_REPORT:
         if (code == BN_CLICKED)
             SaveReport();
+        return true;
+    case IDC_READ_EARLIER:
+        if (code == BN_CLICKED || code == 0) // the button, or the context menu's item
+            ReadEarlierFights();
+        return true;
+    case IDC_CANCEL_READ:
+        if (code == BN_CLICKED)
+            CancelEarlierRead();
         return true;
     case IDCANCEL:
         // Escape, "닫기" or the close box: hidden, and kept for the next Open.

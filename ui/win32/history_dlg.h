@@ -29,6 +29,10 @@ namespace tallowick::ui {
 // then redraws the rows the store names as changed, once.
 // "복사" (1103) and Ctrl+C put the selected fight's summary on the clipboard;
 // "닫기" (IDCANCEL) hides the window.
+// Below the template's controls the window adds one row: 이전 전투 읽기(&L)...
+// (also in its context menu), the range picked, a progress bar with the lines
+// and fights read, and 취소. Its own timer takes the read's fights; hiding the
+// window cancels the read.
 //
 // Modeless and owned by the window passed in, so that it stays above that
 // window (also in the topmost band) and goes with it; it opens beside that
@@ -69,6 +73,15 @@ class CHistoryDlg final : private IFightHistoryView, private IReportSaveView {
     bool IsOpen() const;
     // The share (0 to 1) a combatant's bar is drawn for; 0 for a row out of range.
     double Share(int row) const;
+    // What 이전 전투 읽기 reads, for the range picked (an index of
+    // EarlierRangeChoices): the owner knows the log and where it follows it.
+    using EarlierRequestMaker = std::function<EarlierFightsRequest(int choice)>;
+    void SetEarlierRequestMaker(EarlierRequestMaker maker) { m_makeRequest = std::move(maker); }
+    // 이전 전투 읽기(&L)...: starts the read of the range picked.
+    void ReadEarlierFights();
+    const CFightHistory& History() const { return m_history; }
+    // The window's timer that takes the read's fights, while a read goes on.
+    static constexpr UINT_PTR kReadBeatTimer = 1;
 
   private:
     static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -115,8 +128,15 @@ class CHistoryDlg final : private IFightHistoryView, private IReportSaveView {
     std::optional<std::filesystem::path> AskReportPath(const std::u16string& suggestedName) override;
     void ShowReportError(const std::u16string& text) override;
 
+    void ShowEarlierRead(int permille, const std::u16string& text, bool reading) override;
+    // The row of the read's controls below the template's.
+    void AddEarlierReadRow();
+    void CancelEarlierRead();
+
     HWND m_owner;
     const CFightRecorder& m_recorder;
+    EarlierRequestMaker m_makeRequest;
+    bool m_readBeating = false; // kReadBeatTimer runs
     HWND m_hWnd = nullptr;
     HWND m_lstFights = nullptr;
     HWND m_lstMembers = nullptr;

@@ -6,9 +6,20 @@
 #include "fight_summary.h"
 #include "log_stamp.h"
 
+#include "temp_log_file.h"
+#include "utf_conversion.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace tallowick::ui {
@@ -148,6 +159,14 @@ public:
         ++chartChanges;
     }
 
+    void ShowEarlierRead(int permille, const std::u16string& text, bool reading) override {
+        EXPECT_GE(permille, readPermille) << "the bar only moves on within a read";
+        readPermille = reading ? permille : 0;
+        readShown = permille;
+        readText = text;
+        readGoesOn = reading;
+    }
+
     List& Of(HistoryList which) { return which == HistoryList::Fights ? fights : members; }
     // The row changes of both lists since the last call.
     int TakeRowChanges() {
@@ -178,6 +197,10 @@ public:
     int memberChanges = 0; // the combatants list's inserts, deletes and cells
     int selections = 0;
     int scrolls = 0;
+    int readPermille = 0; // the bar while a read goes on
+    int readShown = 0;    // the bar as last shown
+    std::u16string readText;
+    bool readGoesOn = false;
     // The fight list's rows as a window keeps them, and what the last batch
     // of changes did to them.
     CReportRows store{kFightColumnCount};
@@ -462,7 +485,7 @@ TEST_F(FightHistoryTest, AnOlderFightPickedByTheUserStaysSelectedAsNewOnesArrive
     EXPECT_EQ(SelectedNumber(), 1u);
 }
 
-TEST_F(FightHistoryTest, KeepsTheRecordersLastThousandAndMovesOffADroppedSelection) {
+TEST_F(FightHistoryTest, KeepsTheRecordersLastFightsAndMovesOffADroppedSelection) {
     EndedFights(static_cast<int>(CFightRecorder::kMaxKeptFights));
     history.Open();
     const int oldest = static_cast<int>(CFightRecorder::kMaxKeptFights) - 1;
@@ -472,7 +495,7 @@ TEST_F(FightHistoryTest, KeepsTheRecordersLastThousandAndMovesOffADroppedSelecti
     EndedFights(2);
     history.Refresh();
     ASSERT_EQ(view.fights.rows.size(), CFightRecorder::kMaxKeptFights);
-    EXPECT_EQ(history.Rows().front().number, 1002u);
+    EXPECT_EQ(history.Rows().front().number, CFightRecorder::kMaxKeptFights + 2);
     EXPECT_EQ(history.Rows().back().number, 3u);
     EXPECT_EQ(SelectedNumber(), 3u);
     EXPECT_EQ(view.fights.selected, oldest);
@@ -803,6 +826,196 @@ TEST_F(FightHistoryTest, LastFightIsTheRunningOneElseTheLastEnded) {
     EXPECT_EQ(LastFightSummary(recorder), u"전투 #3 0:01 | 나 77 100% DPS 77");
     recorder.Stop();
     EXPECT_EQ(LastFightSummary(recorder), u"전투 #3 0:01 | 나 77 100% DPS 77");
+}
+
+// ---- Fights read from the log's earlier part ----
+
+std::string LogLine(const char* time, const char* text) {
+    return test::Cp949(std::string("2026.12.15 ") + time + " : " + text) + "\r\n";
+}
+
+// `count` fights of the player's, a minute apart from 10:00, each ended by
+// experience, then one still going at the end.
+std::string EarlierLog(int count) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i) {
+        char at[16], end[16];
+        std::snprintf(at, sizeof at, "%02d:%02d:00", 10 + i / 60, i % 60);
+        std::snprintf(end, sizeof end, "%02d:%02d:05", 10 + i / 60, i % 60);
+        bytes += LogLine(at, "고블린에게 1,000의 대미지를 줬습니다.");
+        bytes += LogLine(end, "50만큼의 경험치를 얻었습니다.");
+    }
+    return bytes + LogLine("11:59:00", "오크에게 7의 대미지를 줬습니다.");
+}
+
+class EarlierFightsInHistory : public FightHistoryTest {
+protected:
+    EarlierFightsRequest Request() const {
+        EarlierFightsRequest request;
+        request.path = file.Path();
+        request.blockSize = 256; // a few fights a block
+        return request;
+    }
+    void ReadToTheEnd() {
+        while (history.OnEarlierReadBeat())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1)); // a beat, shortened
+    }
+    std::vector<std::u16string> Numbers() const {
+        std::vector<std::u16string> numbers;
+        for (const auto& row : view.fights.rows)
+            numbers.push_back(row[kFightNumber]);
+        return numbers;
+    }
+
+    test::CTempLogFile file;
+};
+
+TEST_F(EarlierFightsInHistory, ComeBelowTheFollowedOnesNamedByTheirRead) {
+    EndedFights(2);
+    file.Append(EarlierLog(3));
+    history.Open();
+    history.StartEarlierRead(Request());
+    EXPECT_TRUE(view.readGoesOn);
+    ReadToTheEnd();
+    // The fight going on at the end of the read ends there, as a Stop.
+    EXPECT_EQ(Numbers(), (std::vector<std::u16string>{u"2", u"1", u"A4", u"A3", u"A2", u"A1"}));
+    EXPECT_EQ(history.EarlierFights().back().endedBy, FightEnd::Stop);
+    EXPECT_EQ(view.readText, u"다 읽음 · 7줄 · 전투 4개");
+    EXPECT_EQ(view.readShown, 1000);
+    EXPECT_FALSE(view.readGoesOn);
+    ExpectViewInStep();
+
+    history.OnFightSelected(2);
+    ASSERT_TRUE(history.CopySelected());
+    EXPECT_EQ(view.clipboard, u"전투 #A4 오크 0:01 | 나 7 100% DPS 7");
+
+    // Another read replaces the fights of the one before: no line shows twice.
+    history.StartEarlierRead(Request());
+    ReadToTheEnd();
+    EXPECT_EQ(Numbers(), (std::vector<std::u16string>{u"2", u"1", u"B4", u"B3", u"B2", u"B1"}));
+    ExpectViewInStep();
+}
+
+TEST_F(EarlierFightsInHistory, OldestDroppedFirstBeyondTheHistorysRoom) {
+    EndedFights(static_cast<int>(CFightRecorder::kMaxKeptFights) - 2);
+    file.Append(EarlierLog(5));
+    history.Open();
+    history.StartEarlierRead(Request());
+    ReadToTheEnd();
+    ASSERT_EQ(view.fights.rows.size(), CFightRecorder::kMaxKeptFights);
+    const std::vector<std::u16string> numbers = Numbers();
+    EXPECT_EQ(numbers[numbers.size() - 3], u"1");
+    EXPECT_EQ(numbers[numbers.size() - 2], u"A6");
+    EXPECT_EQ(numbers.back(), u"A5");
+
+    EndedFights(1); // a followed fight more: the oldest read one goes
+    history.Refresh();
+    ASSERT_EQ(view.fights.rows.size(), CFightRecorder::kMaxKeptFights);
+    EXPECT_EQ(Numbers().back(), u"A6");
+    ExpectViewInStep();
+}
+
+// Holds the read after its first block until the test lets it go on.
+struct ReadGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reached = false;
+    bool open = false;
+
+    void Pass() {
+        std::unique_lock lock(mutex);
+        reached = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return open; });
+    }
+    void WaitUntilReached() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return reached; });
+    }
+    void Open() {
+        const std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+};
+
+enum class ReadEnd { Cancel, ReplaceFile, ShortenFile };
+struct ReadEndCase {
+    const char* name;
+    ReadEnd end;
+    std::u16string textStart;
+};
+
+class EarlierReadEndsInHistory : public EarlierFightsInHistory,
+                                 public ::testing::WithParamInterface<ReadEndCase> {};
+
+// The fights read before the end stay, each once, named in order.
+TEST_P(EarlierReadEndsInHistory, KeepingTheFightsShown) {
+    const std::string bytes = EarlierLog(40);
+    file.Append(bytes);
+    history.Open();
+    ReadGate gate;
+    EarlierFightsRequest request = Request();
+    request.afterBlock = [&gate, first = true]() mutable {
+        if (std::exchange(first, false))
+            gate.Pass();
+    };
+    history.StartEarlierRead(request);
+    gate.WaitUntilReached();
+    switch (GetParam().end) {
+    case ReadEnd::Cancel:
+        history.CancelEarlierRead();
+        break;
+    case ReadEnd::ReplaceFile: {
+        const std::filesystem::path other = file.Folder() / "other.log";
+        std::ofstream(other, std::ios::binary) << "x" << bytes << bytes;
+        std::filesystem::rename(other, file.Path());
+        break;
+    }
+    case ReadEnd::ShortenFile:
+        file.Rewrite(bytes.substr(0, bytes.size() / 2));
+        break;
+    }
+    gate.Open();
+    ReadToTheEnd();
+    EXPECT_EQ(view.readText.substr(0, GetParam().textStart.size()), GetParam().textStart);
+    EXPECT_FALSE(view.readGoesOn);
+    const std::vector<std::u16string> numbers = Numbers();
+    ASSERT_FALSE(numbers.empty());
+    ASSERT_LT(numbers.size(), 40u);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(numbers[i], u"A" + FromUtf8(std::to_string(numbers.size() - i)));
+    for (std::size_t i = 0; i < history.EarlierFights().size(); ++i)
+        EXPECT_EQ(history.EarlierFights()[i].endedBy, FightEnd::Experience) << "no fight cut short";
+    ExpectViewInStep();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, EarlierReadEndsInHistory,
+    ::testing::Values(ReadEndCase{"Cancel", ReadEnd::Cancel, u"취소함: "},
+                      ReadEndCase{"ReplaceFile", ReadEnd::ReplaceFile, u"파일이 바뀌어 멈춤: "},
+                      ReadEndCase{"ShortenFile", ReadEnd::ShortenFile, u"파일이 바뀌어 멈춤: "}),
+    [](const ::testing::TestParamInfo<ReadEndCase>& c) { return std::string(c.param.name); });
+
+TEST(EarlierReadText, SaysHowFarTheReadGot) {
+    EarlierReadProgress progress;
+    progress.rangeBytes = 2000;
+    progress.bytesRead = 901;
+    progress.lines = 123'456;
+    progress.fights = 1'234;
+    const std::pair<EarlierReadState, std::u16string> cases[] = {
+        {EarlierReadState::Idle, u""},
+        {EarlierReadState::Reading, u"읽는 중 45% · 123,456줄 · 전투 1,234개"},
+        {EarlierReadState::Done, u"다 읽음 · 123,456줄 · 전투 1,234개"},
+        {EarlierReadState::Cancelled, u"취소함: 45%까지 읽음 · 123,456줄 · 전투 1,234개"},
+        {EarlierReadState::FileChanged, u"파일이 바뀌어 멈춤: 45%까지 읽음 · 123,456줄 · 전투 1,234개"},
+    };
+    for (const auto& [state, text] : cases) {
+        progress.state = state;
+        EXPECT_EQ(EarlierReadText(progress), text);
+    }
+    progress.state = EarlierReadState::Reading;
+    EXPECT_EQ(EarlierReadPermille(progress), 450);
 }
 
 // What a window learns from the row store after each change to the fight

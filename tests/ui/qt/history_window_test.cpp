@@ -13,17 +13,29 @@
 #include "log_stamp.h"
 #include "report_list.h"
 #include "share_bar.h"
+#include "text_encoder.h"
 #include "window_probe.h"
 #include "window_test_main.h"
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QtTest>
+
+#include <condition_variable>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 using namespace tallowick;
 using namespace tallowick::test;
@@ -123,6 +135,7 @@ private slots:
     void paintsEachCombatantsShareAsABarInItsCell();
     void cellsLookAsTheStyleDrawsThem();
     void chartPaintsTheSelectedFightAndFollowsTheSelection();
+    void readsEarlierFightsWithProgressAndCancel();
 
 private:
     CReportList* Fights() const { return Find<CReportList>(*m_dialog, "IDC_FIGHT_LIST"); }
@@ -619,6 +632,88 @@ void TestHistoryWindow::chartPaintsTheSelectedFightAndFollowsTheSelection() {
     QVERIFY(PixelsNear(image, ui::SlotColour(0)) > 10);
     QVERIFY(PixelsNear(image, ui::SlotColour(1)) > 10);
     QCOMPARE(PixelsNear(image, ui::SlotColour(2)), 0);
+}
+
+// 이전 전투 읽기: the button, the range picked, the bar moving, the fights
+// coming into the list below the followed ones, and 취소 keeping them.
+void TestHistoryWindow::readsEarlierFightsWithProgressAndCancel() {
+    QTemporaryDir folder;
+    const std::filesystem::path log = folder.filePath(QStringLiteral("chat.log")).toStdU16String();
+    {
+        CTextEncoder encoder;
+        std::string bytes, line;
+        for (int i = 0; i < 200; ++i) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "2026.12.15 %02d:%02d:00 : 고블린에게 1,000의 대미지를 줬습니다.\r\n"
+                          "2026.12.15 %02d:%02d:05 : 50만큼의 경험치를 얻었습니다.\r\n",
+                          8 + i / 60, i % 60, 8 + i / 60, i % 60);
+            line.clear();
+            encoder.Encode(text, line);
+            bytes += line;
+        }
+        std::ofstream(log, std::ios::binary) << bytes;
+    }
+    // The read waits after its second block until the test has pressed 취소.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+        void Open() {
+            {
+                const std::lock_guard lock(mutex);
+                open = true;
+            }
+            changed.notify_all();
+        }
+    };
+    // Shared with the read, which may outlive this function when a check fails.
+    const auto gate = std::make_shared<Gate>();
+    const auto openAtTheEnd = qScopeGuard([gate] { gate->Open(); });
+    int choiceAsked = -1;
+    m_dialog->SetEarlierRequestMaker([&](int choice) {
+        choiceAsked = choice;
+        ui::EarlierFightsRequest request;
+        request.path = log;
+        request.blockSize = 1024;
+        request.afterBlock = [gate, blocks = 0]() mutable {
+            if (++blocks != 2)
+                return;
+            std::unique_lock lock(gate->mutex);
+            gate->changed.wait(lock, [&] { return gate->open; });
+        };
+        return request;
+    });
+    auto* read = Find<QPushButton>(*m_dialog, "IDC_READ_EARLIER");
+    auto* range = Find<QComboBox>(*m_dialog, "IDC_EARLIER_RANGE");
+    auto* bar = Find<QProgressBar>(*m_dialog, "IDC_EARLIER_PROGRESS");
+    auto* text = Find<QLabel>(*m_dialog, "IDC_EARLIER_TEXT");
+    auto* cancel = Button("IDC_CANCEL_READ");
+    QCOMPARE(read->text(), QStringLiteral("이전 전투 읽기(&L)..."));
+    QCOMPARE(range->currentText(), QStringLiteral("최근 6시간"));
+    QCOMPARE(range->count(), 5);
+    QVERIFY(!cancel->isEnabled());
+    range->setCurrentIndex(4); // the whole file
+    const int followed = Fights()->RowCount();
+
+    QTest::mouseClick(read, Qt::LeftButton);
+    QCOMPARE(choiceAsked, 4);
+    QVERIFY(!read->isEnabled());
+    QVERIFY(cancel->isEnabled());
+    QTRY_VERIFY2(bar->value() > 0, qPrintable(text->text()));
+    QVERIFY(bar->value() < 1000);
+    QTRY_VERIFY(Fights()->RowCount() > followed);
+    QVERIFY(text->text().startsWith(QStringLiteral("읽는 중 ")));
+    QCOMPARE(Fights()->Cell(Fights()->RowCount() - 1, ui::kFightNumber), QStringLiteral("A1"));
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    gate->Open();
+    QTRY_VERIFY(text->text().startsWith(QStringLiteral("취소함: ")));
+    QVERIFY(read->isEnabled());
+    QVERIFY(!cancel->isEnabled());
+    const int kept = Fights()->RowCount() - followed;
+    QVERIFY(kept > 0 && kept < 200);
+    QCOMPARE(static_cast<int>(m_dialog->History().EarlierFights().size()), kept);
 }
 
 TALLOWICK_WINDOW_TEST(TestHistoryWindow, "history_window_test")

@@ -16,8 +16,12 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <string>
 
 using namespace tallowick;
@@ -682,6 +686,135 @@ TEST_F(HistoryWindowTest, LiveRunShowsTheFightAnExperienceLineEnded) {
     std::error_code ignored;
     fs::remove_all(folder, ignored);
 }
+
+// 이전 전투 읽기: the button and the range picked reach the read; while it
+// goes on, the bar moves, the text tells the lines and fights so far and the
+// fights appear below the followed ones; then it ends by 취소, by closing the
+// window, or at the file's end.
+enum class EarlierReadEnd { Finish, CancelButton, CloseWindow };
+struct EarlierReadCase {
+    const char* name;
+    EarlierReadEnd end;
+    const wchar_t* textStart; // of the read's text once it ended
+};
+
+class EarlierReadWindow : public HistoryWindowTest,
+                          public ::testing::WithParamInterface<EarlierReadCase> {};
+
+TEST_P(EarlierReadWindow, ButtonRangeProgressFightsAndEnd) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("tallowick-earlier-" + std::to_string(GetCurrentProcessId()));
+    fs::create_directories(folder);
+    const fs::path log = folder / L"Chat.log";
+    std::vector<std::wstring> lines;
+    for (int i = 0; i < 200; ++i) {
+        wchar_t hit[96], experience[96];
+        std::swprintf(hit, 96, L"2026.12.15 %02d:%02d:00 : 고블린에게 1,000의 대미지를 줬습니다.",
+                      8 + i / 60, i % 60);
+        std::swprintf(experience, 96, L"2026.12.15 %02d:%02d:05 : 50만큼의 경험치를 얻었습니다.",
+                      8 + i / 60, i % 60);
+        lines.push_back(hit);
+        lines.push_back(experience);
+    }
+    AppendCp949Lines(log, lines);
+
+    // The read waits after its second block until the test lets it go on.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+        void Open() {
+            {
+                const std::lock_guard lock(mutex);
+                open = true;
+            }
+            changed.notify_all();
+        }
+    };
+    const auto gate = std::make_shared<Gate>(); // shared with the read, which may outlive a failed check
+    struct OpenAtTheEnd {
+        std::shared_ptr<Gate> gate;
+        ~OpenAtTheEnd() { gate->Open(); }
+    } openAtTheEnd{gate};
+    const bool hold = GetParam().end != EarlierReadEnd::Finish;
+
+    SysCommand(0x0020);
+    CHistoryDlg* dlg = m_dlg.History();
+    ASSERT_NE(dlg, nullptr);
+    int choiceAsked = -1;
+    dlg->SetEarlierRequestMaker([&](int choice) {
+        choiceAsked = choice;
+        EarlierFightsRequest request;
+        request.path = log;
+        request.blockSize = 1024;
+        request.afterBlock = [gate, hold, blocks = 0]() mutable {
+            if (!hold || ++blocks != 2)
+                return;
+            std::unique_lock lock(gate->mutex);
+            gate->changed.wait(lock, [&] { return gate->open; });
+        };
+        return request;
+    });
+    const HWND history = History();
+    const HWND range = Item(IDC_EARLIER_RANGE);
+    const HWND bar = Item(IDC_EARLIER_PROGRESS);
+    const HWND fights = Item(IDC_FIGHT_LIST);
+    EXPECT_EQ(ItemText(history, IDC_READ_EARLIER), L"이전 전투 읽기(&L)...");
+    EXPECT_EQ(ItemText(history, IDC_CANCEL_READ), L"취소");
+    EXPECT_EQ(ClassOf(bar), L"msctls_progress32");
+    ASSERT_EQ(SendMessageW(range, CB_GETCOUNT, 0, 0), 5);
+    EXPECT_EQ(SendMessageW(range, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(ItemText(history, IDC_EARLIER_RANGE), L"최근 6시간");
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_CANCEL_READ)));
+    SendMessageW(range, CB_SETCURSEL, 4, 0); // the whole file
+    EXPECT_EQ(ItemText(history, IDC_EARLIER_RANGE), L"파일 전체");
+
+    Click(history, IDC_READ_EARLIER);
+    EXPECT_EQ(choiceAsked, 4);
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_READ_EARLIER)));
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_CANCEL_READ)));
+    auto waitFor = [&](const std::function<bool()>& done) { return PumpUntil(m_hWnd, done, 5000); };
+    auto fightRows = [&] { return static_cast<int>(SendMessageW(fights, LVM_GETITEMCOUNT, 0, 0)); };
+    auto position = [&] { return static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0)); };
+    if (hold) {
+        ASSERT_TRUE(waitFor([&] { return position() > 0 && fightRows() > 0; }));
+        EXPECT_LT(position(), 1000);
+        EXPECT_EQ(ItemText(history, IDC_EARLIER_TEXT).rfind(L"읽는 중 ", 0), 0u)
+            << ItemText(history, IDC_EARLIER_TEXT);
+        EXPECT_EQ(ReportRows(fights).back().substr(0, 3), L"A1|");
+        Click(history, GetParam().end == EarlierReadEnd::CancelButton ? IDC_CANCEL_READ : IDCANCEL);
+        gate->Open();
+        if (GetParam().end == EarlierReadEnd::CloseWindow) {
+            EXPECT_FALSE(IsWindowVisible(history));
+            SysCommand(0x0020);
+        }
+    }
+    const std::wstring ended = GetParam().textStart;
+    ASSERT_TRUE(waitFor([&] { return ItemText(history, IDC_EARLIER_TEXT).rfind(ended, 0) == 0; }))
+        << ItemText(history, IDC_EARLIER_TEXT);
+    EXPECT_TRUE(IsWindowEnabled(Item(IDC_READ_EARLIER)));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_CANCEL_READ)));
+    const int kept = fightRows();
+    EXPECT_EQ(kept, static_cast<int>(dlg->History().EarlierFights().size()));
+    if (hold) {
+        EXPECT_GT(kept, 0);
+        EXPECT_LT(kept, 200);
+        EXPECT_LT(position(), 1000);
+    } else {
+        EXPECT_EQ(kept, 200);
+        EXPECT_EQ(position(), 1000);
+        EXPECT_EQ(ReportRows(fights).front().substr(0, 5), L"A200|");
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, EarlierReadWindow,
+    ::testing::Values(EarlierReadCase{"Finish", EarlierReadEnd::Finish, L"다 읽음 · "},
+                      EarlierReadCase{"CancelButton", EarlierReadEnd::CancelButton, L"취소함: "},
+                      EarlierReadCase{"CloseWindow", EarlierReadEnd::CloseWindow, L"취소함: "}),
+    [](const ::testing::TestParamInfo<EarlierReadCase>& c) { return std::string(c.param.name); });
 
 // The window's own modal loop translates no accelerators: Ctrl+H posted to a
 // party field there opens the history, and Escape posted to the history's

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace tallowick::cli {
+namespace tallowick {
 
 // Reads an open file block by block on several threads at once. Each thread
 // takes the next block, reads it and classifies the whole lines that lie in
@@ -87,4 +87,4 @@ private:
     std::vector<std::thread> m_threads; // one per classifier
 };
 
-} // namespace tallowick::cli
+} // namespace tallowick

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace tallowick::cli {
+namespace tallowick {
 
 CClassifyingReader::CClassifyingReader(const ILogFile& file, std::size_t blockSize,
                                        const SetUp& setUp, unsigned threads)
@@ -129,4 +129,4 @@ void CClassifyingReader::Classify(CRawLineClassifier& classifier, Block& block) 
     });
 }
 
-} // namespace tallowick::cli
+} // namespace tallowick
