@@ -7,6 +7,7 @@
 #include "log_file_lines.h"
 #include "meter_report.h"
 #include "night_report.h"
+#include "range_options.h"
 #include "utf_conversion.h"
 
 #include <CLI/CLI.hpp>
@@ -28,6 +29,7 @@ struct ReportOptions {
     std::optional<std::string> title; // UTF-8
     bool anonymous = false;
     std::filesystem::path output; // -o FILE; empty: standard output
+    LogRangeBounds range;         // --last, --since, --until: as fights
 };
 
 int RunReport(const ReportOptions& options) {
@@ -40,7 +42,8 @@ int RunReport(const ReportOptions& options) {
     long long lines = 0;
     LogFileReading reading;
     if (!ApplyWholeLogFile(meter, meterOptions.file, meterOptions.encoding,
-                           static_cast<unsigned>(options.threads), lines, &reading)) {
+                           static_cast<unsigned>(options.threads), lines, &reading,
+                           options.range)) {
         std::fprintf(stderr, "tallowick-cli report: cannot read %s: %s\n",
                      PathToUtf8(meterOptions.file).c_str(), reading.failure.c_str());
         return kExitUsage;
@@ -84,7 +87,8 @@ Command AddReportCommand(CLI::App& main) {
         "fight with its combatants, its DPS chart and its party-chat line, and the\n"
         "fights as the JSON lines of 'fights --timeline' in a <script\n"
         "type=\"application/json\" id=\"fight-data\"> element. The same log and options\n"
-        "always give the same bytes.");
+        "always give the same bytes. With --last, --since or --until only the lines of\n"
+        "that range are cut, as fights cuts them.");
     AddPartyOption(*command, options->meter.party);
     AddEncodingOption(*command, options->meter.encoding);
     AddWholeNumberOption(*command, "--idle-gap", options->idleGap, 0,
@@ -111,6 +115,7 @@ Command AddReportCommand(CLI::App& main) {
             "beside it), instead of standard output")
         ->type_name("FILE")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    AddRangeOptions(*command, options->range);
     AddThreadsOption(*command, options->threads);
     AddFileArgument(*command, options->meter.file, "the chat log");
     return {command, [options] { return RunReport(*options); }};

@@ -392,7 +392,8 @@ TEST_F(Cli, FightsAddUpToReplaysTotals) {
 }
 
 // A range of the log prints the fights of a file that holds only the
-// range's lines: the lines from 20:13:09 on, after a stamp stepping back.
+// range's lines, in fights and in the report's data: the lines from
+// 20:13:09 on, after a stamp stepping back.
 struct RangeUse {
     const char* name;
     std::vector<std::string> options;
@@ -421,14 +422,31 @@ TEST_P(CliRange, PrintsTheFightsOfTheRangeAlone) {
         if (i >= GetParam().firstLine && i < GetParam().lastLine)
             part += kRangeLog[i];
     }
-    std::vector<std::string> args = {"fights", "--party", "전사킴"};
-    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
-    args.push_back(WriteCp949(whole));
-    const ProcessResult ranged = Run(args);
-    ASSERT_EQ(ranged.status, 0) << ranged.err;
-    const ProcessResult alone = Run({"fights", "--party", "전사킴", WriteRaw(Cp949(part), "", "part.log")});
-    EXPECT_EQ(ranged.out, alone.out);
-    EXPECT_FALSE(ranged.out.empty());
+    const std::string wholeLog = WriteCp949(whole);
+    const std::string partLog = WriteRaw(Cp949(part), "", "part.log");
+    // The report's fights are its data element's lines (its header names the log).
+    const auto reportData = [](const std::string& page) {
+        const std::string open = "id=\"fight-data\">";
+        const std::size_t from = page.find(open);
+        return from == std::string::npos
+                   ? std::string()
+                   : page.substr(from + open.size(), page.find("</script>", from) - from - open.size());
+    };
+    for (const std::string command : {"fights", "report"}) {
+        std::vector<std::string> args = {command, "--party", "전사킴"};
+        args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+        args.push_back(wholeLog);
+        const ProcessResult ranged = Run(args);
+        ASSERT_EQ(ranged.status, 0) << command << ranged.err;
+        const ProcessResult alone = Run({command, "--party", "전사킴", partLog});
+        if (command == "report") {
+            EXPECT_EQ(reportData(ranged.out), reportData(alone.out));
+            EXPECT_FALSE(reportData(ranged.out).empty());
+        } else {
+            EXPECT_EQ(ranged.out, alone.out);
+            EXPECT_FALSE(ranged.out.empty());
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -140,11 +140,6 @@ void CHistoryDlg::ShowEarlierRead(int permille, const std::u16string& text, bool
     m_btnReadEarlier->setEnabled(!reading);
 }
 
-void CHistoryDlg::hideEvent(QHideEvent* event) {
-    m_history.CancelEarlierRead();
-    QDialog::hideEvent(event);
-}
-
 CReportList* CHistoryDlg::List(HistoryList list) const {
     return list == HistoryList::Fights ? m_lstFights : m_lstMembers;
 }
@@ -240,7 +235,10 @@ void CHistoryDlg::moveEvent(QMoveEvent* event) {
         LayoutChanged();
 }
 
+// Closing the window cancels a read of earlier fights, and its being open is
+// a setting.
 void CHistoryDlg::hideEvent(QHideEvent* event) {
+    m_history.CancelEarlierRead();
     QDialog::hideEvent(event);
     LayoutChanged();
 }

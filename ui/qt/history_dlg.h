@@ -94,8 +94,6 @@ private:
     const CFightRecorder& m_recorder;
 
     void ShowEarlierRead(int permille, const std::u16string& text, bool reading) override;
-    // Closing the window cancels the read.
-    void hideEvent(QHideEvent* event) override;
     // The row of the read's controls below the template's.
     void AddEarlierReadRow();
 
