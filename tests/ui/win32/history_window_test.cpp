@@ -310,7 +310,9 @@ TEST_F(HistoryWindowTest, ChartPaintsTheSelectedFightAndFollowsTheSelection) {
     GetWindowRect(chart, &chartFrame);
     GetWindowRect(Item(IDC_FIGHT_MEMBERS), &membersFrame);
     EXPECT_GT(chartFrame.top, membersFrame.bottom);
-    EXPECT_EQ(WindowText(chart), L"전투 #2 고블린 초당 대미지: 나 최고 DPS 8");
+    // The running fight's one second holds its 40: its bucket's DPS is over
+    // the seconds of it inside the fight.
+    EXPECT_EQ(WindowText(chart), L"전투 #2 고블린 초당 대미지: 나 최고 DPS 40");
     RedrawWindow(chart, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_GT(PixelsOf(chart, SlotColour(0)), 10);
     EXPECT_EQ(PixelsOf(chart, SlotColour(1)), 0);
