@@ -27,7 +27,7 @@ experience=$(printf '경험치' | iconv -f UTF-8 -t CP949)
 generator=$!
 
 mkdir -p docs
-xvfb-run -a -s "-screen 0 1280x720x24" \
+xvfb-run -a -s "-screen 0 1280x900x24" \
   "$build/tests/ui/qt/tallowick_screenshot" --history docs/screenshot-history.png \
   "$log" docs/screenshot.png 12 키라 전사킴
 wait "$generator"
