@@ -2,7 +2,7 @@
 
 #include "about_dlg.h"
 #include "dialog_builder.h"
-#include "earlier_read_choice.h"
+#include "history_connection.h"
 #include "history_dlg.h"
 #include "list_box.h"
 #include "main_frame_icon.h"
@@ -280,13 +280,7 @@ void CBrindlecastDlg::ShowAboutBox() {
 void CBrindlecastDlg::OpenHistory() {
     if (m_history == nullptr) {
         m_history = new CHistoryDlg(m_controller.Meter().Fights(), this);
-        if (m_historyLayout)
-            m_history->RestoreLayout(*m_historyLayout);
-        m_history->OnLayoutChanged([this] { m_controller.OnSettingChanged(); });
-        m_history->SetEarlierRequestMaker([this](int choice) {
-            return MakeEarlierRequest(m_controller.Meter(), m_controller,
-                                      m_controller.IsTimerRunning(TIMER_POLL), choice);
-        });
+        ConnectHistoryWindow(*m_history, m_controller, m_historyLayout);
     }
     m_history->Open();
 }

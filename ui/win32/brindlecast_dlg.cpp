@@ -3,8 +3,8 @@
 #include "about_dlg.h"
 #include "clipboard.h"
 #include "dialog_template_builder.h"
-#include "earlier_read_choice.h"
 #include "held_drawing.h"
+#include "history_connection.h"
 #include "meter_commands.h"
 #include "meter_template.h"
 #include "resource_ids.h"
@@ -568,13 +568,7 @@ void CBrindlecastDlg::ShowAboutBox() {
 void CBrindlecastDlg::OpenHistory() {
     if (!m_history) {
         m_history = std::make_unique<CHistoryDlg>(m_controller.Meter().Fights(), m_hWnd);
-        if (m_historyLayout)
-            m_history->RestoreLayout(*m_historyLayout);
-        m_history->OnLayoutChanged([this] { m_controller.OnSettingChanged(); });
-        m_history->SetEarlierRequestMaker([this](int choice) {
-            return MakeEarlierRequest(m_controller.Meter(), m_controller,
-                                      m_controller.IsTimerRunning(TIMER_POLL), choice);
-        });
+        ConnectHistoryWindow(*m_history, m_controller, m_historyLayout);
     }
     m_history->Open();
 }
