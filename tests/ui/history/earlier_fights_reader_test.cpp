@@ -254,7 +254,13 @@ TEST_P(EarlierReadEnds, KeepingTheFightsCutSoFar) {
         case Interruption::ReplaceFile: {
             const std::filesystem::path other = file.Folder() / "other.log";
             std::ofstream(other, std::ios::binary) << "x" << bytes << bytes;
-            std::filesystem::rename(other, file.Path());
+            std::error_code error;
+            std::filesystem::rename(other, file.Path(), error);
+            if (error) { // Windows replaces no file that is open for reading
+                gate.Open();
+                ReadToTheEnd(reader, state);
+                GTEST_SKIP() << "the log cannot be replaced while it is read: " << error.message();
+            }
             break;
         }
         case Interruption::ShortenFile:

@@ -969,7 +969,13 @@ TEST_P(EarlierReadEndsInHistory, KeepingTheFightsShown) {
     case ReadEnd::ReplaceFile: {
         const std::filesystem::path other = file.Folder() / "other.log";
         std::ofstream(other, std::ios::binary) << "x" << bytes << bytes;
-        std::filesystem::rename(other, file.Path());
+        std::error_code error;
+        std::filesystem::rename(other, file.Path(), error);
+        if (error) { // Windows replaces no file that is open for reading
+            gate.Open();
+            ReadToTheEnd();
+            GTEST_SKIP() << "the log cannot be replaced while it is read: " << error.message();
+        }
         break;
     }
     case ReadEnd::ShortenFile:
