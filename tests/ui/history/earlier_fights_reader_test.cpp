@@ -5,6 +5,7 @@
 #include "log_file_lines.h"
 #include "log_generator.h"
 #include "shared_log_file.h"
+#include "read_gate.h"
 #include "temp_log_file.h"
 
 #include <gtest/gtest.h>
@@ -186,30 +187,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Ends other than the end point ----
 
-// Holds the worker after its first block until the test lets it go on.
-struct Gate {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool reached = false;
-    bool open = false;
-
-    void Pass() {
-        std::unique_lock lock(mutex);
-        reached = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return open; });
-    }
-    void WaitUntilReached() {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return reached; });
-    }
-    void Open() {
-        const std::lock_guard lock(mutex);
-        open = true;
-        changed.notify_all();
-    }
-};
-
 enum class Interruption { Cancel, ReplaceFile, ShortenFile };
 
 struct EndCase {
@@ -232,7 +209,7 @@ TEST_P(EarlierReadEnds, KeepingTheFightsCutSoFar) {
     const std::vector<std::string> whole = FightsOf(bytes);
     ASSERT_GT(whole.size(), 10u);
 
-    Gate gate;
+    ReadGate gate;
     std::vector<FightRecord> fights;
     EarlierReadState state{};
     {

@@ -6,6 +6,7 @@
 #include "fight_summary.h"
 #include "log_stamp.h"
 
+#include "read_gate.h"
 #include "temp_log_file.h"
 #include "utf_conversion.h"
 
@@ -914,30 +915,6 @@ TEST_F(EarlierFightsInHistory, OldestDroppedFirstBeyondTheHistorysRoom) {
     EXPECT_EQ(Numbers().back(), u"A6");
     ExpectViewInStep();
 }
-
-// Holds the read after its first block until the test lets it go on.
-struct ReadGate {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool reached = false;
-    bool open = false;
-
-    void Pass() {
-        std::unique_lock lock(mutex);
-        reached = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return open; });
-    }
-    void WaitUntilReached() {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return reached; });
-    }
-    void Open() {
-        const std::lock_guard lock(mutex);
-        open = true;
-        changed.notify_all();
-    }
-};
 
 enum class ReadEnd { Cancel, ReplaceFile, ShortenFile };
 struct ReadEndCase {
