@@ -229,11 +229,7 @@ TEST_P(EarlierReadEnds, KeepingTheFightsCutSoFar) {
             reader.Cancel();
             break;
         case Interruption::ReplaceFile: {
-            const std::filesystem::path other = file.Folder() / "other.log";
-            std::ofstream(other, std::ios::binary) << "x" << bytes << bytes;
-            std::error_code error;
-            std::filesystem::rename(other, file.Path(), error);
-            if (error) { // Windows replaces no file that is open for reading
+            if (const std::error_code error = ReplaceLogWhileRead(file.Path(), bytes)) {
                 gate.Open();
                 ReadToTheEnd(reader, state);
                 GTEST_SKIP() << "the log cannot be replaced while it is read: " << error.message();

@@ -944,11 +944,7 @@ TEST_P(EarlierReadEndsInHistory, KeepingTheFightsShown) {
         history.CancelEarlierRead();
         break;
     case ReadEnd::ReplaceFile: {
-        const std::filesystem::path other = file.Folder() / "other.log";
-        std::ofstream(other, std::ios::binary) << "x" << bytes << bytes;
-        std::error_code error;
-        std::filesystem::rename(other, file.Path(), error);
-        if (error) { // Windows replaces no file that is open for reading
+        if (const std::error_code error = ReplaceLogWhileRead(file.Path(), bytes)) {
             gate.Open();
             ReadToTheEnd();
             GTEST_SKIP() << "the log cannot be replaced while it is read: " << error.message();

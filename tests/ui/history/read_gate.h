@@ -1,7 +1,11 @@
 #pragma once
 
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <string>
+#include <system_error>
 
 namespace tallowick::ui {
 
@@ -29,5 +33,17 @@ struct ReadGate {
         changed.notify_all();
     }
 };
+
+// Puts another, longer log in the place of `log` while a read holds it
+// open; the error where the system will not replace a file that is open for
+// reading (Windows).
+inline std::error_code ReplaceLogWhileRead(const std::filesystem::path& log,
+                                           const std::string& bytes) {
+    const std::filesystem::path other = log.parent_path() / "other.log";
+    std::ofstream(other, std::ios::binary) << "x" << bytes << bytes;
+    std::error_code error;
+    std::filesystem::rename(other, log, error);
+    return error;
+}
 
 } // namespace tallowick::ui
