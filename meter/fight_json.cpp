@@ -52,6 +52,12 @@ void CFightJsonWriter::Append(const FightRecord& fight, std::string& out) {
     };
     out += "{\"fight\":";
     number(fight.number);
+    if (fight.earlierRead != 0) {
+        // A fight read from the log's earlier part shares its number with a
+        // followed one: its label tells them apart. The companion cuts none.
+        out += ",\"label\":";
+        out += JsonString(ToUtf8(FightLabel(fight)));
+    }
     out += ",\"start\":\"";
     out += FormatLogStamp(fight.start); // digits and separators: nothing to escape
     out += "\",\"end\":\"";

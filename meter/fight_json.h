@@ -12,7 +12,9 @@ namespace tallowick {
 // {"fight":1,"start":"2026.12.15 12:00:00","end":"2026.12.15 12:01:10","seconds":70,
 //  "ended_by":"experience","names":["나","강철검","","","",""],"damage":[6 integers],
 //  "active_ms":[6 integers],"deaths":[6 integers],"target":"고블린"}
-// (times "" while unknown; names: "나", then the party fields as given),
+// (times "" while unknown; names: "나", then the party fields as given;
+// a fight read from the log's earlier part has "label":"A12" after its
+// number, FightLabel),
 // then, when asked, after "target":
 //  "timeline":{"bucket_seconds":B,"damage":[[6 integers],...]}
 // with one list per bucket of the fight's timeline, in time order; a line

@@ -7,6 +7,7 @@
 #include "fight_summary.h"
 #include "html_text.h"
 #include "night_figures.h"
+#include "packed_text.h"
 #include "report_page_assets.h"
 
 #include <algorithm>
@@ -25,17 +26,25 @@ constexpr double kNightBottom = 140;
 // A fight stands out (a boss) when its damage is at least this many times
 // the night's median fight's.
 constexpr std::int64_t kBossTimesMedian = 5;
-// The size up to which a page draws its fights' charts in itself, the first
-// fights' first: the charts that would take it past this are drawn by the
-// script when their fight opens, so that a long night stays small enough to
-// post.
-constexpr std::size_t kPageBytesWithCharts = 1'000'000;
+// The size up to which a page holds its fights' sections whole (the
+// combatants, the chart and the party-chat line), the first fights' first.
+// The sections that would take it past this are packed (PackText) and
+// unpacked by the script when their fight opens, so that a long night stays
+// small enough to post.
+constexpr std::size_t kPageBytesWhole = 1'000'000;
 
 std::u16string Ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
 
 void Text(std::string& out, std::u16string_view text) { AppendHtmlText(out, text); }
 
 void Number(std::string& out, std::uint64_t number) { out += std::to_string(number); }
+
+// The fight's name (FightLabel: "12", "A12"), letters and digits only: it
+// goes into ids and addresses as it is.
+void Label(std::string& out, const FightRecord& fight) {
+    for (const char16_t c : FightLabel(fight))
+        out += static_cast<char>(c);
+}
 
 // "1:02:03" of a count of seconds.
 std::u16string HoursMinutesSeconds(std::int64_t seconds) {
@@ -108,13 +117,11 @@ public:
         WriteNightChart();
         WriteFightTable();
         WriteTries();
-        WriteFights();
-        WriteData();
+        WriteFightsAndData();
         m_out += "<div id=\"copy-box\"><label for=\"copy-target\">복사한 줄</label>"
                  "<textarea id=\"copy-target\" readonly rows=\"1\"></textarea></div>\n<script>";
         m_out += kReportScript;
         m_out += "</script>\n</body></html>\n";
-        PlaceCharts();
     }
 
 private:
@@ -202,7 +209,7 @@ private:
                 0.5, (kNightBottom - kNightTop) * static_cast<double>(row.dps) /
                          static_cast<double>(topDps));
             m_out += "<a href=#f";
-            Number(m_out, fight.number);
+            Label(m_out, fight);
             m_out += "><rect";
             if (row.total >= bossFrom)
                 m_out += " class=boss";
@@ -215,7 +222,7 @@ private:
             m_out += " height=";
             AppendTenths(m_out, height);
             m_out += "><title>#";
-            Number(m_out, fight.number);
+            Label(m_out, fight);
             m_out += ' ';
             Text(m_out, row.target);
             m_out += ' ';
@@ -266,10 +273,8 @@ private:
                  "data-sort=num>DPS<th data-sort=text>끝</thead><tbody>\n";
         for (std::size_t f = 0; f < m_fights.size(); ++f) {
             const ui::FightRow& row = m_rows[f];
-            m_out += "<tr data-f=";
-            Number(m_out, row.number);
-            m_out += "><td><a href=#f";
-            Number(m_out, row.number);
+            m_out += "<tr><td><a href=#f";
+            Label(m_out, m_fights[f]);
             m_out += '>';
             Text(m_out, row.cells[ui::kFightNumber]);
             m_out += "</a><td>";
@@ -302,9 +307,9 @@ private:
                      "<th>전투</th>";
             for (const std::size_t f : target.tries) {
                 m_out += "<th><a href=#f";
-                Number(m_out, m_fights[f].number);
+                Label(m_out, m_fights[f]);
                 m_out += ">#";
-                Number(m_out, m_fights[f].number);
+                Label(m_out, m_fights[f]);
                 m_out += "</a></th>";
             }
             m_out += "</tr></thead><tbody>";
@@ -336,104 +341,154 @@ private:
         m_out += "</section>\n";
     }
 
-    void WriteFights() {
+    // A fight's section in its parts: the <details> and its summary, the
+    // combatants' table, and the party-chat line with its copy button.
+    struct FightSection {
+        std::string head;
+        std::string table;
+        std::string say;
+    };
+
+    FightSection SectionOf(std::size_t f) {
+        const FightRecord& fight = m_fights[f];
+        const ui::FightRow& row = m_rows[f];
+        FightSection section;
+        std::string& head = section.head;
+        head += "<details id=f";
+        Label(head, fight);
+        head += "><summary>#";
+        Label(head, fight);
+        head += ' ';
+        Text(head, row.target);
+        for (const int column : {ui::kFightStart, ui::kFightLength, ui::kFightTotal}) {
+            head += " · ";
+            Text(head, row.cells[static_cast<std::size_t>(column)]);
+        }
+        head += "</summary>";
+        std::string& table = section.table;
+        table += "<div class=scroll><table class=\"list c\"><thead><tr><th>이름<th>대미지"
+                 "<th>점유율<th>시간<th>DPS<th>사망</thead><tbody>";
+        for (const ui::CombatantRow& combatant : ui::CombatantRows(fight)) {
+            table += "<tr><td>";
+            Text(table, combatant.cells[ui::kMemberName]);
+            table += "<td>";
+            Text(table, combatant.cells[ui::kMemberDamage]);
+            ShareCell(table, combatant.slot, combatant.share, combatant.cells[ui::kMemberShare]);
+            for (const int column : {ui::kMemberTime, ui::kMemberDps, ui::kMemberDeaths}) {
+                table += "<td>";
+                Text(table, combatant.cells[static_cast<std::size_t>(column)]);
+            }
+        }
+        table += "</tbody></table></div>";
+        std::string& say = section.say;
+        say += "<p class=say><output>";
+        Text(say, FightSummary(fight));
+        say += "</output><button type=button data-copy>복사</button>";
+        return section;
+    }
+
+    std::string ChartOf(const FightRecord& fight) {
+        std::string chart;
+        m_chart.Show(fight);
+        AppendChartSvg(chart, m_chart);
+        return chart;
+    }
+
+    // Where a packed section's chart goes: the script draws it from the data.
+    static std::string ChartPlace(std::size_t f) {
+        std::string place = "<div class=later data-i=";
+        Number(place, f);
+        return place + "></div>";
+    }
+
+    // The fights' sections, then the data, then the packed sections: whole
+    // sections while the page stays within kPageBytesWhole, the first
+    // fights' first; from the first that does not fit on, only the summary
+    // of each, the rest of it packed.
+    void WriteFightsAndData() {
+        std::vector<FightSection> sections;
+        sections.reserve(m_fights.size());
+        for (std::size_t f = 0; f < m_fights.size(); ++f)
+            sections.push_back(SectionOf(f));
+        const std::string data = DataElement();
+        constexpr std::string_view kPackedMark = " class=packed";
+        constexpr std::string_view kEnd = "</details>\n";
+        // The page's size with every section packed, each counted unpacked
+        // (more than it will take), and then with each whole in turn.
+        std::size_t size = m_out.size() + data.size() + kReportScript.size() + 1024;
+        for (std::size_t f = 0; f < sections.size(); ++f)
+            size += sections[f].head.size() + kPackedMark.size() + kEnd.size() +
+                    PackedSize(sections[f], f) + 1;
+        std::size_t whole = 0;
+        std::vector<std::string> charts;
+        for (; whole < sections.size(); ++whole) {
+            const FightSection& section = sections[whole];
+            std::string chart = ChartOf(m_fights[whole]);
+            const std::size_t wholeSize = section.table.size() + chart.size() + section.say.size();
+            const std::size_t packedSize = PackedSize(section, whole) + 1 + kPackedMark.size();
+            if (size - packedSize + wholeSize > kPageBytesWhole)
+                break;
+            size = size - packedSize + wholeSize;
+            charts.push_back(std::move(chart));
+        }
+
         m_out += "<section id=each data-chart=\"";
         Number(m_out, static_cast<unsigned>(ChartWidth()));
         m_out += ' ';
         Number(m_out, static_cast<unsigned>(ChartHeight()));
-        m_out += "\"><h2>전투별</h2>\n";
-        for (std::size_t f = 0; f < m_fights.size(); ++f)
-            WriteFight(m_fights[f], m_rows[f]);
-        m_out += "</section>\n";
-    }
-
-    void WriteFight(const FightRecord& fight, const ui::FightRow& row) {
-        m_out += "<details id=f";
-        Number(m_out, fight.number);
-        m_out += "><summary>#";
-        Number(m_out, fight.number);
-        m_out += ' ';
-        Text(m_out, row.target);
-        for (const int column : {ui::kFightStart, ui::kFightLength, ui::kFightTotal}) {
-            m_out += " · ";
-            Text(m_out, row.cells[static_cast<std::size_t>(column)]);
-        }
-        m_out += "</summary><div class=scroll><table class=\"list c\"><thead><tr><th>이름<th>대미지"
-                 "<th>점유율<th>시간<th>DPS<th>사망</thead><tbody>";
-        for (const ui::CombatantRow& combatant : ui::CombatantRows(fight)) {
-            m_out += "<tr><td>";
-            Text(m_out, combatant.cells[ui::kMemberName]);
-            m_out += "<td>";
-            Text(m_out, combatant.cells[ui::kMemberDamage]);
-            ShareCell(m_out, combatant.slot, combatant.share, combatant.cells[ui::kMemberShare]);
-            for (const int column : {ui::kMemberTime, ui::kMemberDps, ui::kMemberDeaths}) {
-                m_out += "<td>";
-                Text(m_out, combatant.cells[static_cast<std::size_t>(column)]);
-            }
-        }
-        m_out += "</tbody></table></div>";
-        // The chart's place: PlaceCharts fills it once the page's size is known.
-        m_chartPlaces.push_back({m_out.size(), &fight});
-        m_out += "<p class=say><output id=s";
-        Number(m_out, fight.number);
-        m_out += '>';
-        Text(m_out, FightSummary(fight));
-        m_out += "</output><button type=button data-copy=s";
-        Number(m_out, fight.number);
-        m_out += ">복사</button></details>\n";
-    }
-
-    // Puts each fight's chart in its place while the page stays within
-    // kPageBytesWithCharts, the first fights' first; from the first that
-    // does not fit on, a placeholder that the script draws the chart into
-    // from the data when the fight opens.
-    void PlaceCharts() {
-        const auto later = [](std::uint64_t number) {
-            std::string div = "<div class=later data-f=";
-            Number(div, number);
-            return div + "></div>";
-        };
-        // The page's size with every chart left to the script.
-        std::size_t size = m_out.size();
-        for (const ChartPlace& place : m_chartPlaces)
-            size += later(place.fight->number).size();
-        std::string page;
-        page.reserve(std::max(size, kPageBytesWithCharts) + 4096);
-        std::size_t from = 0;
-        bool fits = true;
-        std::string chart;
-        for (const ChartPlace& place : m_chartPlaces) {
-            page.append(m_out, from, place.at - from);
-            from = place.at;
-            const std::string placeholder = later(place.fight->number);
-            if (fits) {
-                chart.clear();
-                m_chart.Show(*place.fight);
-                AppendChartSvg(chart, m_chart);
-                fits = size - placeholder.size() + chart.size() <= kPageBytesWithCharts;
-            }
-            if (fits) {
-                page += chart;
-                size += chart.size() - placeholder.size();
+        m_out += "\" data-packed-from=";
+        Number(m_out, whole);
+        m_out += "><h2>전투별</h2>\n";
+        std::string packed;
+        for (std::size_t f = 0; f < sections.size(); ++f) {
+            const FightSection& section = sections[f];
+            if (f < whole) {
+                m_out += section.head;
+                m_out += section.table;
+                m_out += charts[f];
+                m_out += section.say;
             } else {
-                page += placeholder;
+                // "<details id=fN class=packed>"
+                m_out.append(section.head, 0, section.head.find('>'));
+                m_out += kPackedMark;
+                m_out.append(section.head, section.head.find('>'));
+                if (f > whole)
+                    packed += '\0'; // never in the page's text (AppendHtmlText)
+                packed += section.table;
+                packed += ChartPlace(f);
+                packed += section.say;
             }
+            m_out += kEnd;
         }
-        page.append(m_out, from, std::string::npos);
-        m_out.swap(page);
+        m_out += "</section>\n";
+        m_out += data;
+        if (whole < sections.size()) {
+            m_out += "<script type=\"text/plain\" id=\"packed-fights\">";
+            m_out += PackText(packed);
+            m_out += "</script>\n";
+        }
     }
 
-    // The fights as the companion's JSON lines, timelines included.
-    void WriteData() {
-        m_out += "<script type=\"application/json\" id=\"fight-data\">\n";
+    static std::size_t PackedSize(const FightSection& section, std::size_t f) {
+        return section.table.size() + ChartPlace(f).size() + section.say.size();
+    }
+
+    // The fights as the companion's JSON lines, timelines included, packed
+    // (PackText) in a JSON object that says so.
+    std::string DataElement() {
         CFightJsonWriter json(true);
-        std::string line;
-        for (const FightRecord& fight : m_fights) {
-            line.clear();
-            json.Append(fight, line);
-            AppendScriptJson(m_out, line);
-        }
-        m_out += "</script>\n";
+        std::string lines;
+        for (const FightRecord& fight : m_fights)
+            json.Append(fight, lines);
+        std::string object = "{\"format\":\"fights --timeline\",\"fights\":";
+        Number(object, m_fights.size());
+        object += ",\"compression\":\"zlib\",\"encoding\":\"base64\",\"data\":\"";
+        object += PackText(lines);
+        object += "\"}";
+        std::string element = "<script type=\"application/json\" id=\"fight-data\">\n";
+        AppendScriptJson(element, object);
+        element += "\n</script>\n";
+        return element;
     }
 
     const NightReport& m_night;
@@ -441,12 +496,6 @@ private:
     std::string& m_out;
     std::vector<ui::FightRow> m_rows;
     ui::CFightChart m_chart;
-    // Where each fight's chart goes in the page, in the page's order.
-    struct ChartPlace {
-        std::size_t at;
-        const FightRecord* fight;
-    };
-    std::vector<ChartPlace> m_chartPlaces;
 };
 
 } // namespace

@@ -41,7 +41,8 @@ html:not(.js) button,html:not(.js) #filter-box,html:not(.js) #copy-box{display:n
 #copy-box{position:fixed;bottom:0;left:0;right:0;background:var(--head);border-top:1px solid var(--line);
 padding:.2rem 1rem;display:flex;gap:.5rem;align-items:center}
 #copy-box:not(.used){display:none}#copy-target{flex:1;height:1.4rem;resize:none;font:inherit}
-.later{color:#555}html:not(.js) .later::before{content:"차트는 스크립트가 그립니다."}#fights tbody tr{cursor:pointer}#fights tbody tr:hover{background:#cce8ff}
+.later{color:#555}html:not(.js) .later::before{content:"차트는 스크립트가 그립니다."}
+html:not(.js) details.packed::after{content:"이 전투는 스크립트가 펼칩니다.";color:#555}#fights tbody tr{cursor:pointer}#fights tbody tr:hover{background:#cce8ff}
 th[aria-sort]{cursor:pointer}th[aria-sort=ascending]::after{content:" ▲"}
 th[aria-sort=descending]::after{content:" ▼"}
 @media (max-width:40rem){body{padding:.3rem .4rem 3rem;font-size:13px}
@@ -61,9 +62,11 @@ document.documentElement.classList.add("js");
 const table=document.getElementById("fight-table");
 const body=table.tBodies[0];
 const rows=Array.from(body.rows);
+// Each row's place in the night, its fight's in the data and the sections.
+rows.forEach((r,i)=>{r.dataset.i=i;});
 const heads=Array.from(table.tHead.rows[0].cells);
 function key(row,column,kind){
-  if(kind==="n")return Number(row.dataset.f);
+  if(kind==="n")return Number(row.dataset.i);
   const text=row.cells[column].textContent;
   if(kind==="num"){const v=Number(text.replace(/,/g,""));return isNaN(v)?-1:v;}
   if(kind==="len"){const p=text.split(":");return Number(p[0])*60+Number(p[1]);}
@@ -77,7 +80,7 @@ function sortBy(column){
   for(const h of heads)h.setAttribute("aria-sort","none");
   head.setAttribute("aria-sort",descending?"descending":"ascending");
   const sign=descending?-1:1;
-  const keyed=rows.map(r=>[key(r,column,kind),Number(r.dataset.f),r]);
+  const keyed=rows.map(r=>[key(r,column,kind),Number(r.dataset.i),r]);
   keyed.sort((a,b)=>{
     let c=text?a[0].localeCompare(b[0],"ko"):a[0]-b[0];
     if(c===0)return b[1]-a[1];
@@ -98,25 +101,37 @@ function applyFilter(){
   count.textContent=shown+" / "+rows.length;
 }
 filter.addEventListener("input",applyFilter);applyFilter();
-function openFight(number){
-  const d=document.getElementById("f"+number);if(!d)return;
+function openFight(label){
+  const d=document.getElementById("f"+label);if(!d)return;
   d.open=true;d.scrollIntoView({block:"start"});
 }
 body.addEventListener("click",e=>{const r=e.target.closest("tr");if(!r)return;
-  e.preventDefault();openFight(r.dataset.f);history.replaceState(null,"","#f"+r.dataset.f);});
+  e.preventDefault();const label=r.cells[0].textContent;
+  openFight(label);history.replaceState(null,"","#f"+label);});
 document.addEventListener("click",e=>{const a=e.target.closest("a[href^='#f']");
   if(a&&!body.contains(a))openFight(a.getAttribute("href").slice(2));});
-if(/^#f\d+$/.test(location.hash))openFight(location.hash.slice(2));
-// A fight's chart drawn from its JSON line as the writer draws it from the
-// chart model, for the fights whose chart the page leaves out.
+if(/^#f[A-Z]*\d+$/.test(location.hash))openFight(location.hash.slice(2));
+// The data and the sections that the page carries packed: base64 of a zlib
+// stream, unpacked once, when first needed.
+function unpack(base64){
+  const bytes=Uint8Array.from(atob(base64),c=>c.charCodeAt(0));
+  const stream=new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate"));
+  return new Response(stream).text();
+}
 const each=document.getElementById("each");
 const size=each.dataset.chart.split(" ").map(Number);
-let fights=null;
-function fightData(number){
-  if(!fights){fights=new Map();
-    for(const line of document.getElementById("fight-data").textContent.split("\n"))
-      if(line.trim()!==""){const f=JSON.parse(line);fights.set(f.fight,f);}}
-  return fights.get(Number(number));
+const packedFrom=Number(each.dataset.packedFrom);
+const sectionIndex=new Map(Array.from(each.querySelectorAll("details"),(d,i)=>[d,i]));
+let fightLines=null,packedSections=null;
+function fightData(index){
+  if(!fightLines)fightLines=unpack(JSON.parse(document.getElementById("fight-data").textContent).data)
+    .then(text=>text.split("\n"));
+  return fightLines.then(lines=>JSON.parse(lines[index]));
+}
+function sections(){
+  if(!packedSections){const packed=document.getElementById("packed-fights");
+    packedSections=packed?unpack(packed.textContent.trim()).then(text=>text.split("\0")):Promise.resolve([]);}
+  return packedSections;
 }
 function esc(text,attribute){
   return text.replace(/[&<>"'\u0000-\u0008\u000b\u000c\u000e-\u001f\u007f]/g,c=>
@@ -180,7 +195,7 @@ function chartSvg(f){
     topDps>0?plot.bottom-(plot.bottom-plot.top)*v/topDps:plot.bottom];
   const colours=["#1f77b4","#e66e00","#2ca02c","#d62728","#9467bd","#8c564b"];
   const name=s=>s===0?"나":f.names[s]!==""?f.names[s]:"파티원"+s;
-  let title="전투 #"+f.fight+(f.target!==""?" "+f.target:"")+" 초당 대미지",desc;
+  let title="전투 #"+(f.label||f.fight)+(f.target!==""?" "+f.target:"")+" 초당 대미지",desc;
   if(untimed)desc="시각을 알 수 없는 전투";
   else{const slots=[0,1,2,3,4,5].filter(s=>peaks[s]>0).sort((a,b)=>peaks[b]-peaks[a]||a-b);
     desc=slots.map(s=>name(s)+" 최고 DPS "+grouped(Math.floor(peaks[s]))).join(", ")||"대미지 없음";}
@@ -196,18 +211,30 @@ function chartSvg(f){
     svg+='<polyline class="line" stroke="'+colours[s]+'" points="'+points.map(p=>tenths(p[0])+","+tenths(p[1])).join(" ")+'"/>';}
   return svg+"</svg>";
 }
-window.tallowickChartSvg=n=>chartSvg(fightData(n));
+window.tallowickChartSvg=index=>fightData(index).then(chartSvg);
 function drawLater(details){
-  const later=details.querySelector(".later");if(!later)return;
-  const t=document.createElement("template");t.innerHTML=chartSvg(fightData(later.dataset.f));
-  later.replaceWith(t.content.firstChild);
+  const later=details.querySelector(".later");if(!later)return Promise.resolve();
+  return fightData(later.dataset.i).then(f=>{
+    const t=document.createElement("template");t.innerHTML=chartSvg(f);later.replaceWith(t.content.firstChild);});
 }
-each.addEventListener("toggle",e=>{if(e.target.open)drawLater(e.target);},true);
-for(const d of each.querySelectorAll("details[open]"))drawLater(d);
+// A packed section's combatants, chart and party-chat line, put in when it
+// first opens; data-ready on it once it is all there.
+function unfold(details){
+  const index=sectionIndex.get(details);
+  if(!details.classList.contains("packed")||details.dataset.unfolded)return Promise.resolve();
+  details.dataset.unfolded="1";
+  return sections().then(list=>{
+    details.insertAdjacentHTML("beforeend",list[index-packedFrom]);
+    return drawLater(details);
+  }).then(()=>{details.classList.remove("packed");details.dataset.ready="1";});
+}
+window.tallowickUnfold=label=>unfold(document.getElementById("f"+label));
+each.addEventListener("toggle",e=>{if(e.target.open)unfold(e.target);},true);
+for(const d of each.querySelectorAll("details[open]"))unfold(d);
 const target=document.getElementById("copy-target");
 document.addEventListener("click",e=>{
   const b=e.target.closest("button[data-copy]");if(!b)return;
-  const text=document.getElementById(b.dataset.copy).textContent;
+  const text=b.closest(".say").querySelector("output").textContent;
   target.value=text;target.parentNode.classList.add("used");
   const done=()=>{b.textContent="복사함";setTimeout(()=>{b.textContent="복사";},1500);};
   if(navigator.clipboard&&navigator.clipboard.writeText)

@@ -21,20 +21,21 @@ set -euo pipefail
 # Configuring, compiling and linking on Linux; build-essential brings the
 # compiler, make and the C library's headers.
 build=(build-essential cmake ninja-build)
-# The meter window, the companion's options, and the tests and benchmarks
-# that a default build compiles. The window shows Korean with the CJK fonts;
-# Xvfb gives the screenshot script a display.
+# The meter window, the companion's options, zlib for the report's packed
+# parts, and the tests and benchmarks that a default build compiles. The
+# window shows Korean with the CJK fonts; Xvfb gives the screenshot script a
+# display.
 meter=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libcli11-dev
+  libcli11-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth
 )
-# The Windows programs and their tests: the cross-compiler, CLI11 and
-# GoogleTest's sources (built for Windows here), Wine on Xvfb to run them,
-# Korean fonts for the windows, zip for the download.
+# The Windows programs and their tests: the cross-compiler, CLI11, zlib built
+# for Windows, and GoogleTest's sources (built for Windows here), Wine on Xvfb
+# to run them, Korean fonts for the windows, zip for the download.
 windows=(
-  cmake ninja-build g++-mingw-w64-x86-64-posix libcli11-dev libgtest-dev
+  cmake ninja-build g++-mingw-w64-x86-64-posix libcli11-dev libz-mingw-w64-dev libgtest-dev
   wine wine64 xvfb xauth fonts-noto-cjk zip
 )
 # CPack's Debian package: dpkg-shlibdeps computes its dependencies (and calls

@@ -31,7 +31,6 @@ double TextWidth(std::u16string_view text) {
     return width;
 }
 
-std::u16string Ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
 
 std::int64_t SafeTimes(std::int64_t a, std::int64_t b) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
@@ -94,6 +93,7 @@ ChartRect CFightChart::Whole() const {
 ChartRect CFightChart::Clear() {
     const bool had = m_number != 0 || m_name.empty();
     m_number = 0;
+    m_earlierRead = 0;
     m_start = kUnknownTime;
     m_end = kUnknownTime;
     m_bucketSeconds = 0;
@@ -121,13 +121,14 @@ ChartRect CFightChart::Show(const FightRecord& fight) {
     const bool untimed = fight.start == kUnknownTime || fight.end == kUnknownTime;
     const std::size_t count = DrawnBuckets(fight);
     const std::size_t shown = m_dps[0].size();
-    if (untimed && m_untimed && fight.number == m_number) {
+    const bool sameFight = fight.number == m_number && fight.earlierRead == m_earlierRead;
+    if (untimed && m_untimed && sameFight) {
         // Nothing to draw either way: only the name may change (the target).
         const std::u16string name = m_name;
         WriteTexts(fight);
         return name != m_name ? Whole() : ChartRect{};
     }
-    const bool growing = m_number != 0 && fight.number == m_number && fight.start == m_start &&
+    const bool growing = m_number != 0 && sameFight && fight.start == m_start &&
                          fight.bucketSeconds == m_bucketSeconds && !untimed && !m_untimed &&
                          shown >= 1 && count >= shown;
     if (!growing) {
@@ -205,6 +206,7 @@ ChartRect CFightChart::Show(const FightRecord& fight) {
 // the lines' points and the texts.
 void CFightChart::Lay(const FightRecord& fight) {
     m_number = fight.number;
+    m_earlierRead = fight.earlierRead;
     m_start = fight.start;
     m_bucketSeconds = std::max<std::int64_t>(fight.bucketSeconds, 1);
     m_end = fight.end;
@@ -315,7 +317,7 @@ void CFightChart::PlaceLine(ChartLine& line, std::size_t from) {
 }
 
 void CFightChart::WriteTexts(const FightRecord& fight) {
-    m_name = u"전투 #" + Ascii(std::to_string(fight.number));
+    m_name = u"전투 #" + FightLabel(fight);
     if (!fight.target.empty())
         m_name += u' ' + fight.target;
     m_name += u" 초당 대미지";

@@ -107,6 +107,7 @@ private:
     // What is shown: the fight's number (0: none), start and bucket length,
     // each slot's DPS per bucket and peak, the axes' ends.
     std::uint64_t m_number = 0;
+    std::uint32_t m_earlierRead = 0; // with m_number, which fight the chart shows (FightLabel)
     std::int64_t m_start = kUnknownTime;
     std::int64_t m_end = kUnknownTime;
     std::int64_t m_bucketSeconds = 0;

@@ -7,9 +7,10 @@
 
 namespace tallowick::ui {
 
-std::vector<FightRecord> FightsToReport(const CFightRecorder& recorder) {
-    std::vector<FightRecord> fights;
-    fights.reserve(recorder.KeptCount() + 1);
+std::vector<FightRecord> FightsToReport(const CFightRecorder& recorder,
+                                        const std::deque<FightRecord>& earlier) {
+    std::vector<FightRecord> fights(earlier.begin(), earlier.end());
+    fights.reserve(earlier.size() + recorder.KeptCount() + 1);
     for (std::size_t i = 0; i < recorder.KeptCount(); ++i)
         fights.push_back(recorder.Kept(i));
     if (std::optional<FightRecord> running = recorder.RunningFight())
@@ -37,9 +38,10 @@ std::u16string ReportSaveError(const std::filesystem::path& path, const std::str
            u"\n" + FromUtf8(reason);
 }
 
-bool SaveNightReport(const CFightRecorder& recorder, IReportSaveView& view) {
+bool SaveNightReport(const CFightRecorder& recorder, const std::deque<FightRecord>& earlier,
+                     IReportSaveView& view) {
     report::NightReport night;
-    night.fights = FightsToReport(recorder);
+    night.fights = FightsToReport(recorder, earlier);
     const std::optional<std::filesystem::path> path =
         view.AskReportPath(SuggestedReportName(night.fights));
     if (!path)

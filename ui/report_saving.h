@@ -2,6 +2,7 @@
 
 #include "fight_recorder.h"
 
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,9 +27,11 @@ protected:
     ~IReportSaveView() = default;
 };
 
-// The fights the history window holds, oldest first: the kept ones, then
+// The fights the history window holds, oldest first: those read from the
+// log's earlier part (older than every followed one), the kept ones, then
 // the running one.
-std::vector<FightRecord> FightsToReport(const CFightRecorder& recorder);
+std::vector<FightRecord> FightsToReport(const CFightRecorder& recorder,
+                                        const std::deque<FightRecord>& earlier);
 
 // The file name offered: "전투 보고서 2026-12-15.html" from the date of the
 // night's first fight with a time, "전투 보고서.html" when none has one.
@@ -37,9 +40,10 @@ std::u16string SuggestedReportName(const std::vector<FightRecord>& fights);
 // "보고서를 저장하지 못했습니다.\nPATH\nREASON".
 std::u16string ReportSaveError(const std::filesystem::path& path, const std::string& reason);
 
-// Asks the view for a path and writes the report of the recorder's fights
-// there, whole or not at all; a failure is shown with its reason. True when
-// a report was written.
-bool SaveNightReport(const CFightRecorder& recorder, IReportSaveView& view);
+// Asks the view for a path and writes the report of the window's fights
+// (FightsToReport) there, whole or not at all; a failure is shown with its
+// reason. True when a report was written.
+bool SaveNightReport(const CFightRecorder& recorder, const std::deque<FightRecord>& earlier,
+                     IReportSaveView& view);
 
 } // namespace tallowick::ui

@@ -7,12 +7,14 @@ usage: report_browser_test.py TALLOWICK_CLI [--screenshot PNG]
 Exits 77 (skipped) when the browser or its driver is missing, 1 when a check
 fails, 0 when all pass.
 """
+import base64
 import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import zlib
 
 SKIP = 77
 CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
@@ -33,9 +35,10 @@ def check(condition, what):
         print("FAIL:", what, flush=True)
 
 
-def write_log(path):
+def write_log(path, mode="w"):
     """A short night in UTF-8: three tries at a boss, pulls of small
-    enemies, and fights whose targets are markup."""
+    enemies, and fights whose targets are markup. Mode "a" adds it to the
+    end of a log."""
     lines = []
     clock = [12 * 3600]
 
@@ -69,7 +72,7 @@ def write_log(path):
     for target in HOSTILE:
         fight(target, 4, 500)
     fight("오크", 2, 700)
-    with open(path, "w", encoding="utf-8", newline="") as f:
+    with open(path, mode, encoding="utf-8", newline="") as f:
         f.write("\r\n".join(lines) + "\r\n")
 
 
@@ -105,14 +108,15 @@ def main():
             f.write(run(cli, "report", *common, log))
         fights = [json.loads(line) for line in run(cli, "fights", *common, log).splitlines()]
         summaries = run(cli, "fights", "--summary", *common, log).decode().splitlines()
-        # A long night, whose later charts the script draws.
+        # A long night, whose later sections the page carries packed; the
+        # fights whose targets are markup come last.
         long_log = os.path.join(work, "long.log")
-        run(cli, "generate", "--lines", "30000", "--party", PARTY[0], long_log)
+        run(cli, "generate", "--lines", "20000", "--encoding", "utf-8", *common, long_log)
+        write_log(long_log, "a")
         long_page = os.path.join(work, "long.html")
         with open(long_page, "wb") as f:
-            f.write(run(cli, "report", "--party", PARTY[0], long_log))
-        long_fights = [json.loads(line)
-                       for line in run(cli, "fights", "--party", PARTY[0], long_log).splitlines()]
+            f.write(run(cli, "report", *common, long_log))
+        long_fights = [json.loads(line) for line in run(cli, "fights", *common, long_log).splitlines()]
 
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
@@ -153,21 +157,46 @@ def load(driver, path):
 def visible_numbers(driver):
     return driver.execute_script(
         "return Array.from(document.querySelectorAll('#fight-table tbody tr'))"
-        ".filter(r=>!r.hidden).map(r=>Number(r.dataset.f));")
+        ".filter(r=>!r.hidden).map(r=>Number(r.cells[0].textContent));")
 
 
 def check_charts_equal_model(driver, what):
     """Each chart in the page has a line per combatant with damage, and the
     script draws the same SVG from the data as the writer from the model."""
+    # WebDriver waits for the promise that the script returns.
     result = driver.execute_script("""
-      const out=[];
-      for(const svg of document.querySelectorAll('#each svg.chart')){
-        const n=svg.closest('details').id.slice(1);
-        const t=document.createElement('template');t.innerHTML=window.tallowickChartSvg(n);
-        out.push([Number(n),svg.querySelectorAll('polyline').length,svg.outerHTML===t.content.firstChild.outerHTML]);
-      }
-      return out;""")
+      return (async()=>{
+        const out=[];
+        const sections=Array.from(document.querySelectorAll('#each details'));
+        for(const svg of document.querySelectorAll('#each svg.chart')){
+          const d=svg.closest('details');
+          const t=document.createElement('template');
+          t.innerHTML=await window.tallowickChartSvg(sections.indexOf(d));
+          out.push([Number(d.id.slice(1)),svg.querySelectorAll('polyline').length,
+                    svg.outerHTML===t.content.firstChild.outerHTML]);
+        }
+        return out;})();""")
     return result
+
+
+def read_data(driver):
+    """The page's data as a script reads it back: the JSON object in the
+    element, its base64 of the zlib stream of the JSON lines."""
+    text = driver.execute_script("return document.getElementById('fight-data').textContent;")
+    data = json.loads(text)
+    lines = zlib.decompress(base64.b64decode(data["data"])).decode()
+    return data, [json.loads(line) for line in lines.splitlines()]
+
+
+def check_combatants(driver, fight, what):
+    """A fight's combatants in its section: damage in full, as `fights` counts it."""
+    names = driver.execute_script(
+        "return Array.from(document.querySelectorAll('#f%d tbody tr'))"
+        ".map(r=>[r.cells[0].textContent,r.cells[1].textContent]);" % fight["fight"])
+    expected = sorted(((fight["damage"][s], s) for s in range(6) if fight["damage"][s]),
+                      key=lambda p: (-p[0], p[1]))
+    check([n[1] for n in names] == [grouped(d) for d, _ in expected],
+          "%s: fight %d combatants' damage %r" % (what, fight["fight"], names))
 
 
 def check_page(driver, By, page, fights, summaries, screenshot):
@@ -187,13 +216,7 @@ def check_page(driver, By, page, fights, summaries, screenshot):
 
     # The combatants of each fight: damage in full, as `fights` counts it.
     for fight in fights:
-        names = driver.execute_script(
-            "return Array.from(document.querySelectorAll('#f%d tbody tr'))"
-            ".map(r=>[r.cells[0].textContent,r.cells[1].textContent]);" % fight["fight"])
-        expected = sorted(((fight["damage"][s], s) for s in range(6) if fight["damage"][s]),
-                          key=lambda p: (-p[0], p[1]))
-        check([n[1] for n in names] == [grouped(d) for d, _ in expected],
-              "fight %d combatants' damage %r" % (fight["fight"], names))
+        check_combatants(driver, fight, "page")
 
     # Sorting: 합계 largest first, then again smallest first.
     heads = driver.find_elements(By.CSS_SELECTOR, "#fight-table thead th")
@@ -222,7 +245,8 @@ def check_page(driver, By, page, fights, summaries, screenshot):
 
     # A row opens its fight.
     number = fights[1]["fight"]
-    cell = driver.find_element(By.CSS_SELECTOR, "#fight-table tr[data-f='%d'] td:nth-child(2)" % number)
+    cell = driver.find_element(By.XPATH, "//table[@id='fight-table']//tr[td/a[@href='#f%d']]/td[2]"
+                               % number)
     driver.execute_script("arguments[0].scrollIntoView({block:'center'});", cell)
     cell.click()
     check(driver.execute_script("return document.getElementById('f%d').open;" % number),
@@ -261,8 +285,9 @@ def check_page(driver, By, page, fights, summaries, screenshot):
     check(counts["svg"] == len(fights) + 1, "the night's chart and a chart per fight: %r" % counts)
     check(counts["alerts"] == 0, "no script of a name ran")
     # The data reads back as `fights` gives it.
-    data = driver.execute_script("return document.getElementById('fight-data').textContent;")
-    read = [json.loads(line) for line in data.splitlines() if line.strip()]
+    data, read = read_data(driver)
+    check(data["format"] == "fights --timeline" and data["fights"] == len(fights),
+          "the data says what it is: %r" % {k: v for k, v in data.items() if k != "data"})
     for fight in read:
         del fight["timeline"]
     check(read == fights, "the embedded data equals `fights`")
@@ -278,17 +303,39 @@ def check_long_night(driver, By, page, fights):
     load(driver, page)
     rows = driver.find_elements(By.CSS_SELECTOR, "#fight-table tbody tr")
     check(len(rows) == len(fights), "long night: a row per fight")
-    later = driver.execute_script("return document.querySelectorAll('#each .later').length;")
-    check(later > 0, "long night: later charts are left to the script")
+    packed = driver.execute_script("return document.querySelectorAll('#each details.packed').length;")
+    check(0 < packed < len(fights), "long night: the later sections are packed (%d)" % packed)
     for n, lines, same in check_charts_equal_model(driver, "long"):
         check(same, "long night, fight %d: the script draws the writer's chart" % n)
-    last = fights[-1]
-    driver.execute_script("document.getElementById('f%d').open=true;" % last["fight"])
-    lines = driver.execute_script(
-        "return new Promise(r=>setTimeout(()=>r(document.querySelectorAll('#f%d svg.chart polyline').length),0));"
-        % last["fight"])
-    with_damage = sum(1 for d in last["damage"] if d)
-    check(lines == with_damage, "long night: the last fight's chart drawn on opening, %d lines" % lines)
+    # The packed fights open whole: the markup names last, then the night's last.
+    for fight in fights[-len(HOSTILE) - 2:]:
+        driver.execute_script("document.getElementById('f%d').open=true;" % fight["fight"])
+        ready = driver.execute_script("""return new Promise(done=>{
+            const d=document.getElementById('f%d');const start=Date.now();
+            (function wait(){if(d.dataset.ready||Date.now()-start>10000)done(!!d.dataset.ready);
+                             else setTimeout(wait,20);})();});""" % fight["fight"])
+        check(ready, "long night: packed fight %d opens" % fight["fight"])
+        check_combatants(driver, fight, "long night")
+        lines = driver.execute_script(
+            "return document.querySelectorAll('#f%d svg.chart polyline').length;" % fight["fight"])
+        with_damage = sum(1 for d in fight["damage"] if d)
+        check(lines == with_damage, "long night: fight %d's chart drawn on opening, %d lines"
+              % (fight["fight"], lines))
+        summary = driver.execute_script(
+            "return document.querySelector('#f%d .say output').textContent;" % fight["fight"])
+        check(summary.startswith("전투 #%d " % fight["fight"]),
+              "long night: fight %d's party-chat line %r" % (fight["fight"], summary))
+    counts = driver.execute_script("""return {
+        img: document.querySelectorAll('img').length,
+        script: document.querySelectorAll('script').length,
+        onload: document.querySelectorAll('[onload],[onerror]').length,
+        alerts: window.__alerts};""")
+    check(counts == {"img": 0, "script": 3, "onload": 0, "alerts": 0},
+          "long night: unpacked names add no element and run nothing: %r" % counts)
+    outputs = driver.execute_script(
+        "return Array.from(document.querySelectorAll('#each details[open] .say output'),"
+        "o=>o.textContent).join('\\n');")
+    check("<img src=x" in outputs, "long night: a markup name shows as text in its line")
 
 
 def check_without_script(driver, By, page, fights):

@@ -2,9 +2,11 @@
 
 #include "fight_json.h"
 #include "log_stamp.h"
+#include "packed_text.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,31 @@ std::string Between(const std::string& text, const std::string& from, const std:
     return text.substr(begin + from.size(), end - begin - from.size());
 }
 
+// The page's data: the JSON lines, unpacked.
+std::string Data(const std::string& page) {
+    const std::string element =
+        Between(page, "<script type=\"application/json\" id=\"fight-data\">", "</script>");
+    const std::optional<std::string> lines = UnpackText(Between(element, "\"data\":\"", "\""));
+    return lines.value_or("(not packed data)");
+}
+
+// The packed fights' sections, unpacked, in the page's order.
+std::vector<std::string> PackedSections(const std::string& page) {
+    const std::optional<std::string> packed = UnpackText(
+        Between(page, "<script type=\"text/plain\" id=\"packed-fights\">", "</script>"));
+    std::vector<std::string> sections;
+    if (!packed)
+        return sections;
+    std::size_t from = 0;
+    for (std::size_t end = packed->find('\0'); ; end = packed->find('\0', from)) {
+        sections.push_back(packed->substr(from, end - from));
+        if (end == std::string::npos)
+            break;
+        from = end + 1;
+    }
+    return sections;
+}
+
 TEST(NightReport, SameFightsGiveTheSameBytes) {
     EXPECT_EQ(WriteNightReport(Night()), WriteNightReport(Night()));
 }
@@ -90,13 +117,15 @@ TEST(NightReport, EachFightHasItsRowSectionAndCopyLine) {
     const NightReport night = Night();
     const std::string page = WriteNightReport(night);
     const std::size_t fights = night.fights.size();
-    EXPECT_EQ(Count(page, "<tr data-f="), fights);
+    EXPECT_EQ(Count(page, "<tr><td><a href=#f"), fights);
     EXPECT_EQ(Count(page, "<details id=f"), fights);
-    EXPECT_EQ(Count(page, "<button type=button data-copy="), fights);
-    EXPECT_EQ(Count(page, "<output id=s"), fights);
-    // A chart per fight, drawn in the page while it is small.
+    EXPECT_EQ(Count(page, "<button type=button data-copy>"), fights);
+    EXPECT_EQ(Count(page, "<p class=say><output>전투 #"), fights);
+    // Every section whole, a chart in each, while the page is small.
     EXPECT_EQ(Count(Sections(page), "<svg class=\"chart\""), fights);
-    EXPECT_NE(page.find("<tr data-f=2><td><a href=#f2>2</a><td>고블린<td>"), std::string::npos);
+    EXPECT_EQ(Count(page, "class=packed"), 0u);
+    EXPECT_EQ(page.find("id=\"packed-fights\""), std::string::npos);
+    EXPECT_NE(page.find("<tr><td><a href=#f2>2</a><td>고블린<td>"), std::string::npos);
 }
 
 TEST(NightReport, ChartsHaveALinePerCombatantWithDamage) {
@@ -136,21 +165,39 @@ TEST(NightReport, TitleIsTextToo) {
 TEST(NightReport, DataIsTheJsonLinesWithTheirTimelines) {
     const NightReport night = Night();
     const std::string page = WriteNightReport(night);
-    std::string data =
-        Between(page, "<script type=\"application/json\" id=\"fight-data\">\n", "</script>");
-    // Undo the escapes that keep the element whole: the JSON means the same.
-    for (const auto& [escaped, plain] : {std::pair<std::string, std::string>{"\\u003c", "<"},
-                                         {"\\u003e", ">"},
-                                         {"\\u0026", "&"}}) {
-        for (std::size_t at = data.find(escaped); at != std::string::npos;
-             at = data.find(escaped, at))
-            data.replace(at, escaped.size(), plain);
-    }
+    EXPECT_NE(page.find("<script type=\"application/json\" id=\"fight-data\">\n"
+                        "{\"format\":\"fights --timeline\",\"fights\":7,\"compression\":\"zlib\","
+                        "\"encoding\":\"base64\",\"data\":\""),
+              std::string::npos);
     std::string expected;
     CFightJsonWriter json(true);
     for (const FightRecord& fight : night.fights)
         json.Append(fight, expected);
-    EXPECT_EQ(data, expected);
+    EXPECT_EQ(Data(page), expected);
+}
+
+TEST(NightReport, FightsReadFromTheLogsEarlierPartKeepTheirLabels) {
+    // The night's first two fights as read before following began, an
+    // hour earlier, then as followed: the same numbers.
+    const NightReport followed = Night();
+    NightReport night;
+    for (std::size_t f = 0; f < 2; ++f) {
+        FightRecord earlier = followed.fights[f];
+        earlier.earlierRead = 1;
+        earlier.start -= 3600;
+        earlier.end -= 3600;
+        night.fights.push_back(earlier);
+    }
+    night.fights.push_back(followed.fights[0]);
+    night.fights.push_back(followed.fights[1]);
+    const std::string page = WriteNightReport(night);
+    for (const char* label : {"A1", "A2", "1", "2"}) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(Count(page, std::string("<details id=f") + label + ">"), 1u);
+        EXPECT_EQ(Count(page, std::string("<tr><td><a href=#f") + label + ">" + label + "</a>"), 1u);
+    }
+    EXPECT_NE(page.find("<output>전투 #A2 고블린 "), std::string::npos);
+    EXPECT_NE(Data(page).find("{\"fight\":1,\"label\":\"A1\",\"start\""), std::string::npos);
 }
 
 TEST(NightReport, NoAddressOutsideThePage) {
@@ -163,25 +210,41 @@ TEST(NightReport, NoAddressOutsideThePage) {
     EXPECT_EQ(page.find("<iframe"), std::string::npos);
 }
 
-TEST(NightReport, LongNightsLeaveTheLaterChartsToTheScript) {
+TEST(NightReport, LongNightsPackTheirLaterFights) {
     NightReport night;
-    for (std::uint64_t n = 1; n <= 300; ++n) {
+    for (std::uint64_t n = 1; n <= 600; ++n) {
         std::vector<std::array<std::int64_t, kSlotCount>> timeline(
             40, {123456, 234567, 345678, 0, 0, 0});
         night.fights.push_back(
-            Fight(n, u"고블린", kNight + static_cast<std::int64_t>(n) * 300, std::move(timeline)));
+            Fight(n, n % 100 == 0 ? Wide(kHostileTargets[n / 100 % 4]) : u"고블린",
+                  kNight + static_cast<std::int64_t>(n) * 300, std::move(timeline)));
     }
     const std::string page = WriteNightReport(night);
-    const std::size_t inline_ = Count(Sections(page), "<svg class=\"chart\"");
-    const std::size_t later = Count(page, "<div class=later data-f=");
-    EXPECT_GT(inline_, 0u);
-    EXPECT_GT(later, 0u);
-    EXPECT_EQ(inline_ + later, night.fights.size());
-    // Charts go in while the page stays within its size.
     EXPECT_LE(page.size(), 1'000'000u);
-    // The first fights keep theirs.
-    EXPECT_NE(Between(page, "<details id=f1>", "</details>").find("<svg class=\"chart\""),
-              std::string::npos);
+    const std::size_t whole = Count(Sections(page), "<svg class=\"chart\"");
+    const std::vector<std::string> packed = PackedSections(page);
+    EXPECT_GT(whole, 0u);
+    EXPECT_EQ(Count(page, "class=packed><summary>"), packed.size());
+    EXPECT_EQ(whole + packed.size(), night.fights.size());
+    EXPECT_NE(page.find(" data-packed-from=" + std::to_string(whole) + ">"), std::string::npos);
+    // The first fights are whole; a packed one is the same section, its
+    // chart left to the script.
+    const std::string first = Between(page, "<details id=f1>", "</details>");
+    ASSERT_NE(first.find("<svg class=\"chart\""), std::string::npos);
+    const std::string firstTable = Between(first, "<div class=scroll>", "</div>");
+    for (std::size_t p = 0; p < packed.size(); ++p) {
+        const std::size_t f = whole + p;
+        SCOPED_TRACE(f);
+        EXPECT_EQ(Between(packed[p], "<div class=scroll>", "</div>"), firstTable);
+        EXPECT_NE(packed[p].find("<div class=later data-i=" + std::to_string(f) + "></div>"),
+                  std::string::npos);
+        EXPECT_NE(packed[p].find("<output>전투 #" + std::to_string(f + 1) + " "), std::string::npos);
+    }
+    // Names from the log are text in the packed sections too.
+    for (const std::string& section : packed)
+        for (const char* target : kHostileTargets)
+            EXPECT_EQ(section.find(target), std::string::npos) << target;
+    EXPECT_NE(packed.back().find("\"&gt;&lt;svg onlo"), std::string::npos); // the line cuts it short
 }
 
 TEST(NightReport, AnonymousNamesEveryMemberByField) {
@@ -190,7 +253,7 @@ TEST(NightReport, AnonymousNamesEveryMemberByField) {
     const std::string page = WriteNightReport(night);
     EXPECT_EQ(page.find("강철검"), std::string::npos);
     EXPECT_EQ(page.find("은빛화살"), std::string::npos);
-    EXPECT_NE(page.find("\"names\":[\"나\",\"파티원 1\",\"파티원 2\",\"\",\"\",\"\"]"),
+    EXPECT_NE(Data(page).find("\"names\":[\"나\",\"파티원 1\",\"파티원 2\",\"\",\"\",\"\"]"),
               std::string::npos);
     EXPECT_NE(page.find("<td>파티원 1<td>"), std::string::npos);
 }

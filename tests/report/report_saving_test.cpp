@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,18 +62,37 @@ protected:
     std::filesystem::path folder;
 };
 
-TEST_F(ReportSaving, WritesTheReportOfTheKeptAndRunningFights) {
+// Fights read from the log's earlier part, as the history keeps them.
+std::deque<FightRecord> EarlierFights() {
+    std::deque<FightRecord> earlier(2);
+    for (std::size_t i = 0; i < earlier.size(); ++i) {
+        earlier[i].number = i + 1;
+        earlier[i].earlierRead = 1;
+        earlier[i].start = kNoon - 3600 + 60 * static_cast<std::int64_t>(i);
+        earlier[i].end = earlier[i].start + 30;
+        earlier[i].endedBy = FightEnd::Experience;
+        earlier[i].damage[0] = 1000;
+        earlier[i].timeline = {{1000, 0, 0, 0, 0, 0}};
+    }
+    return earlier;
+}
+
+TEST_F(ReportSaving, WritesTheReportOfEveryFightTheWindowHolds) {
     CFightRecorder recorder;
     Fight(recorder);
     CFakeSaveView view;
     view.answer = folder / "night.html";
-    ASSERT_TRUE(SaveNightReport(recorder, view));
+    ASSERT_TRUE(SaveNightReport(recorder, EarlierFights(), view));
     EXPECT_EQ(view.offered, std::vector<std::u16string>{u"전투 보고서 2024-06-01.html"});
     EXPECT_TRUE(view.errors.empty());
-    const std::vector<FightRecord> fights = FightsToReport(recorder);
-    ASSERT_EQ(fights.size(), 3u);
-    EXPECT_EQ(fights[0].number, 1u);
-    EXPECT_EQ(fights[2].endedBy, FightEnd::Open);
+    // The read ones first, older than the followed ones; then the kept
+    // ones and the running one.
+    const std::vector<FightRecord> fights = FightsToReport(recorder, EarlierFights());
+    std::vector<std::u16string> labels;
+    for (const FightRecord& fight : fights)
+        labels.push_back(FightLabel(fight));
+    EXPECT_EQ(labels, (std::vector<std::u16string>{u"A1", u"A2", u"1", u"2", u"3"}));
+    EXPECT_EQ(fights.back().endedBy, FightEnd::Open);
     report::NightReport night;
     night.fights = fights;
     EXPECT_EQ(Read(folder / "night.html"), report::WriteNightReport(night));
@@ -82,7 +102,7 @@ TEST_F(ReportSaving, CancelWritesNothing) {
     CFightRecorder recorder;
     Fight(recorder);
     CFakeSaveView view;
-    EXPECT_FALSE(SaveNightReport(recorder, view));
+    EXPECT_FALSE(SaveNightReport(recorder, {}, view));
     EXPECT_EQ(view.offered.size(), 1u);
     EXPECT_TRUE(view.errors.empty());
     EXPECT_TRUE(std::filesystem::is_empty(folder));
@@ -92,7 +112,7 @@ TEST_F(ReportSaving, AFailureSaysWhereAndWhy) {
     CFightRecorder recorder;
     CFakeSaveView view;
     view.answer = folder / "no such folder" / "night.html";
-    EXPECT_FALSE(SaveNightReport(recorder, view));
+    EXPECT_FALSE(SaveNightReport(recorder, {}, view));
     EXPECT_EQ(view.offered, std::vector<std::u16string>{u"전투 보고서.html"});
     ASSERT_EQ(view.errors.size(), 1u);
     const std::u16string& error = view.errors[0];

@@ -50,7 +50,9 @@ public:
     const CFightHistory& History() const { return m_history; }
     // "보고서 저장(&S)...": the report of the fights the window holds, to a
     // file chosen in Qt's save dialog; true when one was written.
-    bool SaveReport() { return SaveNightReport(m_recorder, *this); }
+    bool SaveReport() {
+        return SaveNightReport(m_recorder, m_history.EarlierFights(), *this);
+    }
 
     // The window's place and its lists' columns and orders, for the settings.
     HistoryLayout Layout() const { return m_history.Layout(); }

@@ -772,7 +772,9 @@ void CHistoryDlg::ChartChanged(const CFightChart&, ChartRect changed) {
 
 // ---- The report ----
 
-bool CHistoryDlg::SaveReport() { return SaveNightReport(m_recorder, *this); }
+bool CHistoryDlg::SaveReport() {
+    return SaveNightReport(m_recorder, m_history.EarlierFights(), *this);
+}
 
 std::optional<std::filesystem::path> CHistoryDlg::AskReportPath(const std::u16string& suggestedName) {
     const std::optional<std::wstring> path =
