@@ -5,7 +5,11 @@
 #   generated  the generator's LINES lines (default 2 million) as they come;
 #   night      the same with one experience line in 15 kept (a longer fight
 #              each, 3,800 to 6,000 fights in 2 million lines), LINES lines;
-#   300        the first lines of the night that hold about 300 fights.
+#   300        the first lines of the night that hold about 300 fights;
+#   critical   a night made the same way with critical hits (a third of the
+#              party's damage lines, in the long form the game continues with
+#              an effect) and one to three loot lines after each experience
+#              line.
 # For each: the fights, the report's bytes, and the median processor time
 # (user + system, /usr/bin/time) of ROUNDS runs (default 3) of `report` and of
 # `fights --timeline`, and their ratio. Then bench/report_load_time.py on the
@@ -26,8 +30,16 @@ trap 'rm -rf "$work"' EXIT
 # One experience line in 15 kept: fights end at them. Lines end in CR LF.
 "$cli" generate --seed 1 --lines $(( lines * 105 / 100 )) --encoding utf-8 "${party[@]}" \
   "$work/longer.log"
-awk -v max="$lines" '/경험치를 얻었습니다/ { if (++n % 15 != 0) next }
-  { print; if (++kept == max) exit }' "$work/longer.log" > "$work/night.log"
+# One experience line in 15 kept, with the loot lines that follow it.
+thin() {
+  awk -v max="$lines" '/경험치를 얻었습니다/ { drop = (++n % 15 != 0) }
+    /경험치를 얻었습니다/ || /획득했습니다/ { if (drop) next }
+    { print; if (++kept == max) exit }' "$1"
+}
+thin "$work/longer.log" > "$work/night.log"
+"$cli" generate --seed 2 --lines $(( lines * 115 / 100 )) --encoding utf-8 --critical-hits \
+  "${party[@]}" "$work/longer.log"
+thin "$work/longer.log" > "$work/critical.log"
 rm "$work/longer.log"
 night_fights=$("$cli" fights --encoding utf-8 "${party[@]}" "$work/night.log" | wc -l)
 awk -v max=$(( lines * 300 / night_fights )) '{ print } NR == max { exit }' "$work/night.log" \
@@ -41,7 +53,7 @@ cpu_of() {
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 printf "%-10s %7s %13s %11s %11s %6s\n" log fights report_bytes report_cpu fights_cpu ratio
-for name in generated night 300; do
+for name in generated night 300 critical; do
   log="$work/$name.log"
   cat "$log" > /dev/null # the same page cache for every run
   : > "$work/report_times"
