@@ -278,16 +278,24 @@ void CReportList::EndRowChanges() { m_model->Rows().EndBatch(); }
 // A row inserted in view that the rows take for a move (a new fight at the
 // top) moves the rows below it down by one: they keep what is drawn of them,
 // moved, and only the new row is painted. The view would otherwise lay itself out after
-// a while and paint every row in view again.
+// a while and paint every row in view again. Finding where the row is lays
+// every row out, so it is done only when the rest allows the move, and not
+// once the batch has moved the rows below out of view: then all in view is new.
 void CReportList::InsertRow(int row, std::span<const std::u16string> cells) {
     const QScopedValueRollback<bool> quiet(m_quiet, true);
     QWidget* port = viewport();
-    const QRect at = row >= 0 && row < RowCount() ? visualRect(m_model->index(row, 0)) : QRect();
     if (!Rows().InsertMovesRowsDown(row) || !isVisible() || !port->updatesEnabled() ||
-        verticalScrollBar()->value() != 0 || at.isEmpty() || at.top() >= port->height()) {
+        verticalScrollBar()->value() != 0 || row >= RowCount() ||
+        Rows().InsertedCount() * m_rowPixels >= port->height()) {
         m_model->InsertRow(row, cells);
         return;
     }
+    const QRect at = visualRect(m_model->index(row, 0));
+    if (at.isEmpty() || at.top() >= port->height()) {
+        m_model->InsertRow(row, cells);
+        return;
+    }
+    m_rowPixels = at.height();
     // The layout's repaint of every row is not asked for while updates are
     // off. setUpdatesEnabled(true) would ask for it again, so the attribute
     // that it sets is set and cleared here directly, which Qt's documentation
