@@ -28,11 +28,11 @@
 // window opens and reads the whole file's earlier fights (파일 전체, 이전 전투
 // 읽기 clicked), while another process writes one fight at --rate lines a
 // second (the player's and party member 1's damage in turn). Reports the read's
-// wall time until it is done, the longest the window kept another thread
-// waiting for an answer during the read (a blocking call every 10 ms) and the
-// number of answers over 50 ms, whether the event log got every line written,
-// in order, and the slowest events the window's thread handled during the read.
-// It runs until the read is done and 3 seconds more.
+// wall time until it is done and until all of its fights are in the list, the
+// longest the window kept another thread waiting for an answer meanwhile (a
+// blocking call every 10 ms) and the number of answers over 50 ms, whether the
+// event log got every line written, in order, and the slowest events the
+// window's thread handled meanwhile. It runs until then and 3 seconds more.
 //   bench/bench_window_combat.sh BUILD [BUILD_WINDOWS]   (every case, and the baseline)
 #include "brindlecast_dlg.h"
 #include "history_dlg.h"
@@ -410,9 +410,12 @@ int EarlierReadCase(CTimedApplication& app, CBrindlecastDlg& dlg, const QString&
     const double clicked = asker.SecondsSinceStart();
     QTest::mouseClick(read, Qt::LeftButton);
     const bool finished = WaitUntil(
-        [&] { return !cancel->isEnabled() && text->text().startsWith(QStringLiteral("다 읽음")); },
-        900000);
+        [&] { return text->text().startsWith(QStringLiteral("다 읽음")); }, 900000);
     const double readDone = asker.SecondsSinceStart();
+    // The list takes the read's fights a few at a beat: until the last has
+    // joined it, 취소 stays enabled.
+    const bool allJoined = WaitUntil([&] { return !cancel->isEnabled(); }, 900000);
+    const double joined = asker.SecondsSinceStart();
     const double cpu = CpuSeconds() - cpuBefore;
     app.StopTiming();
     Wait(static_cast<int>(kAfterSeconds * 1000));
@@ -437,18 +440,19 @@ int EarlierReadCase(CTimedApplication& app, CBrindlecastDlg& dlg, const QString&
     const long rowsAdded = events.GetCount() - rowsBefore;
     const bool eventLogRight = allShown && inOrder == written && rowsAdded == written;
 
-    const ProbeSummary during = Summarize(asker.Probes(), clicked, readDone, kLimitMs);
-    const ProbeSummary after = Summarize(asker.Probes(), readDone, stopped, kLimitMs);
+    const ProbeSummary during = Summarize(asker.Probes(), clicked, joined, kLimitMs);
+    const ProbeSummary after = Summarize(asker.Probes(), joined, stopped, kLimitMs);
     const ProbeSummary before = Summarize(asker.Probes(), 0, clicked, kLimitMs);
     std::printf("platform %s, Qt window, the whole log of %ld earlier lines read (%s) while a "
                 "fight goes on at %.0f lines/s:\n",
                 qPrintable(QGuiApplication::platformName()), earlierLines,
                 qPrintable(text->text()), rate);
-    std::printf("  read %s after %.2f s (window process CPU %.2f s), %zu earlier fights shown\n",
-                finished ? "done" : "NOT DONE", readDone - clicked, cpu,
-                history.History().EarlierFights().size());
-    std::printf("  during the read: longest wait for an answer %.1f ms (at %.2f s), %ld of %ld "
-                "probes over %.0f ms\n",
+    std::printf("  read %s after %.2f s, its fights all in the list %s after %.2f s (window "
+                "process CPU %.2f s), %zu earlier fights shown\n",
+                finished ? "done" : "NOT DONE", readDone - clicked, allJoined ? "" : "NOT ",
+                joined - clicked, cpu, history.History().EarlierFights().size());
+    std::printf("  during the read and until its fights were in the list: longest wait for an "
+                "answer %.1f ms (at %.2f s), %ld of %ld probes over %.0f ms\n",
                 during.longestMs, during.longestAt - clicked, during.over, during.count, kLimitMs);
     std::printf("  before it: longest %.1f ms, %ld of %ld over; after it: longest %.1f ms, %ld of "
                 "%ld over\n",
@@ -456,10 +460,10 @@ int EarlierReadCase(CTimedApplication& app, CBrindlecastDlg& dlg, const QString&
                 after.count);
     std::printf("  event log: %ld lines written, %ld rows added, %ld first in order: %s\n", written,
                 rowsAdded, inOrder, eventLogRight ? "every line, in order" : "LINES MISSING OR OUT OF ORDER");
-    std::printf("  slowest events handled on the window's thread during the read:\n");
+    std::printf("  slowest events handled on the window's thread meanwhile:\n");
     for (const CTimedApplication::Handled& slow : app.Slowest())
         std::printf("    %7.1f ms at %6.2f s: %s\n", slow.ms, slow.at, qPrintable(slow.what));
-    return finished && eventLogRight ? 0 : 1;
+    return finished && allJoined && eventLogRight ? 0 : 1;
 }
 
 } // namespace
