@@ -409,12 +409,18 @@ int EarlierReadCase(CTimedApplication& app, CBrindlecastDlg& dlg, const QString&
     const double cpuBefore = CpuSeconds();
     const double clicked = asker.SecondsSinceStart();
     QTest::mouseClick(read, Qt::LeftButton);
+    // The read has read its range (100%); the list takes its fights a few at
+    // a beat, and until the last has joined it the window shows the read going on.
     const bool finished = WaitUntil(
-        [&] { return text->text().startsWith(QStringLiteral("다 읽음")); }, 900000);
+        [&] {
+            return text->text().startsWith(QStringLiteral("읽는 중 100%")) ||
+                   text->text().startsWith(QStringLiteral("다 읽음"));
+        },
+        900000);
     const double readDone = asker.SecondsSinceStart();
-    // The list takes the read's fights a few at a beat: until the last has
-    // joined it, 취소 stays enabled.
-    const bool allJoined = WaitUntil([&] { return !cancel->isEnabled(); }, 900000);
+    const bool allJoined = WaitUntil(
+        [&] { return !cancel->isEnabled() && text->text().startsWith(QStringLiteral("다 읽음")); },
+        900000);
     const double joined = asker.SecondsSinceStart();
     const double cpu = CpuSeconds() - cpuBefore;
     app.StopTiming();
@@ -447,9 +453,9 @@ int EarlierReadCase(CTimedApplication& app, CBrindlecastDlg& dlg, const QString&
                 "fight goes on at %.0f lines/s:\n",
                 qPrintable(QGuiApplication::platformName()), earlierLines,
                 qPrintable(text->text()), rate);
-    std::printf("  read %s after %.2f s, its fights all in the list %s after %.2f s (window "
+    std::printf("  read to its end %s after %.2f s, its fights all in the list %s after %.2f s (window "
                 "process CPU %.2f s), %zu earlier fights shown\n",
-                finished ? "done" : "NOT DONE", readDone - clicked, allJoined ? "" : "NOT ",
+                finished ? "" : "NOT ", readDone - clicked, allJoined ? "" : "NOT ",
                 joined - clicked, cpu, history.History().EarlierFights().size());
     std::printf("  during the read and until its fights were in the list: longest wait for an "
                 "answer %.1f ms (at %.2f s), %ld of %ld probes over %.0f ms\n",

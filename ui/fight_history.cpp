@@ -464,9 +464,13 @@ bool CFightHistory::OnEarlierReadBeat() {
         m_pending.erase(m_pending.begin(), end);
         AddEarlierFights(std::move(fights));
     }
-    // Until its last fight has joined the list, the read can be cancelled, not started again.
-    const bool reading = progress.state == EarlierReadState::Reading || !m_pending.empty();
-    m_view.ShowEarlierRead(EarlierReadPermille(progress), EarlierReadText(progress), reading);
+    // Until its last fight has joined the list, the read goes on as far as
+    // the window shows: it can be cancelled, not started again.
+    EarlierReadProgress shown = progress;
+    if (!m_pending.empty())
+        shown.state = EarlierReadState::Reading;
+    const bool reading = shown.state == EarlierReadState::Reading;
+    m_view.ShowEarlierRead(EarlierReadPermille(shown), EarlierReadText(shown), reading);
     return reading;
 }
 

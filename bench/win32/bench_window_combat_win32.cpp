@@ -326,14 +326,17 @@ int EarlierReadCase(CBrindlecastDlg& dlg, HWND dialog, const fs::path& log, long
     const double cpuBefore = CpuSeconds();
     const double clicked = asker.SecondsSinceStart();
     SendDlgItemMessageW(history, IDC_READ_EARLIER, BM_CLICK, 0, 0);
+    // The read has read its range (100%); the list takes its fights a few at
+    // a beat, and until the last has joined it the window shows the read going on.
     const bool finished = Pump(dialog, 900, ticks, [&] {
-        return DlgTextStartsWith(history, IDC_EARLIER_TEXT, L"다 읽음");
+        return DlgTextStartsWith(history, IDC_EARLIER_TEXT, L"읽는 중 100%") ||
+               DlgTextStartsWith(history, IDC_EARLIER_TEXT, L"다 읽음");
     });
     const double readDone = asker.SecondsSinceStart();
-    // The list takes the read's fights a few at a beat: until the last has
-    // joined it, 취소 stays enabled.
-    const bool allJoined =
-        Pump(dialog, 900, ticks, [&] { return !IsWindowEnabled(GetDlgItem(history, IDC_CANCEL_READ)); });
+    const bool allJoined = Pump(dialog, 900, ticks, [&] {
+        return !IsWindowEnabled(GetDlgItem(history, IDC_CANCEL_READ)) &&
+               DlgTextStartsWith(history, IDC_EARLIER_TEXT, L"다 읽음");
+    });
     const double joined = asker.SecondsSinceStart();
     const double cpu = CpuSeconds() - cpuBefore;
     g_timing = false;
@@ -369,9 +372,9 @@ int EarlierReadCase(CBrindlecastDlg& dlg, HWND dialog, const fs::path& log, long
     std::printf("Win32 window, the whole log of %ld earlier lines read while a fight goes on at "
                 "%.0f lines/s:\n",
                 earlierLines, rate);
-    std::printf("  read %s after %.2f s, its fights all in the list %s after %.2f s (window "
+    std::printf("  read to its end %s after %.2f s, its fights all in the list %s after %.2f s (window "
                 "process CPU %.2f s), %zu earlier fights shown\n",
-                finished ? "done" : "NOT DONE", readDone - clicked, allJoined ? "" : "NOT ",
+                finished ? "" : "NOT ", readDone - clicked, allJoined ? "" : "NOT ",
                 joined - clicked, cpu, dlg.History()->History().EarlierFights().size());
     std::printf("  during the read and until its fights were in the list: longest wait for an "
                 "answer %.1f ms (at %.2f s), %ld of %ld probes over %.0f ms\n",

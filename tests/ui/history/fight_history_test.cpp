@@ -967,6 +967,9 @@ TEST_P(EarlierFightsHandedOver, ABeatsShareAtATimeTheNewestKept) {
 
     threeQuarters.Open();
     for (bool goesOn = true; goesOn;) {
+        if (history.EarlierFightsWaiting() > 0) {
+            EXPECT_EQ(view.readText.substr(0, 5), u"읽는 중 ") << "not done before its fights are in";
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1)); // a beat, shortened
         rows = view.fights.rows.size();
         goesOn = history.OnEarlierReadBeat();
@@ -975,6 +978,7 @@ TEST_P(EarlierFightsHandedOver, ABeatsShareAtATimeTheNewestKept) {
     }
     EXPECT_FALSE(view.readGoesOn);
     EXPECT_EQ(history.EarlierFightsWaiting(), 0u);
+    EXPECT_EQ(view.readText, u"다 읽음 · 601줄 · 전투 301개");
     const std::vector<std::u16string> numbers = Numbers();
     ASSERT_EQ(numbers.size(), followed + GetParam().readKept);
     for (std::size_t i = 0; i < GetParam().readKept; ++i)
