@@ -278,15 +278,15 @@ void CReportList::EndRowChanges() { m_model->Rows().EndBatch(); }
 // A row inserted in view that the rows take for a move (a new fight at the
 // top) moves the rows below it down by one: they keep what is drawn of them,
 // moved, and only the new row is painted. The view would otherwise lay itself out after
-// a while and paint every row in view again. Finding where the row is lays
-// every row out, so it is done only when the rest allows the move, and not
-// once the batch has moved the rows below out of view: then all in view is new.
+// a while and paint every row in view again. Only a batch's first row is
+// moved so: finding where a row is lays every row out again, which many rows
+// inserted at once (a read's fights) would pay once each, while painting the
+// rows in view once costs less.
 void CReportList::InsertRow(int row, std::span<const std::u16string> cells) {
     const QScopedValueRollback<bool> quiet(m_quiet, true);
     QWidget* port = viewport();
-    if (!Rows().InsertMovesRowsDown(row) || !isVisible() || !port->updatesEnabled() ||
-        verticalScrollBar()->value() != 0 || row >= RowCount() ||
-        Rows().InsertedCount() * m_rowPixels >= port->height()) {
+    if (!Rows().InsertMovesRowsDown(row) || Rows().InsertedCount() > 0 || !isVisible() ||
+        !port->updatesEnabled() || verticalScrollBar()->value() != 0 || row >= RowCount()) {
         m_model->InsertRow(row, cells);
         return;
     }
@@ -295,7 +295,6 @@ void CReportList::InsertRow(int row, std::span<const std::u16string> cells) {
         m_model->InsertRow(row, cells);
         return;
     }
-    m_rowPixels = at.height();
     // The layout's repaint of every row is not asked for while updates are
     // off. setUpdatesEnabled(true) would ask for it again, so the attribute
     // that it sets is set and cleared here directly, which Qt's documentation

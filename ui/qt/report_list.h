@@ -73,7 +73,6 @@ protected:
 private:
     CReportModel* m_model;
     bool m_quiet = false; // the program changes rows or the selection
-    int m_rowPixels = 0;  // a row's height, as the last row moved down found it
 };
 
 } // namespace tallowick::ui
