@@ -4,6 +4,7 @@
 //
 //   build/bench/bench_window_combat [--polls N] [--rate LINES_PER_S]
 //   build/bench/bench_window_combat --burst LINES
+//   build/bench/bench_window_combat --earlier-read LINES [--rate LINES_PER_S]
 //
 // --rate (default 20 lines a second, for --polls 300 polls, 30 s): four damage
 // lines (the player's and party member 1's in turn) and one experience line
@@ -21,17 +22,33 @@
 // first. With --paints
 // the steady case also counts the paint events per second of each widget (a
 // list's viewport under the list's name) and the area they cover.
+// --earlier-read LINES: the log first holds LINES lines of the realistic made-up
+// log (as `tallowick-cli generate --lines LINES` writes it, five party members,
+// set in the party fields too); the window starts following it, the history
+// window opens and reads the whole file's earlier fights (파일 전체, 이전 전투
+// 읽기 clicked), while another process writes one fight at --rate lines a
+// second (the player's and party member 1's damage in turn). Reports the read's
+// wall time until it is done and until all of its fights are in the list, the
+// longest the window kept another thread waiting for an answer meanwhile (a
+// blocking call every 10 ms) and the number of answers over 50 ms, whether the
+// event log got every line written, in order, and the slowest events the
+// window's thread handled meanwhile. It runs until then and 3 seconds more.
 //   bench/bench_window_combat.sh BUILD [BUILD_WINDOWS]   (every case, and the baseline)
 #include "brindlecast_dlg.h"
 #include "history_dlg.h"
 #include "list_box.h"
+#include "log_generator.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,15 +62,19 @@
 #include <csignal>
 #include <ctime>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,8 +95,8 @@ double CpuSeconds() {
 // Line `n` of the made-up fight, in code page 949 with CR LF: in every five,
 // four damage lines (the player's and the party member's in turn) and an
 // experience line; with `oneFight` a fifth damage line instead.
-QByteArray Line(long n, bool oneFight = false) {
-    static QStringEncoder cp949("CP949");
+// `member` is party member 1 with the particle that follows the name.
+QString LineText(long n, bool oneFight = false, const QString& member = QStringLiteral("키라가")) {
     const QString stamp = QStringLiteral("2026.12.16 01:%1:%2 : ")
                               .arg(n / 60 % 60, 2, 10, QLatin1Char('0'))
                               .arg(n % 60, 2, 10, QLatin1Char('0'));
@@ -85,9 +106,16 @@ QByteArray Line(long n, bool oneFight = false) {
     else if (n % 2 == 0)
         text = QStringLiteral("고블린에게 1,234의 대미지를 줬습니다.");
     else
-        text = QStringLiteral("키라가 고블린에게 2,345의 대미지를 주고 기절시켰습니다.");
-    return cp949.encode(stamp + text) + "\r\n";
+        text = member + QStringLiteral(" 고블린에게 2,345의 대미지를 주고 기절시켰습니다.");
+    return stamp + text;
 }
+
+QByteArray Encoded(const QString& text) {
+    static QStringEncoder cp949("CP949");
+    return cp949.encode(text) + "\r\n";
+}
+
+QByteArray Line(long n, bool oneFight = false) { return Encoded(LineText(n, oneFight)); }
 
 // Lines 0 to count - 1 of the made-up fight, as one write.
 QByteArray FirstLines(long count) {
@@ -137,6 +165,313 @@ void Wait(int ms) {
     loop.exec();
 }
 
+// Runs the event loop until `done` holds, asking every 20 ms, or for at most
+// `timeoutMs`; the thread never sleeps outside the loop, so that it answers
+// every message as the program does.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(20);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+// Times each event the window's thread handles (the outermost only, so that a
+// paint inside a handler is counted once, with its handler) and keeps the
+// slowest: which work kept a probe waiting.
+class CTimedApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    struct Handled {
+        double ms = 0;
+        double at = 0; // seconds after the timing began
+        QString what;
+    };
+
+    void StartTiming() {
+        m_began = Clock::now();
+        m_timing = true;
+    }
+    void StopTiming() { m_timing = false; }
+    const std::vector<Handled>& Slowest() const { return m_slowest; }
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!m_timing || m_depth > 0)
+            return QApplication::notify(receiver, event);
+        const auto start = Clock::now();
+        const QEvent::Type type = event->type(); // the event may be gone after it is handled
+        ++m_depth;
+        const bool handled = QApplication::notify(receiver, event);
+        --m_depth;
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (m_slowest.size() == kKept && ms <= m_slowest.back().ms)
+            return handled;
+        Handled slow{ms, std::chrono::duration<double>(start - m_began).count(),
+                     Describe(receiver, type)};
+        auto place = std::find_if(m_slowest.begin(), m_slowest.end(),
+                                  [ms](const Handled& h) { return h.ms < ms; });
+        m_slowest.insert(place, std::move(slow));
+        if (m_slowest.size() > kKept)
+            m_slowest.pop_back();
+        return handled;
+    }
+
+private:
+    static QString Describe(const QObject* receiver, QEvent::Type type) {
+        QString what = QString::fromUtf8(receiver->metaObject()->className());
+        if (!receiver->objectName().isEmpty())
+            what += QStringLiteral(" ") + receiver->objectName();
+        if (const QObject* parent = receiver->parent()) {
+            what += QStringLiteral(" in ") + QString::fromUtf8(parent->metaObject()->className());
+            if (!parent->objectName().isEmpty())
+                what += QStringLiteral(" ") + parent->objectName();
+        }
+        return what + QStringLiteral(", event %1").arg(static_cast<int>(type));
+    }
+
+    static constexpr std::size_t kKept = 8;
+    bool m_timing = false;
+    int m_depth = 0;
+    Clock::time_point m_began;
+    std::vector<Handled> m_slowest;
+};
+
+// The party of the generated log, members 1 to 5.
+constexpr const char* kGeneratedParty[] = {"카이렌", "뮤타", "라이", "검은달", "엘리오스"};
+
+// Appends `count` lines of the realistic made-up log (seed 1, the five
+// members above), as `tallowick-cli generate` writes them.
+bool AppendGenerated(const QString& path, long count) {
+    std::array<std::string, 5> party;
+    for (std::size_t i = 0; i < party.size(); ++i)
+        party[i] = kGeneratedParty[i];
+    tallowick::cli::CLogGenerator generator(1, party);
+    QFile file(path);
+    if (!file.open(QIODevice::Append))
+        return false;
+    std::string block;
+    for (long n = 0; n < count; ++n) {
+        block += generator.NextLine();
+        if (block.size() >= (1u << 20) || n + 1 == count) {
+            if (file.write(block.data(), static_cast<qint64>(block.size())) !=
+                static_cast<qint64>(block.size()))
+                return false;
+            block.clear();
+        }
+    }
+    return true;
+}
+
+// Writes `lines` to `fd` one at a time at even intervals from a child process
+// (as the game is one), until the last or until it is killed; returns its id.
+pid_t StartWriter(int fd, const std::vector<QByteArray>& lines, double rate) {
+    const long intervalNs = static_cast<long>(1e9 / rate);
+    const pid_t writer = fork();
+    if (writer != 0)
+        return writer;
+    // Only calls that are safe after fork: write, sleep, exit.
+    timespec next{};
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    for (const QByteArray& line : lines) {
+        if (::write(fd, line.constData(), static_cast<std::size_t>(line.size())) < 0)
+            _exit(1);
+        next.tv_nsec += intervalNs;
+        while (next.tv_nsec >= 1000000000L) {
+            next.tv_nsec -= 1000000000L;
+            ++next.tv_sec;
+        }
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+    }
+    _exit(0);
+}
+
+// Another thread asks the window's thread for an answer every 10 ms, from
+// Start until Stop, and keeps how long each answer took.
+class CAsker {
+public:
+    struct Probe {
+        double at = 0; // seconds after Start, when it asked
+        double waitedMs = 0;
+    };
+
+    void Start() {
+        m_started = Clock::now();
+        m_thread = std::thread([this] {
+            while (!m_done) {
+                const auto asked = Clock::now();
+                QMetaObject::invokeMethod(&m_receiver, [] {}, Qt::BlockingQueuedConnection);
+                m_probes.push_back(
+                    {std::chrono::duration<double>(asked - m_started).count(),
+                     std::chrono::duration<double, std::milli>(Clock::now() - asked).count()});
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            m_stopped = true;
+        });
+    }
+    // The asker may be waiting for an answer at this moment: the window's
+    // thread goes on answering until it has stopped asking.
+    bool Stop() {
+        m_done = true;
+        const bool stopped = WaitUntil([this] { return m_stopped.load(); }, 600000);
+        m_thread.join();
+        return stopped;
+    }
+    double SecondsSinceStart() const {
+        return std::chrono::duration<double>(Clock::now() - m_started).count();
+    }
+    // Valid once stopped.
+    const std::vector<Probe>& Probes() const { return m_probes; }
+
+private:
+    QObject m_receiver; // lives on the window's thread
+    Clock::time_point m_started;
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_stopped{false};
+    std::vector<Probe> m_probes; // the asking thread's until it stopped
+    std::thread m_thread;
+};
+
+// The longest answer of the probes asked from `from` to `to` seconds, and how
+// many of them there were and took more than `limitMs`.
+struct ProbeSummary {
+    double longestMs = 0;
+    double longestAt = 0;
+    long count = 0;
+    long over = 0;
+};
+ProbeSummary Summarize(const std::vector<CAsker::Probe>& probes, double from, double to,
+                       double limitMs) {
+    ProbeSummary summary;
+    for (const CAsker::Probe& probe : probes) {
+        if (probe.at < from || probe.at > to)
+            continue;
+        ++summary.count;
+        if (probe.waitedMs > limitMs)
+            ++summary.over;
+        if (probe.waitedMs > summary.longestMs) {
+            summary.longestMs = probe.waitedMs;
+            summary.longestAt = probe.at;
+        }
+    }
+    return summary;
+}
+
+// The whole log read into the history (파일 전체) through the history
+// window's controls while a fight goes on at `rate` lines a second; see the
+// file's header.
+int EarlierReadCase(CTimedApplication& app, CBrindlecastDlg& dlg, const QString& log,
+                    long earlierLines, double rate) {
+    constexpr double kLimitMs = 50;
+    constexpr double kAfterSeconds = 3; // the read done, the fight goes on this long
+    dlg.OpenHistory();
+    tallowick::ui::CHistoryDlg& history = *dlg.History();
+    if (!QTest::qWaitForWindowExposed(&history))
+        return 1;
+    dlg.activateWindow();
+    auto* range = history.findChild<QComboBox*>(QStringLiteral("IDC_EARLIER_RANGE"));
+    auto* read = history.findChild<QPushButton*>(QStringLiteral("IDC_READ_EARLIER"));
+    auto* text = history.findChild<QLabel*>(QStringLiteral("IDC_EARLIER_TEXT"));
+    auto* cancel = history.findChild<QPushButton*>(QStringLiteral("IDC_CANCEL_READ"));
+    if (range == nullptr || read == nullptr || text == nullptr || cancel == nullptr)
+        return 1;
+    range->setCurrentIndex(range->findText(QStringLiteral("파일 전체")));
+    const CListBox& events = *dlg.findChild<CListBox*>(QStringLiteral("IDC_LOG_LIST"));
+    Wait(1000); // settled
+
+    // The fight's lines: damage of the player and of party member 1 in turn.
+    const QString member = QString::fromUtf8(kGeneratedParty[0]) + QStringLiteral("이");
+    std::vector<QString> texts;
+    std::vector<QByteArray> lines;
+    for (long n = 0; n < static_cast<long>(rate * 900); ++n) { // at most 15 minutes
+        texts.push_back(LineText(n, true, member));
+        lines.push_back(Encoded(texts.back()));
+    }
+    const int fd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND);
+    if (fd < 0)
+        return 1;
+    const qint64 sizeBefore = QFileInfo(log).size();
+    const int rowsBefore = events.GetCount();
+    CAsker asker;
+    asker.Start();
+    const pid_t writer = StartWriter(fd, lines, rate);
+    if (writer < 0)
+        return 1;
+    Wait(1000); // the fight is going
+    app.StartTiming();
+    const double cpuBefore = CpuSeconds();
+    const double clicked = asker.SecondsSinceStart();
+    QTest::mouseClick(read, Qt::LeftButton);
+    // The read has read its range (100%); the list takes its fights a few at
+    // a beat, and until the last has joined it the window shows the read going on.
+    const bool finished = WaitUntil(
+        [&] {
+            return text->text().startsWith(QStringLiteral("읽는 중 100%")) ||
+                   text->text().startsWith(QStringLiteral("다 읽음"));
+        },
+        900000);
+    const double readDone = asker.SecondsSinceStart();
+    const bool allJoined = WaitUntil(
+        [&] { return !cancel->isEnabled() && text->text().startsWith(QStringLiteral("다 읽음")); },
+        900000);
+    const double joined = asker.SecondsSinceStart();
+    const double cpu = CpuSeconds() - cpuBefore;
+    app.StopTiming();
+    Wait(static_cast<int>(kAfterSeconds * 1000));
+    kill(writer, SIGTERM);
+    waitpid(writer, nullptr, 0);
+    ::close(fd);
+
+    // What the writer wrote: whole lines, one write each.
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(sizeBefore))
+        return 1;
+    const long written = static_cast<long>(file.readAll().count("\r\n"));
+    const bool allShown =
+        WaitUntil([&] { return events.GetCount() >= rowsBefore + written; }, 10000);
+    const double stopped = asker.SecondsSinceStart();
+    if (!asker.Stop())
+        std::fprintf(stderr, "bench_window_combat: the asking thread did not stop\n");
+    long inOrder = 0;
+    while (inOrder < written && events.GetText(rowsBefore + static_cast<int>(inOrder)) ==
+                                    texts[static_cast<std::size_t>(inOrder)])
+        ++inOrder;
+    const long rowsAdded = events.GetCount() - rowsBefore;
+    const bool eventLogRight = allShown && inOrder == written && rowsAdded == written;
+
+    const ProbeSummary during = Summarize(asker.Probes(), clicked, joined, kLimitMs);
+    const ProbeSummary after = Summarize(asker.Probes(), joined, stopped, kLimitMs);
+    const ProbeSummary before = Summarize(asker.Probes(), 0, clicked, kLimitMs);
+    std::printf("platform %s, Qt window, the whole log of %ld earlier lines read (%s) while a "
+                "fight goes on at %.0f lines/s:\n",
+                qPrintable(QGuiApplication::platformName()), earlierLines,
+                qPrintable(text->text()), rate);
+    std::printf("  read to its end %s after %.2f s, its fights all in the list %s after %.2f s (window "
+                "process CPU %.2f s), %zu earlier fights shown\n",
+                finished ? "" : "NOT ", readDone - clicked, allJoined ? "" : "NOT ",
+                joined - clicked, cpu, history.History().EarlierFights().size());
+    std::printf("  during the read and until its fights were in the list: longest wait for an "
+                "answer %.1f ms (at %.2f s), %ld of %ld probes over %.0f ms\n",
+                during.longestMs, during.longestAt - clicked, during.over, during.count, kLimitMs);
+    std::printf("  before it: longest %.1f ms, %ld of %ld over; after it: longest %.1f ms, %ld of "
+                "%ld over\n",
+                before.longestMs, before.over, before.count, after.longestMs, after.over,
+                after.count);
+    std::printf("  event log: %ld lines written, %ld rows added, %ld first in order: %s\n", written,
+                rowsAdded, inOrder, eventLogRight ? "every line, in order" : "LINES MISSING OR OUT OF ORDER");
+    std::printf("  slowest events handled on the window's thread meanwhile:\n");
+    for (const CTimedApplication::Handled& slow : app.Slowest())
+        std::printf("    %7.1f ms at %6.2f s: %s\n", slow.ms, slow.at, qPrintable(slow.what));
+    return finished && allJoined && eventLogRight ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -147,6 +482,7 @@ int main(int argc, char** argv) {
     bool paints = false;
     bool oneFight = false;
     long logRows = 0;
+    long earlierLines = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--polls") == 0 && i + 1 < argc)
             polls = std::atoi(argv[++i]);
@@ -162,24 +498,36 @@ int main(int argc, char** argv) {
             oneFight = true;
         else if (std::strcmp(argv[i], "--log-rows") == 0 && i + 1 < argc)
             logRows = std::atol(argv[++i]);
+        else if (std::strcmp(argv[i], "--earlier-read") == 0 && i + 1 < argc)
+            earlierLines = std::atol(argv[++i]);
     }
-    if (polls <= 0 || rate <= 0 || burst < 0 || logRows < 0) {
+    if (polls <= 0 || rate <= 0 || burst < 0 || logRows < 0 || earlierLines < 0) {
         std::fprintf(stderr, "usage: bench_window_combat [--polls N>0] [--rate R>0] "
                              "[--burst LINES] [--history] [--one-fight] [--log-rows N] "
-                             "[--paints]\n");
+                             "[--paints] [--earlier-read LINES]\n");
         return 2;
     }
 
-    QApplication app(argc, argv);
+    CTimedApplication app(argc, argv);
     QTemporaryDir folder;
     const QString log = folder.filePath(QStringLiteral("Chat.log"));
     if (!Append(log, "2026.12.16 00:59:59 : \xb0\xd4\xc0\xd3 \xbd\xc3\xc0\xdb\r\n")) {
         std::fprintf(stderr, "bench_window_combat: cannot write %s\n", qPrintable(log));
         return 1;
     }
+    if (earlierLines > 0 && !AppendGenerated(log, earlierLines)) {
+        std::fprintf(stderr, "bench_window_combat: cannot write %s\n", qPrintable(log));
+        return 1;
+    }
     CBrindlecastDlg dlg;
     dlg.SetLogFileDialog([&](QWidget*) { return std::optional<QString>(log); });
-    dlg.findChild<QLineEdit*>(QStringLiteral("IDC_PARTY1"))->setText(QStringLiteral("키라"));
+    if (earlierLines > 0) {
+        for (int member = 1; member <= 5; ++member)
+            dlg.findChild<QLineEdit*>(QStringLiteral("IDC_PARTY%1").arg(member))
+                ->setText(QString::fromUtf8(kGeneratedParty[member - 1]));
+    } else {
+        dlg.findChild<QLineEdit*>(QStringLiteral("IDC_PARTY1"))->setText(QStringLiteral("키라"));
+    }
     dlg.show();
     if (!QTest::qWaitForWindowExposed(&dlg)) {
         std::fprintf(stderr, "bench_window_combat: the window was not shown\n");
@@ -194,6 +542,8 @@ int main(int argc, char** argv) {
     QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("IDC_FIND_FILE")), Qt::LeftButton);
     QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("IDC_START")), Qt::LeftButton);
     Wait(1000); // the first poll has taken the file's last line, and the window has settled
+    if (earlierLines > 0)
+        return EarlierReadCase(app, dlg, log, earlierLines, rate);
     const CListBox& events = *dlg.findChild<CListBox*>(QStringLiteral("IDC_LOG_LIST"));
     const QByteArray platformName = QGuiApplication::platformName().toUtf8();
     const char* platform = platformName.constData();
@@ -269,26 +619,10 @@ int main(int argc, char** argv) {
     const int fd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND);
     if (fd < 0)
         return 1;
-    const long intervalNs = static_cast<long>(1e9 / rate);
     const int rowsBefore = events.GetCount();
     const double cpuBefore = CpuSeconds();
     const auto start = Clock::now();
-    const pid_t writer = fork();
-    if (writer == 0) { // only calls that are safe after fork: write, sleep, exit
-        timespec next{};
-        clock_gettime(CLOCK_MONOTONIC, &next);
-        for (const QByteArray& line : lines) {
-            if (::write(fd, line.constData(), static_cast<std::size_t>(line.size())) < 0)
-                _exit(1);
-            next.tv_nsec += intervalNs;
-            while (next.tv_nsec >= 1000000000L) {
-                next.tv_nsec -= 1000000000L;
-                ++next.tv_sec;
-            }
-            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-        }
-        _exit(0);
-    }
+    const pid_t writer = StartWriter(fd, lines, rate);
     if (writer < 0)
         return 1;
     Wait(polls * tallowick::kTimerPeriodMs);

@@ -12,6 +12,10 @@
 #   - the Qt window at 20 lines/s once its event log holds 5,000 rows, as after
 #     some time of play,
 #   - the Qt window shown a burst of BURST lines written at once,
+#   - the Qt window following a fight at 20 lines/s while the history window
+#     reads the earlier fights of a log that first holds EARLIER lines of the
+#     realistic made-up log (파일 전체): how long the window kept another thread
+#     waiting for an answer meanwhile, and whether the event log got every line in order,
 # and, when a Windows build folder with its benchmarks is given, the same
 # combat cases for the Win32 window under Wine (a private prefix, removed at
 # the end). Each CPU share is also given as a multiple of the baseline's.
@@ -20,7 +24,8 @@
 # and the four steady cases run ROUNDS times, and a summary gives each one's median
 # (the multiples are of the floor's median) and the history window's cost as
 # open against closed.
-# Usage: bench/bench_window_combat.sh BUILD [BUILD_WINDOWS] [POLLS] [BURST] [ROUNDS]
+# Usage: bench/bench_window_combat.sh BUILD [BUILD_WINDOWS] [POLLS] [BURST] [ROUNDS] [EARLIER]
+#   (EARLIER default 2000000 lines; 0 leaves that case out)
 #   (BUILD_WINDOWS configured with -DTALLOWICK_BUILD_BENCHMARKS=ON; "" for none)
 set -euo pipefail
 build=${1:?usage: bench/bench_window_combat.sh BUILD [BUILD_WINDOWS] [POLLS] [BURST]}
@@ -28,6 +33,7 @@ build_windows=${2:-}
 polls=${3:-300}
 burst=${4:-5500}
 rounds=${5:-3}
+earlier=${6:-2000000}
 seconds=$(( polls / 10 ))
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/../scripts/deps.sh" bench
@@ -115,6 +121,7 @@ awk -v f="$floor" -v s="$(median <<<"$stats")" -v w="$(median <<<"$waits")" -v r
 steady_cases "$build/bench/bench_window_combat"
 against_floor "$("$build/bench/bench_window_combat" --polls "$polls" --log-rows 5000)"
 "$build/bench/bench_window_combat" --burst "$burst"
+if [ "$earlier" -gt 0 ]; then "$build/bench/bench_window_combat" --earlier-read "$earlier"; fi
 
 if [ -n "$build_windows" ]; then
   export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
@@ -126,4 +133,5 @@ if [ -n "$build_windows" ]; then
   steady_cases wine "$exe"
   against_floor "$(wine "$exe" --polls "$polls" --log-rows 5000 | tr -d '\r')"
   wine "$exe" --burst "$burst" | tr -d '\r'
+  if [ "$earlier" -gt 0 ]; then wine "$exe" --earlier-read "$earlier" | tr -d '\r'; fi
 fi

@@ -85,6 +85,10 @@ void CEarlierFightsReader::Cancel() { m_cancel = true; }
 
 void CEarlierFightsReader::TakeFights(std::vector<FightRecord>& fights) {
     const std::lock_guard lock(m_mutex);
+    if (fights.empty()) {
+        fights.swap(m_cut); // the worker waits for this lock: no fight moves while it does
+        return;
+    }
     for (FightRecord& fight : m_cut)
         fights.push_back(std::move(fight));
     m_cut.clear();

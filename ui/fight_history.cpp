@@ -6,6 +6,7 @@
 #include "utf_conversion.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tallowick::ui {
 
@@ -14,6 +15,7 @@ namespace {
 // A fight list that has fallen this far behind is filled again rather than
 // brought up to date one fight at a time.
 constexpr std::uint64_t kRefillAfter = 64;
+static_assert(kEarlierFightsPerBeat <= kRefillAfter, "a beat's read fights join a shown list row by row");
 
 // The chart control's size in the history template.
 DlgRect ChartRectInTemplate() {
@@ -400,12 +402,13 @@ const FightRecord* CFightHistory::FindEarlier(std::uint64_t key) const {
     const auto read = static_cast<std::uint32_t>(key >> kEarlierReadShift);
     if (read == 0 || m_earlier.empty() || read != m_earlier.front().earlierRead)
         return nullptr;
-    // A read's fights are numbered one after another, oldest first.
+    // A read's fights are kept oldest first, so in the order of their
+    // numbers; those dropped before they were shown leave gaps.
     const std::uint64_t number = key & ((std::uint64_t{1} << kEarlierReadShift) - 1);
-    const std::uint64_t first = m_earlier.front().number;
-    if (number < first || number - first >= m_earlier.size())
-        return nullptr;
-    return &m_earlier[static_cast<std::size_t>(number - first)];
+    const auto found = std::lower_bound(
+        m_earlier.begin(), m_earlier.end(), number,
+        [](const FightRecord& fight, std::uint64_t n) { return fight.number < n; });
+    return found != m_earlier.end() && found->number == number ? &*found : nullptr;
 }
 
 bool CFightHistory::TrimEarlier() {
@@ -435,23 +438,56 @@ void CFightHistory::StartEarlierRead(EarlierFightsRequest request) {
         m_view.EndRowChanges();
     }
     m_earlier.clear();
+    m_pending.clear();
     ++m_reads;
     m_reader.Start(std::move(request));
     m_view.ShowEarlierRead(0, EarlierReadText(m_reader.Progress()), true);
 }
 
-void CFightHistory::CancelEarlierRead() { m_reader.Cancel(); }
+void CFightHistory::CancelEarlierRead() {
+    m_reader.Cancel();
+    m_pending.clear(); // the fights shown stay; those still to join them go
+}
 
 bool CFightHistory::OnEarlierReadBeat() {
     // The state first: once it says the read ended, every fight it cut is queued.
     const EarlierReadProgress progress = m_reader.Progress();
+    TakeEarlierFights();
+    // A shown list takes a few rows a beat; a hidden one is filled when it opens.
+    const bool rowByRow = m_view.IsShown() && m_filled;
+    const std::size_t count = rowByRow ? std::min(m_pending.size(), kEarlierFightsPerBeat)
+                                       : m_pending.size();
+    if (count > 0) {
+        const auto end = m_pending.begin() + static_cast<std::ptrdiff_t>(count);
+        std::vector<FightRecord> fights(std::make_move_iterator(m_pending.begin()),
+                                        std::make_move_iterator(end));
+        m_pending.erase(m_pending.begin(), end);
+        AddEarlierFights(std::move(fights));
+    }
+    // Until its last fight has joined the list, the read goes on as far as
+    // the window shows: it can be cancelled, not started again.
+    EarlierReadProgress shown = progress;
+    if (!m_pending.empty())
+        shown.state = EarlierReadState::Reading;
+    const bool reading = shown.state == EarlierReadState::Reading;
+    m_view.ShowEarlierRead(EarlierReadPermille(shown), EarlierReadText(shown), reading);
+    return reading;
+}
+
+void CFightHistory::TakeEarlierFights() {
     std::vector<FightRecord> cut;
     m_reader.TakeFights(cut);
-    if (!cut.empty())
-        AddEarlierFights(std::move(cut));
-    const bool reading = progress.state == EarlierReadState::Reading;
-    m_view.ShowEarlierRead(EarlierReadPermille(progress), EarlierReadText(progress), reading);
-    return reading;
+    const std::size_t followed = m_recorder.KeptCount();
+    const std::size_t room =
+        followed < CFightRecorder::kMaxKeptFights ? CFightRecorder::kMaxKeptFights - followed : 0;
+    // The newest `room` of the waiting and the new ones: the others would be
+    // dropped as soon as they were shown.
+    const std::size_t waiting = m_pending.size() + cut.size();
+    const std::size_t dropped = waiting > room ? waiting - room : 0;
+    const std::size_t fromPending = std::min(dropped, m_pending.size());
+    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(fromPending));
+    for (std::size_t i = dropped - fromPending; i < cut.size(); ++i)
+        m_pending.push_back(std::move(cut[i]));
 }
 
 void CFightHistory::AddEarlierFights(std::vector<FightRecord> fights) {
@@ -478,8 +514,7 @@ void CFightHistory::AddEarlierFights(std::vector<FightRecord> fights) {
             if (m_rows[i].earlierRead != 0 && !FindEarlier(m_rows[i].number))
                 DeleteFightRow(i);
         const std::size_t fresh = std::min(count, m_earlier.size());
-        for (std::size_t i = m_earlier.size() - fresh; i < m_earlier.size(); ++i)
-            WriteRow(m_earlier[i], false);
+        InsertEarlierRows(m_earlier.size() - fresh);
     }
     SelectAfterChanges(before);
     if (m_selected != before)
@@ -487,6 +522,36 @@ void CFightHistory::AddEarlierFights(std::vector<FightRecord> fights) {
     m_view.EndRowChanges();
     if (top > 0 && m_top != top)
         m_view.ScrollFightsTo(m_top);
+}
+
+// The new rows are merged into the list in one pass: a row at a time, each
+// inserted where the order puts it, would move every row below it once for
+// each of them.
+void CFightHistory::InsertEarlierRows(std::size_t first) {
+    const auto before = [&](const FightRow& a, const FightRow& b) {
+        return FightBefore(a, b, m_fightOrder);
+    };
+    std::vector<FightRow> fresh;
+    fresh.reserve(m_earlier.size() - first);
+    for (std::size_t i = first; i < m_earlier.size(); ++i)
+        fresh.push_back(MakeFightRow(m_earlier[i], false));
+    std::stable_sort(fresh.begin(), fresh.end(), before);
+    std::vector<FightRow> rows;
+    rows.reserve(m_rows.size() + fresh.size());
+    auto shown = m_rows.begin();
+    for (FightRow& row : fresh) {
+        // After the shown rows that come before it, as a look by lower_bound puts it.
+        while (shown != m_rows.end() && before(*shown, row))
+            rows.push_back(std::move(*shown++));
+        const int index = static_cast<int>(rows.size());
+        if (index < m_top)
+            ++m_top;
+        m_view.InsertRow(HistoryList::Fights, index, row.cells);
+        m_written.push_back(row.number);
+        rows.push_back(std::move(row));
+    }
+    std::move(shown, m_rows.end(), std::back_inserter(rows));
+    m_rows = std::move(rows);
 }
 
 std::u16string EarlierReadText(const EarlierReadProgress& progress) {

@@ -22,6 +22,10 @@ enum class HistoryList {
     Combatants, // IDC_FIGHT_MEMBERS
 };
 
+// The fights a read hands over that one beat of the window puts into a shown
+// list: so many rows at once keep the window answering at every beat.
+inline constexpr std::size_t kEarlierFightsPerBeat = 64;
+
 // What the fight history needs of its window. Both lists behave as report
 // lists: inserting or deleting a row keeps the selected row selected (its
 // index moves with it) unless it is the deleted one; changing a cell's text
@@ -77,7 +81,8 @@ public:
     // ---- Reading the log's earlier fights ----
     // The read's progress bar in thousandths of the range's bytes, the text
     // of the lines and fights read so far (or of how the read ended), and
-    // whether the read goes on (취소 can stop it; the read button waits).
+    // whether the read goes on, its fights still joining the list included
+    // (취소 can stop it; the read button waits).
     virtual void ShowEarlierRead(int /*permille*/, const std::u16string& /*text*/,
                                  bool /*reading*/) {}
 
@@ -132,10 +137,13 @@ public:
     // shown twice; the new read's fights are named by the next letter
     // (FightLabel).
     void StartEarlierRead(EarlierFightsRequest request);
-    // 취소, and the window closed: the fights read so far stay.
+    // 취소, and the window closed: the fights shown so far stay; those cut
+    // but still waiting to join the list go.
     void CancelEarlierRead();
     // On the window's beat while a read runs: the fights cut since the last
-    // beat join the list, in time order below the followed ones, and the
+    // beat join the list, in time order below the followed ones, up to
+    // kEarlierFightsPerBeat of them while the list is shown (those beyond
+    // the history's room are dropped before they are shown), and the
     // progress shows. False once the read has ended and all of its fights
     // are in the list: the window may stop its beat.
     bool OnEarlierReadBeat();
@@ -143,6 +151,8 @@ public:
     // read fights together are at most CFightRecorder::kMaxKeptFights: the
     // read ones, older, are dropped first.
     const std::deque<FightRecord>& EarlierFights() const { return m_earlier; }
+    // How many fights the read has handed over that the next beats put in.
+    std::size_t EarlierFightsWaiting() const { return m_pending.size(); }
 
     // The lists as the view has them.
     const std::vector<FightRow>& Rows() const { return m_rows; }
@@ -173,7 +183,12 @@ private:
     // Drops the oldest read fights beyond the room the followed ones leave;
     // true when any went.
     bool TrimEarlier();
+    // Takes the fights the read has cut since the last beat; of those not
+    // in the list yet, drops the ones older than the room holds.
+    void TakeEarlierFights();
     void AddEarlierFights(std::vector<FightRecord> fights);
+    // Rows for the read fights from index `first` of m_earlier on, none of them shown yet.
+    void InsertEarlierRows(std::size_t first);
 
     const CFightRecorder& m_recorder;
     IFightHistoryView& m_view;
@@ -197,6 +212,10 @@ private:
     bool m_placed = false;                     // the window has been opened, and placed
 
     std::deque<FightRecord> m_earlier; // the last read's fights kept, oldest first
+    // Fights the read cut, newer than those above, that have not joined the
+    // shown list yet: each beat puts a few in (kEarlierFightsPerBeat), so that
+    // the window answers between beats however fast the read cuts them.
+    std::deque<FightRecord> m_pending;
     std::uint32_t m_reads = 0;         // reads started
     CEarlierFightsReader m_reader;     // last: its worker stops before the rest goes
 };

@@ -278,13 +278,20 @@ void CReportList::EndRowChanges() { m_model->Rows().EndBatch(); }
 // A row inserted in view that the rows take for a move (a new fight at the
 // top) moves the rows below it down by one: they keep what is drawn of them,
 // moved, and only the new row is painted. The view would otherwise lay itself out after
-// a while and paint every row in view again.
+// a while and paint every row in view again. Only a batch's first row is
+// moved so: finding where a row is lays every row out again, which many rows
+// inserted at once (a read's fights) would pay once each, while painting the
+// rows in view once costs less.
 void CReportList::InsertRow(int row, std::span<const std::u16string> cells) {
     const QScopedValueRollback<bool> quiet(m_quiet, true);
     QWidget* port = viewport();
-    const QRect at = row >= 0 && row < RowCount() ? visualRect(m_model->index(row, 0)) : QRect();
-    if (!Rows().InsertMovesRowsDown(row) || !isVisible() || !port->updatesEnabled() ||
-        verticalScrollBar()->value() != 0 || at.isEmpty() || at.top() >= port->height()) {
+    if (!Rows().InsertMovesRowsDown(row) || Rows().InsertedCount() > 0 || !isVisible() ||
+        !port->updatesEnabled() || verticalScrollBar()->value() != 0 || row >= RowCount()) {
+        m_model->InsertRow(row, cells);
+        return;
+    }
+    const QRect at = visualRect(m_model->index(row, 0));
+    if (at.isEmpty() || at.top() >= port->height()) {
         m_model->InsertRow(row, cells);
         return;
     }

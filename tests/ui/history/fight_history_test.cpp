@@ -916,6 +916,83 @@ TEST_F(EarlierFightsInHistory, OldestDroppedFirstBeyondTheHistorysRoom) {
     ExpectViewInStep();
 }
 
+struct HandOverCase {
+    const char* name;
+    int followed;          // fights followed before the read
+    std::size_t readKept;  // of the read's 301, the newest kept
+};
+
+class EarlierFightsHandedOver : public EarlierFightsInHistory,
+                                public ::testing::WithParamInterface<HandOverCase> {};
+
+// However many fights a beat finds cut, a shown list takes a beat's share of
+// them; fights that the history's room would drop at once never join it.
+TEST_P(EarlierFightsHandedOver, ABeatsShareAtATimeTheNewestKept) {
+    const std::size_t followed = static_cast<std::size_t>(GetParam().followed);
+    EndedFights(GetParam().followed);
+    const std::string bytes = EarlierLog(300);
+    file.Append(bytes);
+    history.Open();
+    // The read waits at half its blocks (about 150 fights cut), then at three quarters.
+    ReadGate half, threeQuarters;
+    EarlierFightsRequest request = Request();
+    const std::size_t blocks = bytes.size() / request.blockSize;
+    request.afterBlock = [&, block = std::size_t{0}]() mutable {
+        ++block;
+        if (block == blocks / 2)
+            half.Pass();
+        else if (block == blocks * 3 / 4)
+            threeQuarters.Pass();
+    };
+    history.StartEarlierRead(request);
+    // No test here may end the test while the read waits at a gate.
+    half.WaitUntilReached();
+    std::size_t rows = view.fights.rows.size();
+    EXPECT_TRUE(history.OnEarlierReadBeat());
+    EXPECT_EQ(view.fights.rows.size(), rows + kEarlierFightsPerBeat);
+    EXPECT_GT(history.EarlierFightsWaiting(), 0u);
+    EXPECT_TRUE(view.readGoesOn);
+    ExpectViewInStep();
+
+    half.Open();
+    threeQuarters.WaitUntilReached();
+    EXPECT_TRUE(history.OnEarlierReadBeat());
+    // The newest read fight shown is found, whichever older ones were dropped
+    // before they joined the list.
+    Pick(static_cast<int>(followed));
+    EXPECT_TRUE(history.CopySelected());
+    const std::u16string newest = u"전투 #" + Numbers()[followed] + u" ";
+    EXPECT_EQ(view.clipboard.substr(0, newest.size()), newest);
+    ExpectViewInStep();
+
+    threeQuarters.Open();
+    for (bool goesOn = true; goesOn;) {
+        if (history.EarlierFightsWaiting() > 0) {
+            EXPECT_EQ(view.readText.substr(0, 5), u"읽는 중 ") << "not done before its fights are in";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1)); // a beat, shortened
+        rows = view.fights.rows.size();
+        goesOn = history.OnEarlierReadBeat();
+        EXPECT_LE(view.fights.rows.size(), rows + kEarlierFightsPerBeat);
+        ASSERT_LE(view.fights.rows.size(), CFightRecorder::kMaxKeptFights);
+    }
+    EXPECT_FALSE(view.readGoesOn);
+    EXPECT_EQ(history.EarlierFightsWaiting(), 0u);
+    EXPECT_EQ(view.readText, u"다 읽음 · 601줄 · 전투 301개");
+    const std::vector<std::u16string> numbers = Numbers();
+    ASSERT_EQ(numbers.size(), followed + GetParam().readKept);
+    for (std::size_t i = 0; i < GetParam().readKept; ++i)
+        EXPECT_EQ(numbers[followed + i], u"A" + FromUtf8(std::to_string(301 - i)));
+    ExpectViewInStep();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, EarlierFightsHandedOver,
+    ::testing::Values(HandOverCase{"RoomForAll", 2, 301},
+                      HandOverCase{"RoomForTheNewest", static_cast<int>(CFightRecorder::kMaxKeptFights) - 100,
+                                   100}),
+    [](const ::testing::TestParamInfo<HandOverCase>& c) { return std::string(c.param.name); });
+
 enum class ReadEnd { Cancel, ReplaceFile, ShortenFile };
 struct ReadEndCase {
     const char* name;
