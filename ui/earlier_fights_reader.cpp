@@ -83,16 +83,19 @@ void CEarlierFightsReader::Start(EarlierFightsRequest request) {
 
 void CEarlierFightsReader::Cancel() { m_cancel = true; }
 
-void CEarlierFightsReader::TakeFights(std::vector<FightRecord>& fights) {
+void CEarlierFightsReader::TakeFights(std::vector<FightRecord>& fights, std::size_t most) {
     const std::lock_guard lock(m_mutex);
-    if (fights.empty()) {
-        fights.swap(m_cut); // the worker waits for this lock: no fight moves while it does
-        return;
-    }
-    for (FightRecord& fight : m_cut)
-        fights.push_back(std::move(fight));
-    m_cut.clear();
+    const std::size_t count = std::min(most, m_cut.size());
+    const auto end = m_cut.begin() + static_cast<std::ptrdiff_t>(count);
+    fights.insert(fights.end(), std::make_move_iterator(m_cut.begin()), std::make_move_iterator(end));
+    m_cut.erase(m_cut.begin(), end); // moved from: nothing left to free
 }
+
+std::size_t CEarlierFightsReader::WaitingFights() const {
+    const std::lock_guard lock(m_mutex);
+    return m_cut.size();
+}
+
 
 EarlierReadProgress CEarlierFightsReader::Progress() const {
     const std::lock_guard lock(m_mutex);
@@ -128,6 +131,8 @@ void CEarlierFightsReader::Read(const EarlierFightsRequest& request) {
     meter.Fights().SetIdleGap(request.idleGap);
     meter.Fights().OnFightEnded([this](const FightRecord& fight) {
         const std::lock_guard lock(m_mutex);
+        if (m_cut.size() == kMaxWaitingFights)
+            m_cut.pop_front();
         m_cut.push_back(fight);
         ++m_progress.fights;
     });

@@ -7,8 +7,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -54,7 +56,10 @@ struct EarlierReadProgress {
 // Reads the fights of a log's earlier part on a thread of its own, cut by the
 // same rules as the live fights, so that the window never waits: the worker
 // puts each fight into a locked queue as it is cut, and the window takes
-// them (TakeFights) on its own beat. A fight still going at the end point
+// them (TakeFights) on its own beat. The queue keeps the newest
+// kMaxWaitingFights, the oldest dropped on the worker's thread: no more can
+// ever be shown, and freeing them on the window's thread, beside a worker
+// that allocates, kept the window from answering. A fight still going at the end point
 // ends there, as a Stop would end it. Cancel, a replaced or shortened file
 // and a read error end the read; the fights cut before stay taken.
 class CEarlierFightsReader {
@@ -70,8 +75,14 @@ public:
     void Start(EarlierFightsRequest request);
     // Asks the read to stop; returns at once (the worker stops within a block).
     void Cancel();
-    // Moves the fights cut since the last call to the end of `fights`, in order.
-    void TakeFights(std::vector<FightRecord>& fights);
+    // The most fights the queue keeps for the window: the history's.
+    static constexpr std::size_t kMaxWaitingFights = CFightRecorder::kMaxKeptFights;
+    // Moves the oldest `most` fights of the queue (cut and not taken yet)
+    // to the end of `fights`, in order.
+    void TakeFights(std::vector<FightRecord>& fights,
+                    std::size_t most = std::numeric_limits<std::size_t>::max());
+    // How many fights the queue holds.
+    std::size_t WaitingFights() const;
     EarlierReadProgress Progress() const;
     bool Reading() const { return Progress().state == EarlierReadState::Reading; }
 
@@ -82,7 +93,7 @@ private:
 
     mutable std::mutex m_mutex;
     EarlierReadProgress m_progress;
-    std::vector<FightRecord> m_cut; // cut, not taken yet
+    std::deque<FightRecord> m_cut; // cut, not taken yet, oldest first
     std::atomic<bool> m_cancel{false};
     std::thread m_worker;
 };

@@ -438,56 +438,35 @@ void CFightHistory::StartEarlierRead(EarlierFightsRequest request) {
         m_view.EndRowChanges();
     }
     m_earlier.clear();
-    m_pending.clear();
     ++m_reads;
     m_reader.Start(std::move(request));
     m_view.ShowEarlierRead(0, EarlierReadText(m_reader.Progress()), true);
 }
 
 void CFightHistory::CancelEarlierRead() {
-    m_reader.Cancel();
-    m_pending.clear(); // the fights shown stay; those still to join them go
+    m_reader.Cancel(); // the fights cut so far stay: those still waiting join on the next beats
 }
 
 bool CFightHistory::OnEarlierReadBeat() {
     // The state first: once it says the read ended, every fight it cut is queued.
     const EarlierReadProgress progress = m_reader.Progress();
-    TakeEarlierFights();
     // A shown list takes a few rows a beat; a hidden one is filled when it opens.
     const bool rowByRow = m_view.IsShown() && m_filled;
-    const std::size_t count = rowByRow ? std::min(m_pending.size(), kEarlierFightsPerBeat)
-                                       : m_pending.size();
-    if (count > 0) {
-        const auto end = m_pending.begin() + static_cast<std::ptrdiff_t>(count);
-        std::vector<FightRecord> fights(std::make_move_iterator(m_pending.begin()),
-                                        std::make_move_iterator(end));
-        m_pending.erase(m_pending.begin(), end);
+    std::vector<FightRecord> fights;
+    if (rowByRow)
+        m_reader.TakeFights(fights, kEarlierFightsPerBeat);
+    else
+        m_reader.TakeFights(fights);
+    if (!fights.empty())
         AddEarlierFights(std::move(fights));
-    }
     // Until its last fight has joined the list, the read goes on as far as
     // the window shows: it can be cancelled, not started again.
     EarlierReadProgress shown = progress;
-    if (!m_pending.empty())
+    if (m_reader.WaitingFights() > 0)
         shown.state = EarlierReadState::Reading;
     const bool reading = shown.state == EarlierReadState::Reading;
     m_view.ShowEarlierRead(EarlierReadPermille(shown), EarlierReadText(shown), reading);
     return reading;
-}
-
-void CFightHistory::TakeEarlierFights() {
-    std::vector<FightRecord> cut;
-    m_reader.TakeFights(cut);
-    const std::size_t followed = m_recorder.KeptCount();
-    const std::size_t room =
-        followed < CFightRecorder::kMaxKeptFights ? CFightRecorder::kMaxKeptFights - followed : 0;
-    // The newest `room` of the waiting and the new ones: the others would be
-    // dropped as soon as they were shown.
-    const std::size_t waiting = m_pending.size() + cut.size();
-    const std::size_t dropped = waiting > room ? waiting - room : 0;
-    const std::size_t fromPending = std::min(dropped, m_pending.size());
-    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(fromPending));
-    for (std::size_t i = dropped - fromPending; i < cut.size(); ++i)
-        m_pending.push_back(std::move(cut[i]));
 }
 
 void CFightHistory::AddEarlierFights(std::vector<FightRecord> fights) {

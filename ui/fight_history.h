@@ -137,13 +137,13 @@ public:
     // shown twice; the new read's fights are named by the next letter
     // (FightLabel).
     void StartEarlierRead(EarlierFightsRequest request);
-    // 취소, and the window closed: the fights shown so far stay; those cut
-    // but still waiting to join the list go.
+    // 취소, and the window closed: the fights cut so far stay; those still
+    // waiting join the list on the next beats.
     void CancelEarlierRead();
     // On the window's beat while a read runs: the fights cut since the last
     // beat join the list, in time order below the followed ones, up to
-    // kEarlierFightsPerBeat of them while the list is shown (those beyond
-    // the history's room are dropped before they are shown), and the
+    // kEarlierFightsPerBeat of them while the list is shown (the oldest
+    // beyond the history's room drop out as newer ones join), and the
     // progress shows. False once the read has ended and all of its fights
     // are in the list: the window may stop its beat.
     bool OnEarlierReadBeat();
@@ -152,7 +152,7 @@ public:
     // read ones, older, are dropped first.
     const std::deque<FightRecord>& EarlierFights() const { return m_earlier; }
     // How many fights the read has handed over that the next beats put in.
-    std::size_t EarlierFightsWaiting() const { return m_pending.size(); }
+    std::size_t EarlierFightsWaiting() const { return m_reader.WaitingFights(); }
 
     // The lists as the view has them.
     const std::vector<FightRow>& Rows() const { return m_rows; }
@@ -185,7 +185,6 @@ private:
     bool TrimEarlier();
     // Takes the fights the read has cut since the last beat; of those not
     // in the list yet, drops the ones older than the room holds.
-    void TakeEarlierFights();
     void AddEarlierFights(std::vector<FightRecord> fights);
     // Rows for the read fights from index `first` of m_earlier on, none of them shown yet.
     void InsertEarlierRows(std::size_t first);
@@ -212,12 +211,12 @@ private:
     bool m_placed = false;                     // the window has been opened, and placed
 
     std::deque<FightRecord> m_earlier; // the last read's fights kept, oldest first
-    // Fights the read cut, newer than those above, that have not joined the
-    // shown list yet: each beat puts a few in (kEarlierFightsPerBeat), so that
-    // the window answers between beats however fast the read cuts them.
-    std::deque<FightRecord> m_pending;
     std::uint32_t m_reads = 0;         // reads started
-    CEarlierFightsReader m_reader;     // last: its worker stops before the rest goes
+    // Holds the fights cut that have not joined the list yet: each beat puts
+    // a few in (kEarlierFightsPerBeat), so that the window answers between
+    // beats however fast the read cuts them. Last: its worker stops before
+    // the rest goes.
+    CEarlierFightsReader m_reader;
 };
 
 // The text beside the read's progress bar, and the bar in thousandths.

@@ -256,6 +256,41 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"ShortenFile", Interruption::ShortenFile, EarlierReadState::FileChanged}),
     [](const testing::TestParamInfo<EndCase>& c) { return std::string(c.param.name); });
 
+// A read that cuts more fights than the history keeps, before the window
+// takes any: its queue keeps the newest, and the oldest were let go on the
+// read's own thread.
+TEST(EarlierFightsReader, QueueKeepsTheNewestTheHistoryCanShow) {
+    const std::size_t cut = CEarlierFightsReader::kMaxWaitingFights + 50;
+    std::string bytes;
+    for (std::size_t f = 0; f < cut; ++f) {
+        const auto two = [](std::size_t n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+        const std::string time = two(f * 2 / 3600) + ":" + two(f * 2 / 60 % 60) + ":" + two(f * 2 % 60);
+        bytes += Hit(time.c_str()) + Experience(time.c_str());
+    }
+    CTempLogFile file;
+    file.Append(bytes);
+    CEarlierFightsReader reader;
+    EarlierFightsRequest request;
+    request.path = file.Path();
+    request.party = kParty;
+    reader.Start(request);
+    while (reader.Reading())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(reader.Progress().fights, cut);
+    EXPECT_EQ(reader.WaitingFights(), CEarlierFightsReader::kMaxWaitingFights);
+    std::vector<FightRecord> fights;
+    reader.TakeFights(fights, 10);
+    EXPECT_EQ(reader.WaitingFights(), CEarlierFightsReader::kMaxWaitingFights - 10);
+    reader.TakeFights(fights);
+    EXPECT_EQ(reader.WaitingFights(), 0u);
+    const std::vector<std::string> all = FightsOf(bytes);
+    ASSERT_EQ(all.size(), cut);
+    EXPECT_EQ(AsJson(fights), std::vector<std::string>(all.end() - static_cast<std::ptrdiff_t>(
+                                                                  fights.size()),
+                                                      all.end()));
+    EXPECT_EQ(fights.size(), CEarlierFightsReader::kMaxWaitingFights);
+}
+
 TEST(EarlierFightsReader, MissingFileCannotBeRead) {
     CEarlierFightsReader reader;
     EarlierFightsRequest request;
