@@ -1,5 +1,6 @@
 #include "fight_chart.h"
 
+#include "ascii_text.h"
 #include "fight_history_rows.h"
 #include "fight_summary.h"
 
@@ -30,8 +31,6 @@ double TextWidth(std::u16string_view text) {
         width += c < 0x80 ? 4 : 7;
     return width;
 }
-
-std::u16string Ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
 
 std::int64_t SafeTimes(std::int64_t a, std::int64_t b) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
@@ -315,7 +314,7 @@ void CFightChart::PlaceLine(ChartLine& line, std::size_t from) {
 }
 
 void CFightChart::WriteTexts(const FightRecord& fight) {
-    m_name = u"전투 #" + Ascii(std::to_string(fight.number));
+    m_name = u"전투 #" + AsciiText(std::to_string(fight.number));
     if (!fight.target.empty())
         m_name += u' ' + fight.target;
     m_name += u" 초당 대미지";
