@@ -24,9 +24,13 @@ programs=(tallowick-cli tallowick)
 
 scripts/deps.sh windows
 
+# With the tests, each target's files compile a few at a time as one unit
+# (CMake's unity build), as in scripts/test.sh's builds: about a third less
+# processor time. The programs alone compile file by file.
 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DTALLOWICK_BUILD_WINDOW=ON -DTALLOWICK_BUILD_BENCHMARKS=OFF -DTALLOWICK_BUILD_TESTS=$tests
+  -DTALLOWICK_BUILD_WINDOW=ON -DTALLOWICK_BUILD_BENCHMARKS=OFF -DTALLOWICK_BUILD_TESTS=$tests \
+  -DCMAKE_UNITY_BUILD=$tests
 if [ $tests = ON ]; then
   cmake --build "$build" -j2
 else

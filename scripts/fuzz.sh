@@ -18,10 +18,13 @@ elif ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 # Line tables are all the debug information that a finding's report needs.
+# The core compiles a few files at a time as one unit (CMake's unity build),
+# as in scripts/test.sh's builds; the code and its instrumentation are the same.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
   -DTALLOWICK_SANITIZE=ON -DTALLOWICK_BUILD_WINDOW=OFF -DTALLOWICK_BUILD_BENCHMARKS=OFF \
-  -DTALLOWICK_BUILD_FUZZERS=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+  -DTALLOWICK_BUILD_FUZZERS=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+  -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build "$build" -j2 --target tallowick_fuzzers
 if $build_only; then exit 0; fi
 

@@ -73,8 +73,12 @@ run_tests() {
 }
 
 # The benchmarks are built and run by hand (bench/); the test builds skip them.
+# The test builds compile each target's files a few at a time, as one unit
+# (CMake's unity build): the headers of a unit are read and compiled once, for
+# about a third less processor time. A by-hand build compiles each file alone,
+# and so still shows a file that misses an #include.
 phase "build (optimised)" build build -DCMAKE_BUILD_TYPE=Release -DTALLOWICK_SANITIZE=OFF \
-  -DTALLOWICK_BUILD_BENCHMARKS=OFF
+  -DTALLOWICK_BUILD_BENCHMARKS=OFF -DCMAKE_UNITY_BUILD=ON
 # The optimised build's tests and package, beside the sanitizer build.
 optimised_tests_and_package() {
   run_tests build
@@ -90,7 +94,7 @@ beside_start "test (optimised), package" optimised_tests_and_package
 # sanitizer's report needs for its file and line numbers.
 build_nice=10 phase "build (sanitizers)" build build-sanitize -DCMAKE_BUILD_TYPE=Debug \
   -DTALLOWICK_SANITIZE=ON -DTALLOWICK_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
+  -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_UNITY_BUILD=ON
 beside_end
 # The sanitizer build's tests, beside the fuzz targets' build.
 beside_start "test (sanitizers)" run_tests build-sanitize

@@ -9,7 +9,7 @@ namespace {
 
 using enum ControlKind;
 
-constexpr ControlTemplate kControls[] = {
+constexpr ControlTemplate kAboutControls[] = {
     {IDC_STATIC, "IDC_STATIC_ICON", Icon, kNoStyle, u"", {14, 14, 20, 20}},
     {IDC_STATIC, "IDC_STATIC_VERSION", Static, kNoPrefix | kGroup, u"Tallowick, 버전 " TALLOWICK_VERSION_SHORT,
      {42, 14, 114, 8}},
@@ -20,7 +20,7 @@ constexpr ControlTemplate kControls[] = {
 };
 
 constexpr DialogTemplate kAboutTemplate{
-    u"Tallowick 정보", 167, 80, DialogFrame::Modal, u"MS Shell Dlg", 9, 0, 1, kControls,
+    u"Tallowick 정보", 167, 80, DialogFrame::Modal, u"MS Shell Dlg", 9, 0, 1, kAboutControls,
 };
 
 } // namespace

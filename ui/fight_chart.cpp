@@ -31,7 +31,6 @@ double TextWidth(std::u16string_view text) {
     return width;
 }
 
-
 std::int64_t SafeTimes(std::int64_t a, std::int64_t b) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     return b != 0 && a > kMax / b ? kMax : a * b;

@@ -8,9 +8,9 @@ namespace tallowick::ui {
 namespace {
 
 // Dialog units around a tick's text.
-constexpr double kTextGap = 2;
+constexpr double kTickTextGap = 2;
 constexpr double kTickLength = 2;
-constexpr double kTextHeight = 8;
+constexpr double kTickTextHeight = 8;
 constexpr double kTimeTextWidth = 40;
 
 // Whether a box, grown to whole pixels, meets a part.
@@ -91,7 +91,7 @@ std::vector<ChartLabel> CFightChartLayout::DpsLabels(const PixelRect& part) cons
     const ChartRect& plot = m_chart.Plot();
     for (const ChartTick& tick : m_chart.DpsTicks()) {
         const PixelBox box =
-            Box(0, tick.at - kTextHeight / 2, plot.left - kTextGap, tick.at + kTextHeight / 2);
+            Box(0, tick.at - kTickTextHeight / 2, plot.left - kTickTextGap, tick.at + kTickTextHeight / 2);
         if (Meets(box, part))
             labels.push_back({box, tick.text});
     }
@@ -105,7 +105,7 @@ std::vector<ChartLabel> CFightChartLayout::TimeLabels(const PixelRect& part) con
     const double top = m_chart.Plot().bottom + kTickLength;
     for (const ChartTick& tick : m_chart.TimeTicks()) {
         const PixelBox box = Box(tick.at - kTimeTextWidth / 2, top, tick.at + kTimeTextWidth / 2,
-                                 top + kTextHeight);
+                                 top + kTickTextHeight);
         if (Meets(box, part))
             labels.push_back({box, tick.text});
     }

@@ -1,5 +1,6 @@
 #include "fight_history.h"
 
+#include "ascii_text.h"
 #include "fight_summary.h"
 #include "history_template.h"
 #include "resource_ids.h"
@@ -27,8 +28,6 @@ DlgRect ChartRectInTemplate() {
 
 // Whether fight row `a` is older than `b` (the list's default order is newest first).
 bool Older(const FightRow& a, const FightRow& b) { return FightBefore(b, a, kDefaultFightOrder); }
-
-std::u16string Ascii(const std::string& text) { return {text.begin(), text.end()}; }
 
 } // namespace
 
@@ -538,7 +537,7 @@ std::u16string EarlierReadText(const EarlierReadProgress& progress) {
                                   WithThousandsSeparators(static_cast<std::int64_t>(progress.fights)) +
                                   u"개";
     const std::u16string percent =
-        Ascii(std::to_string(EarlierReadPermille(progress) / 10)) + u"%";
+        AsciiText(std::to_string(EarlierReadPermille(progress) / 10)) + u"%";
     switch (progress.state) {
     case EarlierReadState::Idle:
         return {};

@@ -1,5 +1,6 @@
 #include "fight_history_rows.h"
 
+#include "ascii_text.h"
 #include "fight_breakdown.h"
 #include "fight_summary.h"
 #include "log_stamp.h"
@@ -11,12 +12,8 @@ namespace tallowick::ui {
 
 namespace {
 
-std::u16string Ascii(std::string_view text) {
-    return std::u16string(text.begin(), text.end());
-}
-
 std::u16string Number(std::uint64_t value) {
-    return Ascii(std::to_string(value));
+    return AsciiText(std::to_string(value));
 }
 
 // The time of day of a log time, "HH:MM:SS".
@@ -24,7 +21,7 @@ std::u16string TimeOfDay(std::int64_t time) {
     const std::string stamp = FormatLogStamp(time);
     if (stamp.size() < 8)
         return u"--:--:--";
-    return Ascii(std::string_view(stamp).substr(stamp.size() - 8));
+    return AsciiText(std::string_view(stamp).substr(stamp.size() - 8));
 }
 
 // -1, 0 or 1 as a is below, equal to or above b.
@@ -92,11 +89,11 @@ std::vector<CombatantRow> CombatantRows(const FightRecord& fight) {
         row.share = c.share;
         row.cells[kMemberName] = c.name;
         row.cells[kMemberDamage] = WithThousandsSeparators(c.damage);
-        row.cells[kMemberShare] = Ascii(std::to_string(c.percent)) + u'%';
+        row.cells[kMemberShare] = AsciiText(std::to_string(c.percent)) + u'%';
         row.cells[kMemberTime] = figures.timed ? MinutesSeconds(c.activeSeconds) : kUnknownLength;
         if (figures.timed)
             row.cells[kMemberDps] = WithThousandsSeparators(c.dps);
-        row.cells[kMemberDeaths] = Ascii(std::to_string(c.deaths));
+        row.cells[kMemberDeaths] = AsciiText(std::to_string(c.deaths));
         rows.push_back(std::move(row));
     }
     return rows;

@@ -29,7 +29,7 @@ constexpr ReportColumn kMemberColumns[] = {
 // syllables; the lists show ten fights and all six combatants under their
 // headers without scrolling. The chart takes no focus: what it shows is
 // also in its text and in the lists.
-constexpr ControlTemplate kControls[] = {
+constexpr ControlTemplate kHistoryControls[] = {
     {IDC_STATIC, "IDC_STATIC_FIGHTS", Static, kNoStyle, u"전투", {7, 7, 306, 8}},
     {IDC_FIGHT_LIST, "IDC_FIGHT_LIST", ReportList, kTabStop, u"", {7, 17, 306, 104},
      kFightColumns},
@@ -45,7 +45,7 @@ constexpr ControlTemplate kControls[] = {
 };
 
 constexpr DialogTemplate kHistoryTemplate{
-    u"전투 기록", 320, 344, DialogFrame::Modeless, u"맑은 고딕", 8, 400, 129, kControls,
+    u"전투 기록", 320, 344, DialogFrame::Modeless, u"맑은 고딕", 8, 400, 129, kHistoryControls,
 };
 
 } // namespace

@@ -34,7 +34,7 @@ std::u16string Repeat(std::u16string_view unit, int times) {
     return out;
 }
 
-const std::vector<GrammarCase> kCases = {
+const std::vector<GrammarCase> kGrammarCases = {
     {"own damage, sentence ends", kStamp + u"고블린에게 1,234의 대미지를 줬습니다.", {}, true, 0, false, 0, 1234},
     {"own damage, sentence goes on", kStamp + u"고블린에게 500의 대미지를 주고 기절시켰습니다.", {}, true, 0, false, 0, 500},
     {"amount without separator", kStamp + u"고블린에게 87의 대미지를 줬습니다.", {}, true, 0, false, 0, 87},
@@ -99,7 +99,7 @@ TEST_P(GrammarTable, AllOperationsWithAndWithoutLineFeed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, GrammarTable, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Lines, GrammarTable, ::testing::ValuesIn(kGrammarCases));
 
 TEST(PartyNames, EmptyFieldReadsAsNoneCharaterAndOthersUnchanged) {
     CFakeMeterWindow window;

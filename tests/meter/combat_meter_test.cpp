@@ -10,16 +10,16 @@
 namespace tallowick::test {
 namespace {
 
-const std::u16string kStamp = u"2026.12.15 20:13:05 : ";
+const std::u16string kMeterLineStamp = u"2026.12.15 20:13:05 : ";
 
 std::u16string OwnHit(std::u16string_view amount) {
-    return kStamp + u"고블린에게 " + std::u16string(amount) + u"의 대미지를 줬습니다.\n";
+    return kMeterLineStamp + u"고블린에게 " + std::u16string(amount) + u"의 대미지를 줬습니다.\n";
 }
 std::u16string MemberHit(std::u16string_view name, std::u16string_view amount) {
-    return kStamp + std::u16string(name) + u"이 고블린에게 " + std::u16string(amount) +
+    return kMeterLineStamp + std::u16string(name) + u"이 고블린에게 " + std::u16string(amount) +
            u"의 대미지를 줬습니다.\n";
 }
-const std::u16string kExperience = kStamp + u"1,200만큼의 경험치를 얻었습니다.\n";
+const std::u16string kExperience = kMeterLineStamp + u"1,200만큼의 경험치를 얻었습니다.\n";
 
 class Tally : public ::testing::Test {
 protected:
@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(Tally, LineThatNoTestAcceptsChangesNothing) {
-    meter.ProcessLogLine(kStamp + u"[파티] 전사킴: 가자!\n");
+    meter.ProcessLogLine(kMeterLineStamp + u"[파티] 전사킴: 가자!\n");
     EXPECT_TRUE(window.log.empty());
     EXPECT_EQ(window.dpsRows, initial.dpsRows);
     EXPECT_EQ(window.totalsRows, initial.totalsRows);
@@ -83,7 +83,7 @@ TEST_F(Tally, EmptiedFieldWhileTheClockRuns) {
     window.party[1] = u"궁수킴";
     meter.ProcessLogLine(MemberHit(u"궁수킴", u"50"));
     window.party[1].clear();
-    meter.ProcessLogLine(kStamp + u"NoneCharater이 고블린에게 5의 대미지를 주고 도망쳤습니다.\n");
+    meter.ProcessLogLine(kMeterLineStamp + u"NoneCharater이 고블린에게 5의 대미지를 주고 도망쳤습니다.\n");
     EXPECT_EQ(window.totalsRows[2], u"파티원2의 총 데미지: 105")
         << "an empty field gives the fallback name in the totals row";
 }
@@ -134,8 +134,8 @@ TEST_F(Tally, DeathStopsOnlyThatSlotsClock) {
     meter.ProcessLogLine(OwnHit(u"10"));
     meter.ProcessLogLine(MemberHit(u"궁수킴", u"10"));
     Tick(2, 4);
-    meter.ProcessLogLine(kStamp + u"궁수킴이 사망했습니다.\n");
-    EXPECT_EQ(window.log.back(), kStamp + u"궁수킴이 사망했습니다.\n");
+    meter.ProcessLogLine(kMeterLineStamp + u"궁수킴이 사망했습니다.\n");
+    EXPECT_EQ(window.log.back(), kMeterLineStamp + u"궁수킴이 사망했습니다.\n");
     EXPECT_FALSE(window.IsRunning(4));
     EXPECT_FALSE(meter.IsClockOn(2));
     EXPECT_TRUE(ClockRuns(0));
@@ -145,14 +145,14 @@ TEST_F(Tally, DeathStopsOnlyThatSlotsClock) {
 
 TEST_F(Tally, ExperienceOrDeathWithClocksOffOnlyEchoes) {
     meter.ProcessLogLine(kExperience);
-    meter.ProcessLogLine(kStamp + u"사망했습니다.\n");
+    meter.ProcessLogLine(kMeterLineStamp + u"사망했습니다.\n");
     EXPECT_EQ(window.log.size(), 2u);
     EXPECT_EQ(window.totalsRows, initial.totalsRows);
     EXPECT_TRUE(window.timerStarts.empty());
 }
 
 TEST_F(Tally, LineThatTwoTestsAcceptCountsForBoth) {
-    const std::u16string line = kStamp + u"고블린에게 100의 대미지를 줬습니다. (전사킴이 도왔습니다)\n";
+    const std::u16string line = kMeterLineStamp + u"고블린에게 100의 대미지를 줬습니다. (전사킴이 도왔습니다)\n";
     meter.ProcessLogLine(line);
     EXPECT_EQ(window.log, (std::vector<std::u16string>{line, line}));
     EXPECT_EQ(meter.TotalDamage(0), 100);
@@ -162,7 +162,7 @@ TEST_F(Tally, LineThatTwoTestsAcceptCountsForBoth) {
 }
 
 TEST_F(Tally, AmountZeroStillCountsAsDamage) {
-    meter.ProcessLogLine(kStamp + u"고블린에게 빗나감의 대미지를 줬습니다.\n");
+    meter.ProcessLogLine(kMeterLineStamp + u"고블린에게 빗나감의 대미지를 줬습니다.\n");
     EXPECT_EQ(window.totalsRows[0], u"나의 총 데미지: 0");
     EXPECT_TRUE(ClockRuns(0));
 }

@@ -103,7 +103,7 @@ std::vector<ExpectedFight> UntimedFightsExpected() {
     return fights;
 }
 
-const std::vector<FightCase> kCases = {
+const std::vector<FightCase> kFightCases = {
     {"ExperienceEndsTheFight",
      {Chat("11:59:00"), Own("12:00:00", "100"), Member("12:00:05", "강철검", "50"),
       Own("12:00:20", "1,000"), Experience("12:00:30"), Chat("12:05:00")},
@@ -445,7 +445,7 @@ TEST_P(Fights, FromVerdictsClassifiedElsewhere) {
     ExpectTheFights();
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallLogs, Fights, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(SmallLogs, Fights, testing::ValuesIn(kFightCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FightRecorder, StopAndAnotherFileEndTheRunningFight) {
@@ -546,7 +546,7 @@ struct TimelineCase {
     std::int64_t idleGap = 0; // long fights: no idle end unless asked
 };
 
-constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int64_t>::max();
 
 const TimelineCase kTimelines[] = {
     {"LinesGoToTheBucketOfTheirTime",
@@ -578,8 +578,8 @@ const TimelineCase kTimelines[] = {
      {{kUnknownTime, 0, 1}, {kUnknownTime, 1, 2}, {kUnknownTime, 0, 4}},
      5, 1, {{0, {5, 2}}}},
     {"SaturatesAsTheTotals",
-     {{0, 0, kMax / 2 + 1}, {1, 0, kMax / 2 + 1}, {5, 0, kMax}, {600, 0, 1}, {600, -1}},
-     10, 61, {{0, {kMax}}, {60, {1}}}},
+     {{0, 0, kMaxAmount / 2 + 1}, {1, 0, kMaxAmount / 2 + 1}, {5, 0, kMaxAmount}, {600, 0, 1}, {600, -1}},
+     10, 61, {{0, {kMaxAmount}}, {60, {1}}}},
 };
 
 TEST(FightTimeline, BucketsByLogTime) {

@@ -104,15 +104,15 @@ TEST(FightSummary, TargetAfterTheNumber) {
 // Damage near the 64-bit limit: the shares are of the true sum, not of a
 // saturated one, so together they stay at 100 %.
 TEST(FightSummary, SharesOfHugeAmountsStayWithinAHundredPercent) {
-    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMaxTotal = std::numeric_limits<std::int64_t>::max();
     const struct {
         std::array<std::int64_t, 6> damage;
         std::u16string_view shares; // the entries' shares in order, joined
     } cases[] = {
-        {{kMax, kMax, 0, 0, 0, 0}, u"50 50"},
-        {{kMax / 4 * 3, kMax / 2, 0, 0, 0, 0}, u"60 40"},
-        {{kMax, kMax, kMax, 0, 0, 0}, u"33 33 33"},
-        {{kMax, 1, 0, 0, 0, 0}, u"100 0"},
+        {{kMaxTotal, kMaxTotal, 0, 0, 0, 0}, u"50 50"},
+        {{kMaxTotal / 4 * 3, kMaxTotal / 2, 0, 0, 0, 0}, u"60 40"},
+        {{kMaxTotal, kMaxTotal, kMaxTotal, 0, 0, 0}, u"33 33 33"},
+        {{kMaxTotal, 1, 0, 0, 0, 0}, u"100 0"},
     };
     for (const auto& c : cases) {
         FightRecord fight = Fight(1, 10);

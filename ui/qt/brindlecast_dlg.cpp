@@ -33,7 +33,7 @@ namespace tallowick::ui {
 
 namespace {
 
-QString ToQString(std::u16string_view text) {
+QString CopyToQString(std::u16string_view text) {
     // A plain copy: no decoding, and no spare capacity kept for each of many log rows.
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
@@ -136,19 +136,19 @@ CListBox* CBrindlecastDlg::ReadoutList(Readout list) const {
 void CBrindlecastDlg::AppendLogRows(std::span<const std::u16string_view> rows) {
     int last = -1;
     for (const std::u16string_view row : rows)
-        last = m_lstLog->AddString(ToQString(row));
+        last = m_lstLog->AddString(CopyToQString(row));
     if (last >= 0)
         m_lstLog->SetCurSel(last);
 }
 
 void CBrindlecastDlg::AddReadoutRow(Readout list, std::u16string_view text) {
-    ReadoutList(list)->AddString(ToQString(text));
+    ReadoutList(list)->AddString(CopyToQString(text));
 }
 
 // A row is rewritten in place: the result of deleting it and inserting the
 // new text at the same index, with only that row repainted.
 void CBrindlecastDlg::RewriteReadoutRow(Readout list, int row, std::u16string_view text) {
-    ReadoutList(list)->ReplaceString(row, ToQString(text));
+    ReadoutList(list)->ReplaceString(row, CopyToQString(text));
 }
 
 void CBrindlecastDlg::RunBeat(bool run) {
@@ -171,7 +171,7 @@ void CBrindlecastDlg::ShowError(std::u16string_view text, std::u16string_view ca
     // clocks ticking while the box is open, as in every other modal loop.
     if (m_beat.isActive())
         m_beat.start(kTimerPeriodMs, Qt::PreciseTimer, this);
-    QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, CopyToQString(caption), CopyToQString(text), QMessageBox::Ok, this);
     // The Korean system's own caption of a message box's OK button; Qt's
     // untranslated one would read "OK".
     box.button(QMessageBox::Ok)->setText(QStringLiteral("확인"));
@@ -240,7 +240,7 @@ void CBrindlecastDlg::FocusButton(int id) { Button(id)->setFocus(); }
 std::u16string CBrindlecastDlg::ButtonCaption(int id) const { return ToU16String(Button(id)->text()); }
 
 void CBrindlecastDlg::SetButtonCaption(int id, std::u16string_view caption) {
-    Button(id)->setText(ToQString(caption));
+    Button(id)->setText(CopyToQString(caption));
 }
 
 void CBrindlecastDlg::EnablePartyFields(bool enable) {
@@ -249,7 +249,7 @@ void CBrindlecastDlg::EnablePartyFields(bool enable) {
 }
 
 void CBrindlecastDlg::SetLogPath(std::u16string_view path) {
-    m_edtLogPath->setText(ToQString(path));
+    m_edtLogPath->setText(CopyToQString(path));
     m_edtLogPath->setCursorPosition(0); // the path's start in view, as a native field shows it
 }
 
@@ -291,7 +291,7 @@ void CBrindlecastDlg::RefreshHistory() {
 }
 
 void CBrindlecastDlg::PutOnClipboard(std::u16string_view text) {
-    QGuiApplication::clipboard()->setText(ToQString(text));
+    QGuiApplication::clipboard()->setText(CopyToQString(text));
 }
 
 void CBrindlecastDlg::SetTopmost(bool topmost) {
@@ -316,12 +316,12 @@ void CBrindlecastDlg::AddMenuSeparator() {
 // control has the focus, as a hidden menu's action would not.
 void CBrindlecastDlg::AddMenuItem(unsigned id, std::u16string_view text,
                                   std::u16string_view shortcut) {
-    auto* action = new QAction(ToQString(text), this);
+    auto* action = new QAction(CopyToQString(text), this);
     action->setData(id);
     m_menuActions.push_back(action);
     if (shortcut.empty())
         return;
-    const QKeySequence keys(ToQString(shortcut));
+    const QKeySequence keys(CopyToQString(shortcut));
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WidgetShortcut);
     auto* windowKeys = new QShortcut(keys, this);
@@ -374,7 +374,7 @@ void CBrindlecastDlg::done(int result) {
 
 void CBrindlecastDlg::SetPartyName(int member, std::u16string_view name) {
     if (member >= 1 && member <= kPartySize)
-        m_edtParty[static_cast<std::size_t>(member - 1)]->setText(ToQString(name));
+        m_edtParty[static_cast<std::size_t>(member - 1)]->setText(CopyToQString(name));
 }
 
 void CBrindlecastDlg::SetOpacityPosition(int position) { m_sldOpacity->setValue(position); }

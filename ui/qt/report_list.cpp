@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kShareRole = Qt::UserRole + 1;
 constexpr int kSlotRole = Qt::UserRole + 2;
-constexpr int kTextMargin = 3; // pixels between a cell's edges and its text
+constexpr int kCellTextMargin = 3; // pixels between a cell's edges and its text
 
 QString ToQString(const std::u16string& text) {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
@@ -53,7 +53,7 @@ public:
         PaintBackground(painter, cell, index);
         const bool selected = cell.state & QStyle::State_Selected;
         painter->setPen(cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        const QRect room = cell.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
+        const QRect room = cell.rect.adjusted(kCellTextMargin, 0, -kCellTextMargin, 0);
         const QStaticText& text = LaidOut(cell.text, painter->font());
         const QSizeF size = text.size();
         if (size.width() <= room.width()) {

@@ -19,8 +19,6 @@ const CFightChart* ChartOf(HWND window) {
     return reinterpret_cast<const CFightChart*>(GetWindowLongPtrW(window, kChartSlot));
 }
 
-COLORREF ToColorRef(Rgb colour) { return RGB(colour.r, colour.g, colour.b); }
-
 int Pixel(double at) { return static_cast<int>(std::lround(at)); }
 
 POINT ToPoint(PixelPoint point) { return {Pixel(point.x), Pixel(point.y)}; }

@@ -6,6 +6,9 @@
 
 namespace tallowick::ui {
 
+// A colour of the chart or the share bars as GDI takes it.
+inline COLORREF ToColorRef(Rgb colour) { return RGB(colour.r, colour.g, colour.b); }
+
 // The chart control (ControlKind::Chart) on the Win32 API: a window class of
 // its own that paints a CFightChart with GDI where its layout
 // (fight_chart_layout) puts it in the window's client pixels, in the font

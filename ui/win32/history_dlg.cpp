@@ -38,10 +38,6 @@ ScreenRect ToScreenRect(const RECT& rect) {
     return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
-COLORREF ToColorRef(Rgb colour) {
-    return RGB(colour.r, colour.g, colour.b);
-}
-
 Rgb ToRgb(COLORREF colour) {
     return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
 }

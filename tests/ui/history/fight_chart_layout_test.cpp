@@ -13,8 +13,8 @@
 namespace tallowick::ui {
 namespace {
 
-constexpr int kWidth = 306; // the history template's chart, in dialog units
-constexpr int kHeight = 92;
+constexpr int kChartWidth = 306; // the history template's chart, in dialog units
+constexpr int kChartHeight = 92;
 
 using Bucket = std::array<std::int64_t, kSlotCount>;
 
@@ -47,7 +47,7 @@ class ChartLayoutScales : public ::testing::TestWithParam<ScaleCase> {};
 // side by side across the width, centred on the line.
 TEST_P(ChartLayoutScales, LineWidthReachAndStrokes) {
     const ScaleCase& c = GetParam();
-    CFightChart chart(kWidth, kHeight);
+    CFightChart chart(kChartWidth, kChartHeight);
     chart.Show(Fight(4, 1000));
     const CFightChartLayout layout(chart, c.width, c.height, c.ratio);
     EXPECT_EQ(layout.LineWidth(), c.lineWidth);
@@ -64,11 +64,11 @@ TEST_P(ChartLayoutScales, LineWidthReachAndStrokes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChartLayoutScales,
-    ::testing::Values(ScaleCase{"a_pixel_a_unit", kWidth, kHeight, 1, 2, 2, 0.5},
-                      ScaleCase{"a_pixel_a_unit_at_scale_2", kWidth, kHeight, 2, 4, 2, 0.75},
-                      ScaleCase{"five_pixels_a_unit", 5 * kWidth, 5 * kHeight, 1, 3, 3, 1},
-                      ScaleCase{"wide_pen_at_scale_2", 5 * kWidth, 5 * kHeight, 2, 5, 3, 1},
-                      ScaleCase{"ten_pixels_a_unit", 10 * kWidth, 10 * kHeight, 1, 5, 4, 2}),
+    ::testing::Values(ScaleCase{"a_pixel_a_unit", kChartWidth, kChartHeight, 1, 2, 2, 0.5},
+                      ScaleCase{"a_pixel_a_unit_at_scale_2", kChartWidth, kChartHeight, 2, 4, 2, 0.75},
+                      ScaleCase{"five_pixels_a_unit", 5 * kChartWidth, 5 * kChartHeight, 1, 3, 3, 1},
+                      ScaleCase{"wide_pen_at_scale_2", 5 * kChartWidth, 5 * kChartHeight, 2, 5, 3, 1},
+                      ScaleCase{"ten_pixels_a_unit", 10 * kChartWidth, 10 * kChartHeight, 1, 5, 4, 2}),
     [](const ::testing::TestParamInfo<ScaleCase>& c) { return std::string(c.param.name); });
 
 struct RepaintCase {
@@ -86,7 +86,7 @@ class ChartLayoutRepaint : public ::testing::TestWithParam<RepaintCase> {};
 // them, within the control.
 TEST_P(ChartLayoutRepaint, TheChangeAndTheLinesReach) {
     const RepaintCase& c = GetParam();
-    CFightChart chart(kWidth, kHeight);
+    CFightChart chart(kChartWidth, kChartHeight);
     chart.Show(Fight(4, 1000));
     const CFightChartLayout layout(chart, c.width, c.height, c.ratio);
     EXPECT_EQ(layout.RepaintRect(c.changed), c.repaint);
@@ -95,15 +95,15 @@ TEST_P(ChartLayoutRepaint, TheChangeAndTheLinesReach) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChartLayoutRepaint,
     ::testing::Values(
-        RepaintCase{"a_strip", kWidth, kHeight, 1, {200, 10, 250.5, 60}, {198, 8, 253, 62}},
-        RepaintCase{"a_strip_at_scale_2", kWidth, kHeight, 2, {100, 0.5, 101, 92}, {98, 0, 103, 92}},
+        RepaintCase{"a_strip", kChartWidth, kChartHeight, 1, {200, 10, 250.5, 60}, {198, 8, 253, 62}},
+        RepaintCase{"a_strip_at_scale_2", kChartWidth, kChartHeight, 2, {100, 0.5, 101, 92}, {98, 0, 103, 92}},
         // A 5-pixel pen reaches 3 pixels past its points, and a pixel more.
-        RepaintCase{"a_wide_pen_s_strip", 10 * kWidth, 10 * kHeight, 1, {200, 10, 250, 60},
+        RepaintCase{"a_wide_pen_s_strip", 10 * kChartWidth, 10 * kChartHeight, 1, {200, 10, 250, 60},
                     {1996, 96, 2504, 604}},
-        RepaintCase{"the_whole_chart_stays_within", kWidth, kHeight, 1, {0, 0, kWidth, kHeight},
-                    {0, 0, kWidth, kHeight}},
-        RepaintCase{"nothing_changed", kWidth, kHeight, 1, {}, {}},
-        RepaintCase{"no_control", 0, 0, 1, {0, 0, kWidth, kHeight}, {}}),
+        RepaintCase{"the_whole_chart_stays_within", kChartWidth, kChartHeight, 1, {0, 0, kChartWidth, kChartHeight},
+                    {0, 0, kChartWidth, kChartHeight}},
+        RepaintCase{"nothing_changed", kChartWidth, kChartHeight, 1, {}, {}},
+        RepaintCase{"no_control", 0, 0, 1, {0, 0, kChartWidth, kChartHeight}, {}}),
     [](const ::testing::TestParamInfo<RepaintCase>& c) { return std::string(c.param.name); });
 
 // A strip of the control, by the points of the player's line: from `gap`
@@ -126,17 +126,17 @@ class ChartLayoutStrip : public ::testing::TestWithParam<StripCase> {};
 // for the segments that cross its edges; nothing when fewer than two remain.
 TEST_P(ChartLayoutStrip, PointsThatPaintIntoIt) {
     const StripCase& c = GetParam();
-    CFightChart chart(kWidth, kHeight);
+    CFightChart chart(kChartWidth, kChartHeight);
     chart.Show(Fight(c.buckets, 1000));
     ASSERT_EQ(chart.Lines().size(), 1u);
     const ChartLine& line = chart.Lines()[0];
-    const CFightChartLayout layout(chart, kWidth, kHeight);
+    const CFightChartLayout layout(chart, kChartWidth, kChartHeight);
     const auto x = [&](int index) {
         return layout.Point(line.points.at(static_cast<std::size_t>(index))).x;
     };
     const PixelRect part{c.after < 0 ? 0 : static_cast<int>(std::floor(x(c.after))) + c.gap, 0,
-                         c.before < 0 ? kWidth : static_cast<int>(std::ceil(x(c.before))) - c.gap,
-                         kHeight};
+                         c.before < 0 ? kChartWidth : static_cast<int>(std::ceil(x(c.before))) - c.gap,
+                         kChartHeight};
     ASSERT_FALSE(part.Empty());
     std::vector<PixelPoint> expected;
     for (int i = c.first; i <= c.last; ++i)
@@ -163,10 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
 // The DPS texts right-aligned left of the plot, a box on each tick; the time
 // texts below each mark; a strip right of the DPS texts draws none of them.
 TEST(ChartLayoutLabels, BoxesOnTheirTicksAndOnlyInThePart) {
-    CFightChart chart(kWidth, kHeight);
+    CFightChart chart(kChartWidth, kChartHeight);
     chart.Show(Fight(12, 1000));
-    const CFightChartLayout layout(chart, 2 * kWidth, 2 * kHeight);
-    const PixelRect whole{0, 0, 2 * kWidth, 2 * kHeight};
+    const CFightChartLayout layout(chart, 2 * kChartWidth, 2 * kChartHeight);
+    const PixelRect whole{0, 0, 2 * kChartWidth, 2 * kChartHeight};
     const ChartRect& plot = chart.Plot();
 
     const std::vector<ChartLabel> dps = layout.DpsLabels(whole);
@@ -189,7 +189,7 @@ TEST(ChartLayoutLabels, BoxesOnTheirTicksAndOnlyInThePart) {
 
     // A strip at the last time tick: its text alone.
     const int lastTick = static_cast<int>(2 * chart.TimeTicks().back().at);
-    const PixelRect strip{lastTick - 1, 0, lastTick + 1, 2 * kHeight};
+    const PixelRect strip{lastTick - 1, 0, lastTick + 1, 2 * kChartHeight};
     EXPECT_TRUE(layout.DpsLabels(strip).empty());
     const std::vector<ChartLabel> inStrip = layout.TimeLabels(strip);
     ASSERT_EQ(inStrip.size(), 1u);
@@ -204,9 +204,9 @@ TEST(ChartLayoutLabels, BoxesOnTheirTicksAndOnlyInThePart) {
 // The grid across the plot at each DPS tick; the axes along its left and
 // bottom edges, then a mark below each time tick.
 TEST(ChartLayoutLines, GridAxesAndMarks) {
-    CFightChart chart(kWidth, kHeight);
+    CFightChart chart(kChartWidth, kChartHeight);
     chart.Show(Fight(12, 1000));
-    const CFightChartLayout layout(chart, 3 * kWidth, 2 * kHeight);
+    const CFightChartLayout layout(chart, 3 * kChartWidth, 2 * kChartHeight);
     const ChartRect& plot = chart.Plot();
     const std::vector<PixelSegment> grid = layout.GridLines();
     ASSERT_EQ(grid.size(), chart.DpsTicks().size());

@@ -14,7 +14,7 @@
 namespace tallowick::ui {
 namespace {
 
-constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int64_t>::max();
 
 struct RowsCase {
     const char* name;
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {u"나|100|80%|--:--||0", u"강철검|25|20%|--:--||0"},
                  u"전투 #3 고블린 --:-- | 나 100 80% | 강철검 25 20%"},
         RowsCase{"saturated_three",
-                 {kMax, kMax, kMax, 0, 0, 0},
+                 {kMaxAmount, kMaxAmount, kMaxAmount, 0, 0, 0},
                  {1'000, 1'000, 1'000, 0, 0, 0},
                  1,
                  u"3|고블린|12:00:00|0:01|9,223,372,036,854,775,807|9,223,372,036,854,775,807",

@@ -23,7 +23,7 @@ struct Step {
     bool applies = true; // what the change reports
 };
 
-struct BatchCase {
+struct ReportBatchCase {
     const char* name;
     int top; // the first row in view as the batch begins
     std::vector<Step> steps;
@@ -34,13 +34,13 @@ struct BatchCase {
     int inserted;
 };
 
-void PrintTo(const BatchCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReportBatchCase& c, std::ostream* out) { *out << c.name; }
 
-class ReportRowsBatch : public ::testing::TestWithParam<BatchCase> {};
+class ReportRowsBatch : public ::testing::TestWithParam<ReportBatchCase> {};
 
 // The list holds rows "b", "c", "d" (the running fight "b" on top) before the batch.
 TEST_P(ReportRowsBatch, TellsWhatTheBatchDid) {
-    const BatchCase& c = GetParam();
+    const ReportBatchCase& c = GetParam();
     CReportRows rows(2);
     for (const std::u16string_view first : {u"d", u"c", u"b"}) {
         const std::u16string cells[] = {std::u16string(first), std::u16string(first) + u"'"};
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     Batches, ReportRowsBatch,
     ::testing::Values(
         // The running fight ends (its cells change) and a new one starts above it.
-        BatchCase{"new_fight_at_the_top",
+        ReportBatchCase{"new_fight_at_the_top",
                   0,
                   {{S::SetCell, 0, u"b ended", 0}, {S::Insert, 0, u"a"}},
                   {u"a", u"b ended", u"c", u"d"},
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   0,
                   1},
-        BatchCase{"two_new_fights_at_the_top",
+        ReportBatchCase{"two_new_fights_at_the_top",
                   0,
                   {{S::Insert, 0, u"a2"}, {S::Insert, 0, u"a1"}},
                   {u"a1", u"a2", u"b", u"c", u"d"},
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   2},
         // Scrolled down, the list keeps its rows in view: nothing moves as drawn.
-        BatchCase{"new_fight_while_scrolled",
+        ReportBatchCase{"new_fight_while_scrolled",
                   2,
                   {{S::Insert, 0, u"a"}},
                   {u"a", u"b", u"c", u"d"},
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   0,
                   0},
-        BatchCase{"inserts_at_two_places",
+        ReportBatchCase{"inserts_at_two_places",
                   0,
                   {{S::Insert, 0, u"a"}, {S::Insert, 4, u"e"}},
                   {u"a", u"b", u"c", u"d", u"e"},
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   0,
                   0},
-        BatchCase{"a_row_dropped",
+        ReportBatchCase{"a_row_dropped",
                   0,
                   {{S::Delete, 2}, {S::Insert, 0, u"a"}},
                   {u"a", u"b", u"c"},
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   0,
                   0},
-        BatchCase{"the_selection_moved",
+        ReportBatchCase{"the_selection_moved",
                   0,
                   {{S::Insert, 0, u"a"}, {S::Select}},
                   {u"a", u"b", u"c", u"d"},
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   0},
         // The running fight grows: its cells and its share change in place.
-        BatchCase{"running_fight_changes",
+        ReportBatchCase{"running_fight_changes",
                   0,
                   {{S::SetCell, 0, u"b 2", 0}, {S::SetCell, 0, u"b 2'", 1}, {S::SetShare, 0}},
                   {u"b 2", u"c", u"d"},
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   0},
         // A cell given the text it has: nothing to repaint.
-        BatchCase{"same_text",
+        ReportBatchCase{"same_text",
                   0,
                   {{S::SetCell, 1, u"c", 0, false}, {S::SetCell, 2, u"d'", 1, false}},
                   {u"b", u"c", u"d"},
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   0},
         // Sorted anew, the rows take their places by their cells.
-        BatchCase{"sorted",
+        ReportBatchCase{"sorted",
                   0,
                   {{S::SetCell, 0, u"d", 0}, {S::SetCell, 2, u"b", 0}},
                   {u"d", u"c", u"b"},
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   0},
         // A changed row below a deleted one moves up with it; one deleted is gone.
-        BatchCase{"changed_then_deleted",
+        ReportBatchCase{"changed_then_deleted",
                   0,
                   {{S::SetCell, 2, u"d 2", 0}, {S::Delete, 0}, {S::SetCell, 0, u"c 2", 0},
                    {S::Delete, 0}},
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   0},
         // Rows out of range change nothing, whatever the change.
-        BatchCase{"out_of_range",
+        ReportBatchCase{"out_of_range",
                   0,
                   {{S::Insert, -1, u"x", 0, false},
                    {S::Insert, 4, u"x", 0, false},
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   0,
                   0}),
-    [](const ::testing::TestParamInfo<BatchCase>& p) { return std::string(p.param.name); });
+    [](const ::testing::TestParamInfo<ReportBatchCase>& p) { return std::string(p.param.name); });
 
 TEST(ReportRows, OutOfRangeReadsAsEmpty) {
     CReportRows rows(3);

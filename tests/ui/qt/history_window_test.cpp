@@ -64,10 +64,6 @@ void Experience(CFightRecorder& recorder, std::int64_t seconds) {
     recorder.OnCountedLine(verdict, 0, kNoon + seconds);
 }
 
-QString Clipboard() {
-    return QGuiApplication::clipboard()->text();
-}
-
 // A left click on a column's title.
 void ClickTitle(CReportList& list, int column) {
     QHeaderView* titles = list.header();

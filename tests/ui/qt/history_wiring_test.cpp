@@ -30,10 +30,6 @@ namespace {
 
 const QString kBefore = QStringLiteral("(before)");
 
-QString Clipboard() {
-    return QGuiApplication::clipboard()->text();
-}
-
 void ResetClipboard() {
     QGuiApplication::clipboard()->setText(kBefore);
 }
@@ -42,16 +38,6 @@ void ShowAndActivate(CBrindlecastDlg& dlg) {
     dlg.show();
     dlg.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
-}
-
-// Appends lines to the log in code page 949 with CR LF ends, one write each time.
-bool AppendLines(const QString& path, const QStringList& lines) {
-    QStringEncoder cp949("CP949");
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += cp949.encode(line) + "\r\n";
-    QFile file(path);
-    return !cp949.hasError() && file.open(QIODevice::Append) && file.write(bytes) == bytes.size();
 }
 
 } // namespace

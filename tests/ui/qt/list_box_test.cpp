@@ -9,6 +9,7 @@
 
 using tallowick::test::CPaintRecorder;
 using tallowick::test::OnScreen;
+using tallowick::test::Rows;
 using tallowick::ui::CListBox;
 
 namespace {
@@ -29,13 +30,6 @@ void Apply(CListBox& list, const QStringList& operations) {
         else if (parts[0] == "select")
             list.SetCurSel(parts[1].toInt());
     }
-}
-
-QStringList Rows(const CListBox& list) {
-    QStringList rows;
-    for (int row = 0; row < list.GetCount(); ++row)
-        rows << list.GetText(row);
-    return rows;
 }
 
 } // namespace

@@ -30,16 +30,6 @@ QString PartyDamage(const QString& name, const QString& amount) {
 }
 const QString kExperience = kStamp + QStringLiteral("1,200만큼의 경험치를 얻었습니다.");
 
-// Appends lines to the log in code page 949 with CR LF ends, one write each time.
-bool AppendLines(const QString& path, const QStringList& lines) {
-    QStringEncoder cp949("CP949");
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += cp949.encode(line) + "\r\n";
-    QFile file(path);
-    return !cp949.hasError() && file.open(QIODevice::Append) && file.write(bytes) == bytes.size();
-}
-
 QString Totals(int slot, std::u16string_view name, std::int64_t total) {
     std::u16string row;
     rows::FormatTotals(slot, name, total, row);

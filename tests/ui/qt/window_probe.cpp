@@ -1,9 +1,13 @@
 #include "window_probe.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringEncoder>
 #include <QTest>
 
 #include <cmath>
@@ -15,6 +19,19 @@ QStringList Rows(const ui::CListBox& list) {
     for (int row = 0; row < list.GetCount(); ++row)
         rows << list.GetText(row);
     return rows;
+}
+
+bool AppendLines(const QString& path, const QStringList& lines) {
+    QStringEncoder cp949("CP949");
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += cp949.encode(line) + "\r\n";
+    QFile file(path);
+    return !cp949.hasError() && file.open(QIODevice::Append) && file.write(bytes) == bytes.size();
+}
+
+QString Clipboard() {
+    return QGuiApplication::clipboard()->text();
 }
 
 QStringList Rows(const ui::CReportList& list) {

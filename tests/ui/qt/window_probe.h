@@ -26,6 +26,12 @@ QStringList Rows(const ui::CListBox& list);
 // A report list's rows, each as its cells joined by "|".
 QStringList Rows(const ui::CReportList& list);
 
+// Appends lines to the log in code page 949 with CR LF ends, one write each time.
+bool AppendLines(const QString& path, const QStringList& lines);
+
+// The text on the clipboard.
+QString Clipboard();
+
 // The window's constant alpha, 0 to 255.
 int WindowAlpha(const QWidget& window);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -35,6 +36,21 @@ std::vector<std::uint32_t> ClientPixels(HWND window);
 std::vector<std::uint32_t> WindowPixels(HWND window);
 // Dispatches messages, the dialog's keys included, until `done` or `timeoutMs`.
 bool PumpUntil(HWND dialog, const std::function<bool()>& done, int timeoutMs);
+
+// A window's class name, such as "Button" or "#32770".
+inline std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+// Names parameterised cases after their `name` field.
+struct CaseName {
+    template <class Param>
+    std::string operator()(const ::testing::TestParamInfo<Param>& testCase) const {
+        return testCase.param.name;
+    }
+};
 
 inline std::wstring ToWide(std::u16string_view text) {
     return std::wstring(text.begin(), text.end());

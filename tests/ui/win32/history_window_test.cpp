@@ -137,12 +137,6 @@ void SelectReportRow(HWND list, int row) {
     SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
 }
 
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
 std::u16string ToU16(const std::wstring& text) {
     return std::u16string(text.begin(), text.end());
 }

@@ -59,14 +59,6 @@ class CTempFolder {
     fs::path m_path;
 };
 
-// Names parameterised cases after their `name` field.
-struct CaseName {
-    template <class Param>
-    std::string operator()(const ::testing::TestParamInfo<Param>& testCase) const {
-        return testCase.param.name;
-    }
-};
-
 // The file dialog's answer fills the path field and enables Start; each of
 // Start and Stop disables itself, enables the other and hands it the focus.
 TEST_F(CommandsTest, StartAndStopThroughTheButtons) {

@@ -62,12 +62,6 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
 // The template's controls in the order of the window's children: the
 // template's, but for each party field's label, which stands right before
 // its field so that assistive technology names the field by it.
@@ -87,14 +81,6 @@ std::vector<const ControlTemplate*> ChildOrder() {
     }
     return order;
 }
-
-// Names parameterised cases after their `name` field.
-struct CaseName {
-    template <class Param>
-    std::string operator()(const ::testing::TestParamInfo<Param>& testCase) const {
-        return testCase.param.name;
-    }
-};
 
 } // namespace
 
