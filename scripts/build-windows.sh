@@ -25,7 +25,7 @@ programs=(tallowick-cli tallowick)
 scripts/deps.sh windows
 
 # With the tests, each target's files compile a few at a time as one unit
-# (CMake's unity build), as in scripts/test.sh's builds: about a third less
+# (CMake's unity build), as in scripts/test.sh's builds: about a quarter less
 # processor time. The programs alone compile file by file.
 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \

@@ -75,7 +75,7 @@ run_tests() {
 # The benchmarks are built and run by hand (bench/); the test builds skip them.
 # The test builds compile each target's files a few at a time, as one unit
 # (CMake's unity build): the headers of a unit are read and compiled once, for
-# about a third less processor time. A by-hand build compiles each file alone,
+# a quarter to a third less processor time. A by-hand build compiles each file alone,
 # and so still shows a file that misses an #include.
 phase "build (optimised)" build build -DCMAKE_BUILD_TYPE=Release -DTALLOWICK_SANITIZE=OFF \
   -DTALLOWICK_BUILD_BENCHMARKS=OFF -DCMAKE_UNITY_BUILD=ON
