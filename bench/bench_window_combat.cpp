@@ -34,6 +34,7 @@
 // event log got every line written, in order, and the slowest events the
 // window's thread handled meanwhile. It runs until then and 3 seconds more.
 //   bench/bench_window_combat.sh BUILD [BUILD_WINDOWS]   (every case, and the baseline)
+#include "answer_probes.h"
 #include "brindlecast_dlg.h"
 #include "history_dlg.h"
 #include "list_box.h"
@@ -297,10 +298,7 @@ pid_t StartWriter(int fd, const std::vector<QByteArray>& lines, double rate) {
 // Start until Stop, and keeps how long each answer took.
 class CAsker {
 public:
-    struct Probe {
-        double at = 0; // seconds after Start, when it asked
-        double waitedMs = 0;
-    };
+    using Probe = tallowick::bench::AnswerProbe;
 
     void Start() {
         m_started = Clock::now();
@@ -338,31 +336,6 @@ private:
     std::vector<Probe> m_probes; // the asking thread's until it stopped
     std::thread m_thread;
 };
-
-// The longest answer of the probes asked from `from` to `to` seconds, and how
-// many of them there were and took more than `limitMs`.
-struct ProbeSummary {
-    double longestMs = 0;
-    double longestAt = 0;
-    long count = 0;
-    long over = 0;
-};
-ProbeSummary Summarize(const std::vector<CAsker::Probe>& probes, double from, double to,
-                       double limitMs) {
-    ProbeSummary summary;
-    for (const CAsker::Probe& probe : probes) {
-        if (probe.at < from || probe.at > to)
-            continue;
-        ++summary.count;
-        if (probe.waitedMs > limitMs)
-            ++summary.over;
-        if (probe.waitedMs > summary.longestMs) {
-            summary.longestMs = probe.waitedMs;
-            summary.longestAt = probe.at;
-        }
-    }
-    return summary;
-}
 
 // The whole log read into the history (파일 전체) through the history
 // window's controls while a fight goes on at `rate` lines a second; see the
@@ -446,9 +419,6 @@ int EarlierReadCase(CTimedApplication& app, CBrindlecastDlg& dlg, const QString&
     const long rowsAdded = events.GetCount() - rowsBefore;
     const bool eventLogRight = allShown && inOrder == written && rowsAdded == written;
 
-    const ProbeSummary during = Summarize(asker.Probes(), clicked, joined, kLimitMs);
-    const ProbeSummary after = Summarize(asker.Probes(), joined, stopped, kLimitMs);
-    const ProbeSummary before = Summarize(asker.Probes(), 0, clicked, kLimitMs);
     std::printf("platform %s, Qt window, the whole log of %ld earlier lines read (%s) while a "
                 "fight goes on at %.0f lines/s:\n",
                 qPrintable(QGuiApplication::platformName()), earlierLines,
@@ -457,13 +427,7 @@ int EarlierReadCase(CTimedApplication& app, CBrindlecastDlg& dlg, const QString&
                 "process CPU %.2f s), %zu earlier fights shown\n",
                 finished ? "" : "NOT ", readDone - clicked, allJoined ? "" : "NOT ",
                 joined - clicked, cpu, history.History().EarlierFights().size());
-    std::printf("  during the read and until its fights were in the list: longest wait for an "
-                "answer %.1f ms (at %.2f s), %ld of %ld probes over %.0f ms\n",
-                during.longestMs, during.longestAt - clicked, during.over, during.count, kLimitMs);
-    std::printf("  before it: longest %.1f ms, %ld of %ld over; after it: longest %.1f ms, %ld of "
-                "%ld over\n",
-                before.longestMs, before.over, before.count, after.longestMs, after.over,
-                after.count);
+    tallowick::bench::PrintReadAnswers(asker.Probes(), clicked, joined, stopped, kLimitMs);
     std::printf("  event log: %ld lines written, %ld rows added, %ld first in order: %s\n", written,
                 rowsAdded, inOrder, eventLogRight ? "every line, in order" : "LINES MISSING OR OUT OF ORDER");
     std::printf("  slowest events handled on the window's thread meanwhile:\n");

@@ -34,6 +34,7 @@
 // event log got every line written, in order, and the slowest messages the
 // window's thread dispatched meanwhile. It runs until then and 3 seconds more.
 // Run it under Wine (bench/bench_window_combat.sh does) or on Windows.
+#include "../answer_probes.h"
 #include "brindlecast_dlg.h"
 #include "history_dlg.h"
 #include "log_generator.h"
@@ -225,10 +226,7 @@ std::wstring LogRow(HWND dialog, int index) {
 // When each answer to a WM_NULL sent every 10 ms came, from Start until Stop.
 class CAsker {
 public:
-    struct Probe {
-        double at = 0; // seconds after Start, when it asked
-        double waitedMs = 0;
-    };
+    using Probe = tallowick::bench::AnswerProbe;
     void Start(HWND dialog) {
         m_started = Now();
         m_thread = std::thread([this, dialog] {
@@ -260,29 +258,6 @@ private:
     std::vector<Probe> m_probes;
     std::thread m_thread;
 };
-
-struct ProbeSummary {
-    double longestMs = 0;
-    double longestAt = 0;
-    long count = 0;
-    long over = 0;
-};
-ProbeSummary Summarize(const std::vector<CAsker::Probe>& probes, double from, double to,
-                       double limitMs) {
-    ProbeSummary summary;
-    for (const CAsker::Probe& probe : probes) {
-        if (probe.at < from || probe.at > to)
-            continue;
-        ++summary.count;
-        if (probe.waitedMs > limitMs)
-            ++summary.over;
-        if (probe.waitedMs > summary.longestMs) {
-            summary.longestMs = probe.waitedMs;
-            summary.longestAt = probe.at;
-        }
-    }
-    return summary;
-}
 
 // The whole log read into the history (파일 전체) through the history
 // window's controls while a fight goes on at `rate` lines a second; see the
@@ -366,9 +341,6 @@ int EarlierReadCase(CBrindlecastDlg& dlg, HWND dialog, const fs::path& log, long
     const long rowsAdded = LogCount(dialog) - rowsBefore;
     const bool eventLogRight = allShown && inOrder == written && rowsAdded == written;
 
-    const ProbeSummary during = Summarize(asker.Probes(), clicked, joined, kLimitMs);
-    const ProbeSummary after = Summarize(asker.Probes(), joined, stopped, kLimitMs);
-    const ProbeSummary before = Summarize(asker.Probes(), 0, clicked, kLimitMs);
     std::printf("Win32 window, the whole log of %ld earlier lines read while a fight goes on at "
                 "%.0f lines/s:\n",
                 earlierLines, rate);
@@ -376,13 +348,7 @@ int EarlierReadCase(CBrindlecastDlg& dlg, HWND dialog, const fs::path& log, long
                 "process CPU %.2f s), %zu earlier fights shown\n",
                 finished ? "" : "NOT ", readDone - clicked, allJoined ? "" : "NOT ",
                 joined - clicked, cpu, dlg.History()->History().EarlierFights().size());
-    std::printf("  during the read and until its fights were in the list: longest wait for an "
-                "answer %.1f ms (at %.2f s), %ld of %ld probes over %.0f ms\n",
-                during.longestMs, during.longestAt - clicked, during.over, during.count, kLimitMs);
-    std::printf("  before it: longest %.1f ms, %ld of %ld over; after it: longest %.1f ms, %ld of "
-                "%ld over\n",
-                before.longestMs, before.over, before.count, after.longestMs, after.over,
-                after.count);
+    tallowick::bench::PrintReadAnswers(asker.Probes(), clicked, joined, stopped, kLimitMs);
     std::printf("  event log: %ld lines written, %ld rows added, %ld first in order: %s\n", written,
                 rowsAdded, inOrder,
                 eventLogRight ? "every line, in order" : "LINES MISSING OR OUT OF ORDER");
