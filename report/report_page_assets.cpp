@@ -218,7 +218,7 @@ function drawLater(details){
     const t=document.createElement("template");t.innerHTML=chartSvg(f);later.replaceWith(t.content.firstChild);});
 }
 // A packed section's combatants, chart and party-chat line, put in when it
-// first opens; data-ready on it once it is all there.
+// first opens; no longer "packed" once it is all there.
 function unfold(details){
   const index=sectionIndex.get(details);
   if(!details.classList.contains("packed")||details.dataset.unfolded)return Promise.resolve();
@@ -226,9 +226,8 @@ function unfold(details){
   return sections().then(list=>{
     details.insertAdjacentHTML("beforeend",list[index-packedFrom]);
     return drawLater(details);
-  }).then(()=>{details.classList.remove("packed");details.dataset.ready="1";});
+  }).then(()=>{details.classList.remove("packed");});
 }
-window.tallowickUnfold=label=>unfold(document.getElementById("f"+label));
 each.addEventListener("toggle",e=>{if(e.target.open)unfold(e.target);},true);
 for(const d of each.querySelectorAll("details[open]"))unfold(d);
 const target=document.getElementById("copy-target");

@@ -96,7 +96,6 @@ std::size_t CEarlierFightsReader::WaitingFights() const {
     return m_cut.size();
 }
 
-
 EarlierReadProgress CEarlierFightsReader::Progress() const {
     const std::lock_guard lock(m_mutex);
     return m_progress;

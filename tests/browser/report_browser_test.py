@@ -312,7 +312,8 @@ def check_long_night(driver, By, page, fights):
         driver.execute_script("document.getElementById('f%d').open=true;" % fight["fight"])
         ready = driver.execute_script("""return new Promise(done=>{
             const d=document.getElementById('f%d');const start=Date.now();
-            (function wait(){if(d.dataset.ready||Date.now()-start>10000)done(!!d.dataset.ready);
+            const whole=()=>!d.classList.contains('packed');
+            (function wait(){if(whole()||Date.now()-start>10000)done(whole());
                              else setTimeout(wait,20);})();});""" % fight["fight"])
         check(ready, "long night: packed fight %d opens" % fight["fight"])
         check_combatants(driver, fight, "long night")
