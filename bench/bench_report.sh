@@ -9,7 +9,12 @@
 #   critical   a night made the same way with critical hits (a third of the
 #              party's damage lines, in the long form the game continues with
 #              an effect) and one to three loot lines after each experience
-#              line.
+#              line;
+#   mixed      a night that the generator did not write (bench/mixed_night.py):
+#              trash and boss fights, long critical-hit sentences, long chat
+#              lines, loot and system lines.
+# Every log is in code page 949, as the game writes it (the generator writes
+# UTF-8 here only so that awk can thin it, then iconv converts it).
 # For each: the fights, the report's bytes, and the median processor time
 # (user + system, /usr/bin/time) of ROUNDS runs (default 3) of `report` and of
 # `fights --timeline`, and their ratio. Then bench/report_load_time.py on the
@@ -26,7 +31,7 @@ party=(--party 카이렌 --party 뮤타 --party 라이 --party 검은달 --party
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$cli" generate --seed 1 --lines "$lines" --encoding utf-8 "${party[@]}" "$work/generated.log"
+"$cli" generate --seed 1 --lines "$lines" "${party[@]}" "$work/generated.log"
 # One experience line in 15 kept: fights end at them. Lines end in CR LF.
 "$cli" generate --seed 1 --lines $(( lines * 105 / 100 )) --encoding utf-8 "${party[@]}" \
   "$work/longer.log"
@@ -36,12 +41,13 @@ thin() {
     /경험치를 얻었습니다/ || /획득했습니다/ { if (drop) next }
     { print; if (++kept == max) exit }' "$1"
 }
-thin "$work/longer.log" > "$work/night.log"
+thin "$work/longer.log" | iconv -f utf-8 -t cp949 > "$work/night.log"
 "$cli" generate --seed 2 --lines $(( lines * 115 / 100 )) --encoding utf-8 --critical-hits \
   "${party[@]}" "$work/longer.log"
-thin "$work/longer.log" > "$work/critical.log"
+thin "$work/longer.log" | iconv -f utf-8 -t cp949 > "$work/critical.log"
 rm "$work/longer.log"
-night_fights=$("$cli" fights --encoding utf-8 "${party[@]}" "$work/night.log" | wc -l)
+/usr/bin/python3 "$here/mixed_night.py" "$lines" "$work/mixed.log"
+night_fights=$("$cli" fights "${party[@]}" "$work/night.log" | wc -l)
 awk -v max=$(( lines * 300 / night_fights )) '{ print } NR == max { exit }' "$work/night.log" \
   > "$work/300.log"
 
@@ -53,17 +59,17 @@ cpu_of() {
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 printf "%-10s %7s %13s %11s %11s %6s\n" log fights report_bytes report_cpu fights_cpu ratio
-for name in generated night 300 critical; do
+for name in generated night 300 critical mixed; do
   log="$work/$name.log"
   cat "$log" > /dev/null # the same page cache for every run
   : > "$work/report_times"
   : > "$work/fights_times"
   for _ in $(seq "$rounds"); do
-    cpu_of "$cli" report --encoding utf-8 "${party[@]}" "$log" >> "$work/report_times"
-    cpu_of "$cli" fights --timeline --encoding utf-8 "${party[@]}" "$log" >> "$work/fights_times"
+    cpu_of "$cli" report "${party[@]}" "$log" >> "$work/report_times"
+    cpu_of "$cli" fights --timeline "${party[@]}" "$log" >> "$work/fights_times"
   done
   fights=$(wc -l < "$work/out")
-  "$cli" report --encoding utf-8 "${party[@]}" "$log" > "$work/$name.html"
+  "$cli" report "${party[@]}" "$log" > "$work/$name.html"
   bytes=$(stat -c %s "$work/$name.html")
   report_cpu=$(median < "$work/report_times")
   fights_cpu=$(median < "$work/fights_times")

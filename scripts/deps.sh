@@ -59,8 +59,9 @@ case "$mode" in
     "${browser[@]}") ;;
   windows) packages=("${windows[@]}") ;;
   package) packages=("${build[@]}" "${meter[@]}" "${package[@]}") ;;
-  # /usr/bin/time measures peak memory; Xvfb gives the idle benchmark a display.
-  bench) packages=("${build[@]}" "${meter[@]}" time) ;;
+  # /usr/bin/time measures peak memory; Xvfb gives the idle benchmark a display;
+  # python3 writes the report benchmark's log that the generator does not.
+  bench) packages=("${build[@]}" "${meter[@]}" time python3) ;;
   # The Windows build, and the X tools that find and photograph its windows.
   screenshots) packages=("${build[@]}" "${meter[@]}" "${windows[@]}" imagemagick xdotool) ;;
   *)
