@@ -37,14 +37,14 @@ std::string Tenths(Wide numerator, Wide denominator) {
     return out + whole + '.' + static_cast<char>('0' + static_cast<int>(tenths % 10));
 }
 
-std::u16string NameOf(const FightRecord& fight, int slot) {
+} // namespace
+
+std::u16string CombatantName(const FightRecord& fight, int slot) {
     if (slot == 0)
         return u"나";
     const std::u16string& field = fight.memberNames[static_cast<std::size_t>(slot - 1)];
     return field.empty() ? std::u16string(rows::FallbackName(slot)) : field;
 }
-
-} // namespace
 
 std::int64_t RoundedQuotient(std::int64_t numerator, std::int64_t denominator) {
     if (denominator <= 0)
@@ -67,7 +67,7 @@ FightBreakdown BreakDown(const FightRecord& fight) {
         const auto s = static_cast<std::size_t>(slot);
         CombatantFigures& c = out.slots[s];
         c.slot = slot;
-        c.name = NameOf(fight, slot);
+        c.name = CombatantName(fight, slot);
         c.damage = fight.damage[s];
         c.activeMs = fight.activeMs[s];
         c.activeSeconds = fight.activeMs[s] / 1000;

@@ -51,6 +51,10 @@ struct FightBreakdown {
 
 FightBreakdown BreakDown(const FightRecord& fight);
 
+// A slot's name in a fight: "나" for the player; a member's field as typed,
+// or "파티원N" when the field is empty.
+std::u16string CombatantName(const FightRecord& fight, int slot);
+
 // numerator / denominator rounded half up (away from 0 for a negative
 // quotient), in 64 bits: saturated when it does not fit; 0 when the
 // denominator is not above 0.

@@ -1,7 +1,6 @@
 #include "night_figures.h"
 
 #include "fight_breakdown.h"
-#include "fight_history_rows.h"
 
 #include <algorithm>
 #include <limits>
@@ -42,7 +41,7 @@ std::vector<CombatantTotal> NightTotals(const std::vector<FightRecord>& fights) 
             continue;
         CombatantTotal row;
         row.slot = slot;
-        row.name = fights.empty() ? std::u16string() : ui::CombatantName(fights.back(), slot);
+        row.name = fights.empty() ? std::u16string() : CombatantName(fights.back(), slot);
         row.damage = Clamped(damage[s]);
         row.share = total > 0 ? static_cast<double>(damage[s]) / static_cast<double>(total) : 0;
         row.percent = total > 0 ? static_cast<int>((damage[s] * 200 + total) / (total * 2)) : 0;
@@ -89,13 +88,17 @@ std::vector<TargetTries> RepeatedTargets(const std::vector<FightRecord>& fights)
         // Each combatant's DPS per try, in the order first seen.
         std::vector<std::pair<std::u16string, std::vector<std::int64_t>>> dpsByName;
         for (const std::size_t f : target.tries) {
-            for (const ui::CombatantRow& row : ui::CombatantRows(fights[f])) {
-                const std::u16string& name = row.cells[ui::kMemberName];
+            const FightRecord& fight = fights[f];
+            for (int slot = 0; slot < kSlotCount; ++slot) {
+                const auto s = static_cast<std::size_t>(slot);
+                if (fight.damage[s] == 0)
+                    continue; // as the fight's combatants' table
+                const std::u16string name = CombatantName(fight, slot);
                 auto it = std::find_if(dpsByName.begin(), dpsByName.end(),
                                        [&](const auto& entry) { return entry.first == name; });
                 if (it == dpsByName.end())
                     it = dpsByName.insert(dpsByName.end(), {name, {}});
-                it->second.push_back(row.dps);
+                it->second.push_back(RoundedQuotient(fight.damage[s], fight.activeMs[s] / 1000));
             }
         }
         for (auto& [name, dps] : dpsByName)

@@ -1,5 +1,6 @@
 #include "fight_chart.h"
 
+#include "fight_breakdown.h"
 #include "fight_history_rows.h"
 #include "fight_summary.h"
 

@@ -32,10 +32,6 @@ int Compare(const T& a, const T& b) {
 
 } // namespace
 
-std::u16string CombatantName(const FightRecord& fight, int slot) {
-    return BreakDown(fight).slots[static_cast<std::size_t>(slot)].name;
-}
-
 std::u16string MinutesSeconds(std::int64_t seconds) {
     seconds = std::max<std::int64_t>(seconds, 0);
     std::u16string text = Number(static_cast<std::uint64_t>(seconds / 60)) + u':';

@@ -85,10 +85,6 @@ struct CombatantRow {
 // order between equals).
 std::vector<CombatantRow> CombatantRows(const FightRecord& fight);
 
-// A combatant's name in a fight: "나" for the player (slot 0); a member's
-// field as typed, or "파티원N" when it is empty.
-std::u16string CombatantName(const FightRecord& fight, int slot);
-
 // "m:ss" of a count of seconds; minutes go past 59.
 std::u16string MinutesSeconds(std::int64_t seconds);
 
