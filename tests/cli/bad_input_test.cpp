@@ -196,7 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
         // An unfinished last line is no skipped line: its line feed may still come.
         BadInput{"FiftyMbTailClassify", Log::FiftyMbTail, "CLI classify LOG", 0, "0\t0\t0\t0\t-\n",
                  kUnfinishedTooLong},
-        BadInput{"FiftyMbTailFollow", Log::FiftyMbTail, "CLI follow --seconds 0.5 LOG", 0, kZeroJson,
+        // follow scans at most 16 MB a poll: the polls that reach the line's
+        // end need more than half a second in a sanitizer build on a busy machine.
+        BadInput{"FiftyMbTailFollow", Log::FiftyMbTail, "CLI follow --seconds 2 LOG", 0, kZeroJson,
                  kUnfinishedTooLong},
         BadInput{"TenMbOfCrFights", Log::TenMbOfCr, "CLI fights LOG", 0, "", kUnfinishedTooLong},
         BadInput{"TenMbOfCrReplay", Log::TenMbOfCr, "CLI replay LOG", 0, kZeroJson,
