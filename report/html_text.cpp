@@ -88,41 +88,6 @@ void AppendHtmlText(std::string& out, std::string_view utf8) { Append(out, utf8,
 
 void AppendHtmlAttribute(std::string& out, std::string_view utf8) { Append(out, utf8, true); }
 
-void AppendScriptJson(std::string& out, std::string_view json) {
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        std::string_view escaped;
-        std::size_t length = 1;
-        switch (json[i]) {
-        case '<':
-            escaped = "\\u003c";
-            break;
-        case '>':
-            escaped = "\\u003e";
-            break;
-        case '&':
-            escaped = "\\u0026";
-            break;
-        case '\xE2': // U+2028 and U+2029 are E2 80 A8 and E2 80 A9
-            if (json.substr(i, 3) == "\xE2\x80\xA8")
-                escaped = "\\u2028";
-            else if (json.substr(i, 3) == "\xE2\x80\xA9")
-                escaped = "\\u2029";
-            length = 3;
-            break;
-        default:
-            break;
-        }
-        if (escaped.empty())
-            continue;
-        out.append(json.substr(plain, i - plain));
-        out.append(escaped);
-        plain = i + length;
-        i += length - 1;
-    }
-    out.append(json.substr(plain));
-}
-
 std::string HtmlText(std::string_view utf8) {
     std::string out;
     AppendHtmlText(out, utf8);

@@ -13,10 +13,6 @@ namespace tallowick::report {
 void AppendHtmlText(std::string& out, std::string_view utf8);
 // A quoted attribute's value: as text, and " ' as entities too.
 void AppendHtmlAttribute(std::string& out, std::string_view utf8);
-// JSON inside a <script> element: every < > & as \u003c \u003e \u0026, so
-// that neither "</script>" nor "<!--" in a string can end or change the
-// element; U+2028 and U+2029 as \u2028 \u2029 too. The JSON means the same.
-void AppendScriptJson(std::string& out, std::string_view json);
 
 // The same of UTF-16 text, written as UTF-8 (a lone surrogate as U+FFFD).
 void AppendHtmlText(std::string& out, std::u16string_view text);

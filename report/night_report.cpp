@@ -28,9 +28,9 @@ constexpr double kNightBottom = 140;
 constexpr std::int64_t kBossTimesMedian = 5;
 // The size up to which a page holds its fights' sections whole (the
 // combatants, the chart and the party-chat line), the first fights' first.
-// The sections that would take it past this are packed (PackText) and
-// unpacked by the script when their fight opens, so that a long night stays
-// small enough to post.
+// The page's script builds the sections that would take it past this from
+// the data when their fight opens, so that a long night stays small enough
+// to post.
 constexpr std::size_t kPageBytesWhole = 1'000'000;
 
 std::u16string Ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
@@ -341,21 +341,14 @@ private:
         m_out += "</section>\n";
     }
 
-    // A fight's section in its parts: the <details> and its summary, the
-    // combatants' table, and the party-chat line with its copy button.
-    struct FightSection {
-        std::string head;
-        std::string table;
-        std::string say;
-    };
-
-    FightSection SectionOf(std::size_t f) {
+    // A fight's <details> and its summary line; a packed one is marked so.
+    std::string HeadOf(std::size_t f, bool packed) {
         const FightRecord& fight = m_fights[f];
         const ui::FightRow& row = m_rows[f];
-        FightSection section;
-        std::string& head = section.head;
-        head += "<details id=f";
+        std::string head = "<details id=f";
         Label(head, fight);
+        if (packed)
+            head += " class=packed";
         head += "><summary>#";
         Label(head, fight);
         head += ' ';
@@ -365,129 +358,115 @@ private:
             Text(head, row.cells[static_cast<std::size_t>(column)]);
         }
         head += "</summary>";
-        std::string& table = section.table;
-        table += "<div class=scroll><table class=\"list c\"><thead><tr><th>이름<th>대미지"
-                 "<th>점유율<th>시간<th>DPS<th>사망</thead><tbody>";
+        return head;
+    }
+
+    // What a whole section holds below its summary: the combatants' table,
+    // the chart, and the party-chat line with its copy button; the page's
+    // script builds the same from the data.
+    std::string BodyOf(std::size_t f) {
+        const FightRecord& fight = m_fights[f];
+        std::string body = "<div class=scroll><table class=\"list c\"><thead><tr><th>이름"
+                           "<th>대미지<th>점유율<th>시간<th>DPS<th>사망</thead><tbody>";
         for (const ui::CombatantRow& combatant : ui::CombatantRows(fight)) {
-            table += "<tr><td>";
-            Text(table, combatant.cells[ui::kMemberName]);
-            table += "<td>";
-            Text(table, combatant.cells[ui::kMemberDamage]);
-            ShareCell(table, combatant.slot, combatant.share, combatant.cells[ui::kMemberShare]);
+            body += "<tr><td>";
+            Text(body, combatant.cells[ui::kMemberName]);
+            body += "<td>";
+            Text(body, combatant.cells[ui::kMemberDamage]);
+            ShareCell(body, combatant.slot, combatant.share, combatant.cells[ui::kMemberShare]);
             for (const int column : {ui::kMemberTime, ui::kMemberDps, ui::kMemberDeaths}) {
-                table += "<td>";
-                Text(table, combatant.cells[static_cast<std::size_t>(column)]);
+                body += "<td>";
+                Text(body, combatant.cells[static_cast<std::size_t>(column)]);
             }
         }
-        table += "</tbody></table></div>";
-        std::string& say = section.say;
-        say += "<p class=say><output>";
-        Text(say, FightSummary(fight));
-        say += "</output><button type=button data-copy>복사</button>";
-        return section;
-    }
-
-    std::string ChartOf(const FightRecord& fight) {
-        std::string chart;
+        body += "</tbody></table></div>";
         m_chart.Show(fight);
-        AppendChartSvg(chart, m_chart);
-        return chart;
+        AppendChartSvg(body, m_chart);
+        body += "<p class=say><output>";
+        Text(body, FightSummary(fight));
+        body += "</output><button type=button data-copy>복사</button>";
+        return body;
     }
 
-    // Where a packed section's chart goes: the script draws it from the data.
-    static std::string ChartPlace(std::size_t f) {
-        std::string place = "<div class=later data-i=";
-        Number(place, f);
-        return place + "></div>";
-    }
-
-    // The fights' sections, then the data, then the packed sections: whole
-    // sections while the page stays within kPageBytesWhole, the first
-    // fights' first; from the first that does not fit on, only the summary
-    // of each, the rest of it packed.
-    void WriteFightsAndData() {
-        std::vector<FightSection> sections;
-        sections.reserve(m_fights.size());
-        for (std::size_t f = 0; f < m_fights.size(); ++f)
-            sections.push_back(SectionOf(f));
-        const std::string data = DataElement();
-        constexpr std::string_view kPackedMark = " class=packed";
-        constexpr std::string_view kEnd = "</details>\n";
-        // The page's size with every section packed, each counted unpacked
-        // (more than it will take), and then with each whole in turn.
-        std::size_t size = m_out.size() + data.size() + kReportScript.size() + 1024;
-        for (std::size_t f = 0; f < sections.size(); ++f)
-            size += sections[f].head.size() + kPackedMark.size() + kEnd.size() +
-                    PackedSize(sections[f], f) + 1;
-        std::size_t whole = 0;
-        std::vector<std::string> charts;
-        for (; whole < sections.size(); ++whole) {
-            const FightSection& section = sections[whole];
-            std::string chart = ChartOf(m_fights[whole]);
-            const std::size_t wholeSize = section.table.size() + chart.size() + section.say.size();
-            const std::size_t packedSize = PackedSize(section, whole) + 1 + kPackedMark.size();
-            if (size - packedSize + wholeSize > kPageBytesWhole)
-                break;
-            size = size - packedSize + wholeSize;
-            charts.push_back(std::move(chart));
+    // The page's script counts in doubles, exact for whole numbers up to
+    // 2^53: it builds a fight only while its amounts (times 100, for the
+    // shares) and its number stay within that. No real fight comes near.
+    static bool ScriptCountsExactly(const FightRecord& fight) {
+        constexpr std::int64_t kExact = std::int64_t{1} << 53;
+        constexpr std::int64_t kMostDamage = kExact / 1000;
+        if (fight.number >= static_cast<std::uint64_t>(kExact))
+            return false;
+        std::int64_t total = 0;
+        for (std::size_t s = 0; s < kSlotCount; ++s) {
+            if (fight.damage[s] < 0 || fight.damage[s] > kMostDamage || fight.activeMs[s] < 0 ||
+                fight.activeMs[s] >= kExact || fight.deaths[s] < 0 || fight.deaths[s] >= kExact)
+                return false;
+            total += fight.damage[s];
         }
+        return total <= kMostDamage;
+    }
 
+    // The fights' sections, then the data. A section is whole (its
+    // combatants, its chart and its party-chat line) while the page stays
+    // within kPageBytesWhole, the first fights' first; from the first that
+    // does not fit on, a section holds only its summary ("packed"), and the
+    // page's script builds the rest from the data when the fight opens, as
+    // it draws the chart. A fight that the script cannot count exactly is
+    // always whole.
+    void WriteFightsAndData() {
+        const std::string data = DataElement();
+        constexpr std::string_view kEnd = "</details>\n";
+        std::size_t size = m_out.size() + data.size() + kReportScript.size() + 1024;
+        std::vector<std::string> heads;
+        heads.reserve(m_fights.size());
+        for (std::size_t f = 0; f < m_fights.size(); ++f) {
+            heads.push_back(HeadOf(f, true));
+            size += heads.back().size() + kEnd.size();
+        }
         m_out += "<section id=each data-chart=\"";
         Number(m_out, static_cast<unsigned>(ChartWidth()));
         m_out += ' ';
         Number(m_out, static_cast<unsigned>(ChartHeight()));
-        m_out += "\" data-packed-from=";
-        Number(m_out, whole);
-        m_out += "><h2>전투별</h2>\n";
-        std::string packed;
-        for (std::size_t f = 0; f < sections.size(); ++f) {
-            const FightSection& section = sections[f];
-            if (f < whole) {
-                m_out += section.head;
-                m_out += section.table;
-                m_out += charts[f];
-                m_out += section.say;
-            } else {
-                // "<details id=fN class=packed>"
-                m_out.append(section.head, 0, section.head.find('>'));
-                m_out += kPackedMark;
-                m_out.append(section.head, section.head.find('>'));
-                if (f > whole)
-                    packed += '\0'; // never in the page's text (AppendHtmlText)
-                packed += section.table;
-                packed += ChartPlace(f);
-                packed += section.say;
+        m_out += "\"><h2>전투별</h2>\n";
+        bool fits = true;
+        for (std::size_t f = 0; f < m_fights.size(); ++f) {
+            const bool exact = ScriptCountsExactly(m_fights[f]);
+            if (fits || !exact) {
+                std::string whole = HeadOf(f, false) + BodyOf(f);
+                const std::size_t grows = whole.size() - heads[f].size();
+                fits = fits && size + grows <= kPageBytesWhole;
+                if (fits || !exact) {
+                    size += grows;
+                    m_out += whole;
+                    m_out += kEnd;
+                    continue;
+                }
             }
+            m_out += heads[f];
             m_out += kEnd;
         }
         m_out += "</section>\n";
         m_out += data;
-        if (whole < sections.size()) {
-            m_out += "<script type=\"text/plain\" id=\"packed-fights\">";
-            m_out += PackText(packed);
-            m_out += "</script>\n";
-        }
-    }
-
-    static std::size_t PackedSize(const FightSection& section, std::size_t f) {
-        return section.table.size() + ChartPlace(f).size() + section.say.size();
     }
 
     // The fights as the companion's JSON lines, timelines included, packed
-    // (PackText) in a JSON object that says so.
+    // (CTextPacker) in a JSON object that says so. The object is ASCII
+    // without "<", ">" or "&": nothing in it can end its element.
     std::string DataElement() {
+        std::string element = "<script type=\"application/json\" id=\"fight-data\">\n"
+                              "{\"format\":\"fights --timeline\",\"fights\":";
+        Number(element, m_fights.size());
+        element += ",\"compression\":\"zlib\",\"encoding\":\"base64\",\"data\":\"";
         CFightJsonWriter json(true);
-        std::string lines;
-        for (const FightRecord& fight : m_fights)
-            json.Append(fight, lines);
-        std::string object = "{\"format\":\"fights --timeline\",\"fights\":";
-        Number(object, m_fights.size());
-        object += ",\"compression\":\"zlib\",\"encoding\":\"base64\",\"data\":\"";
-        object += PackText(lines);
-        object += "\"}";
-        std::string element = "<script type=\"application/json\" id=\"fight-data\">\n";
-        AppendScriptJson(element, object);
-        element += "\n</script>\n";
+        CTextPacker packer(element);
+        std::string line;
+        for (const FightRecord& fight : m_fights) {
+            line.clear();
+            json.Append(fight, line);
+            packer.Append(line);
+        }
+        packer.Finish();
+        element += "\"}\n</script>\n";
         return element;
     }
 

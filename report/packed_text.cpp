@@ -14,26 +14,19 @@ constexpr std::string_view kBase64Digits =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 void AppendBase64(std::string& out, std::string_view bytes) {
-    out.reserve(out.size() + (bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const unsigned group = at(i) << 16 | at(i + 1) << 8 | at(i + 2);
+    std::size_t at = out.size();
+    out.resize(at + (bytes.size() + 2) / 3 * 4);
+    const auto byte = [&](std::size_t k) {
+        return k < bytes.size() ? static_cast<unsigned char>(bytes[k]) : 0u;
+    };
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const unsigned group = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
         for (const int shift : {18, 12, 6, 0})
-            out += kBase64Digits[group >> shift & 0x3F];
+            out[at++] = kBase64Digits[group >> shift & 0x3F];
     }
-    if (i + 1 == bytes.size()) {
-        const unsigned group = at(i) << 16;
-        out += kBase64Digits[group >> 18 & 0x3F];
-        out += kBase64Digits[group >> 12 & 0x3F];
-        out += "==";
-    } else if (i + 2 == bytes.size()) {
-        const unsigned group = at(i) << 16 | at(i + 1) << 8;
-        out += kBase64Digits[group >> 18 & 0x3F];
-        out += kBase64Digits[group >> 12 & 0x3F];
-        out += kBase64Digits[group >> 6 & 0x3F];
-        out += '=';
-    }
+    // "=" for each byte that the last group lacks.
+    for (std::size_t missing = (3 - bytes.size() % 3) % 3; missing > 0; --missing)
+        out[out.size() - missing] = '=';
 }
 
 std::optional<std::string> FromBase64(std::string_view text) {
@@ -69,31 +62,61 @@ constexpr std::size_t kPiece = 64 * 1024;
 
 } // namespace
 
-std::string PackText(std::string_view text) {
-    z_stream stream{};
-    // The default level: almost as small as the best, in a sixth of its time.
-    // Filtered: a report's numbers pack smaller with fewer short matches.
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK)
+CTextPacker::CTextPacker(std::string& out) : m_out(out), m_stream(new z_stream{}) {
+    // The fastest level: a night's data packs a quarter larger than at the
+    // default level, in a quarter of its time, which a report of a long
+    // night could not spare beside reading the log.
+    if (deflateInit2(m_stream, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        delete m_stream;
         throw std::runtime_error("zlib: deflateInit failed");
-    std::string deflated;
+    }
+}
+
+CTextPacker::~CTextPacker() {
+    deflateEnd(m_stream);
+    delete m_stream;
+}
+
+// Feeds `text` to zlib, and with Z_FINISH (and no text) ends the stream.
+void CTextPacker::Deflate(std::string_view text, int flush) {
     std::array<char, kPiece> buffer;
     std::size_t read = 0;
-    int status = Z_OK;
-    while (status != Z_STREAM_END) {
+    do {
         const std::size_t piece = std::min(text.size() - read, kPiece);
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data() + read));
-        stream.avail_in = static_cast<uInt>(piece);
-        stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
-        stream.avail_out = static_cast<uInt>(buffer.size());
-        status = deflate(&stream, read + piece == text.size() ? Z_FINISH : Z_NO_FLUSH);
-        if (status == Z_STREAM_ERROR)
-            throw std::runtime_error("zlib: deflate failed");
-        read += piece - stream.avail_in;
-        deflated.append(buffer.data(), buffer.size() - stream.avail_out);
-    }
-    deflateEnd(&stream);
+        m_stream->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data() + read));
+        m_stream->avail_in = static_cast<uInt>(piece);
+        int status = Z_OK;
+        do { // until zlib has taken the piece, or ended the stream
+            m_stream->next_out = reinterpret_cast<Bytef*>(buffer.data());
+            m_stream->avail_out = static_cast<uInt>(buffer.size());
+            status = deflate(m_stream, flush);
+            if (status == Z_STREAM_ERROR)
+                throw std::runtime_error("zlib: deflate failed");
+            m_pending.append(buffer.data(), buffer.size() - m_stream->avail_out);
+            const std::size_t groups = m_pending.size() / 3 * 3;
+            AppendBase64(m_out, std::string_view(m_pending).substr(0, groups));
+            m_pending.erase(0, groups);
+        } while (m_stream->avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+        read += piece;
+    } while (read < text.size());
+}
+
+void CTextPacker::Append(std::string_view text) {
+    if (!text.empty())
+        Deflate(text, Z_NO_FLUSH);
+}
+
+void CTextPacker::Finish() {
+    Deflate({}, Z_FINISH);
+    AppendBase64(m_out, m_pending);
+    m_pending.clear();
+}
+
+std::string PackText(std::string_view text) {
     std::string packed;
-    AppendBase64(packed, deflated);
+    CTextPacker packer(packed);
+    packer.Append(text);
+    packer.Finish();
     return packed;
 }
 

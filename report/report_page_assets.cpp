@@ -41,7 +41,6 @@ html:not(.js) button,html:not(.js) #filter-box,html:not(.js) #copy-box{display:n
 #copy-box{position:fixed;bottom:0;left:0;right:0;background:var(--head);border-top:1px solid var(--line);
 padding:.2rem 1rem;display:flex;gap:.5rem;align-items:center}
 #copy-box:not(.used){display:none}#copy-target{flex:1;height:1.4rem;resize:none;font:inherit}
-.later{color:#555}html:not(.js) .later::before{content:"차트는 스크립트가 그립니다."}
 html:not(.js) details.packed::after{content:"이 전투는 스크립트가 펼칩니다.";color:#555}#fights tbody tr{cursor:pointer}#fights tbody tr:hover{background:#cce8ff}
 th[aria-sort]{cursor:pointer}th[aria-sort=ascending]::after{content:" ▲"}
 th[aria-sort=descending]::after{content:" ▼"}
@@ -111,8 +110,8 @@ body.addEventListener("click",e=>{const r=e.target.closest("tr");if(!r)return;
 document.addEventListener("click",e=>{const a=e.target.closest("a[href^='#f']");
   if(a&&!body.contains(a))openFight(a.getAttribute("href").slice(2));});
 if(/^#f[A-Z]*\d+$/.test(location.hash))openFight(location.hash.slice(2));
-// The data and the sections that the page carries packed: base64 of a zlib
-// stream, unpacked once, when first needed.
+// The data, which the page carries packed: base64 of a zlib stream,
+// unpacked once, when first needed.
 function unpack(base64){
   const bytes=Uint8Array.from(atob(base64),c=>c.charCodeAt(0));
   const stream=new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate"));
@@ -120,18 +119,12 @@ function unpack(base64){
 }
 const each=document.getElementById("each");
 const size=each.dataset.chart.split(" ").map(Number);
-const packedFrom=Number(each.dataset.packedFrom);
 const sectionIndex=new Map(Array.from(each.querySelectorAll("details"),(d,i)=>[d,i]));
-let fightLines=null,packedSections=null;
+let fightLines=null;
 function fightData(index){
   if(!fightLines)fightLines=unpack(JSON.parse(document.getElementById("fight-data").textContent).data)
     .then(text=>text.split("\n"));
   return fightLines.then(lines=>JSON.parse(lines[index]));
-}
-function sections(){
-  if(!packedSections){const packed=document.getElementById("packed-fights");
-    packedSections=packed?unpack(packed.textContent.trim()).then(text=>text.split("\0")):Promise.resolve([]);}
-  return packedSections;
 }
 function esc(text,attribute){
   return text.replace(/[&<>"'\u0000-\u0008\u000b\u000c\u000e-\u001f\u007f]/g,c=>
@@ -212,21 +205,62 @@ function chartSvg(f){
   return svg+"</svg>";
 }
 window.tallowickChartSvg=index=>fightData(index).then(chartSvg);
-function drawLater(details){
-  const later=details.querySelector(".later");if(!later)return Promise.resolve();
-  return fightData(later.dataset.i).then(f=>{
-    const t=document.createElement("template");t.innerHTML=chartSvg(f);later.replaceWith(t.content.firstChild);});
+// n / d rounded half up, for whole n >= 0 and d > 0 below 2^53 (the writer
+// packs no fight beyond that); 0 when d is not above 0.
+function halfUp(n,d){
+  if(!(d>0))return 0;
+  const a=n+Math.floor(d/2);let q=Math.floor(a/d);
+  if(q*d>a)q--;else if((q+1)*d<=a)q++;
+  return q;
 }
-// A packed section's combatants, chart and party-chat line, put in when it
-// first opens; no longer "packed" once it is all there.
+// A fight's figures as the meter works them out: per slot its name, active
+// seconds, DPS and share, and those with damage, largest first.
+function breakDown(f){
+  const timed=f.start!==""&&f.end!=="",total=f.damage.reduce((a,b)=>a+b,0);
+  const slots=f.damage.map((d,s)=>{const seconds=Math.floor(f.active_ms[s]/1000);
+    return {slot:s,name:s===0?"나":f.names[s]!==""?f.names[s]:"파티원"+s,damage:d,seconds:seconds,
+      dps:halfUp(d,seconds),deaths:f.deaths[s],share:total>0?Math.min(Math.max(d/total,0),1):0,
+      percent:total>0?halfUp(d*100,total):0};});
+  return {timed:timed,seconds:f.seconds,
+    ranked:slots.filter(c=>c.damage!==0).sort((a,b)=>b.damage-a.damage||a.slot-b.slot)};
+}
+// The party-chat line: full figures while it fits in 200 units, then in 만
+// and 억, then without the smallest combatants.
+function summaryLine(f,b){
+  let head="전투 #"+(f.label||f.fight)+" ";
+  if(f.target!==""){let t=f.target;
+    if(t.length>12){let kept=11;const c=t.charCodeAt(kept-1);if(c>=0xd800&&c<=0xdbff)kept--;t=t.slice(0,kept)+"…";}
+    head+=t+" ";}
+  head+=b.timed?minSec(b.seconds):"--:--";
+  const line=(shown,short)=>{
+    const amount=v=>short?korean(v):grouped(v);let text=head;
+    for(const c of b.ranked.slice(0,shown))
+      text+=" | "+c.name+" "+amount(c.damage)+" "+c.percent+"%"+(b.timed?" DPS "+amount(c.dps):"");
+    if(shown<b.ranked.length)text+=" | 외 "+(b.ranked.length-shown)+"명";
+    return text;};
+  let text=line(b.ranked.length,false);
+  for(let shown=b.ranked.length;text.length>200&&shown>=0;shown--)text=line(shown,true);
+  return text;
+}
+// What a whole section holds below its summary, as the writer writes it.
+function sectionHtml(f){
+  const b=breakDown(f);
+  let html='<div class=scroll><table class="list c"><thead><tr><th>이름<th>대미지<th>점유율<th>시간<th>DPS<th>사망</thead><tbody>';
+  for(const c of b.ranked)
+    html+="<tr><td>"+esc(c.name)+"<td>"+grouped(c.damage)+"<td class=b><i class=s"+c.slot+" style=width:"+
+      tenths(c.share*100)+"%></i>"+c.percent+"%<td>"+(b.timed?minSec(c.seconds):"--:--")+"<td>"+
+      (b.timed?grouped(c.dps):"")+"<td>"+c.deaths;
+  return html+"</tbody></table></div>"+chartSvg(f)+"<p class=say><output>"+esc(summaryLine(f,b))+
+    "</output><button type=button data-copy>복사</button>";
+}
+window.tallowickSectionHtml=index=>fightData(index).then(sectionHtml);
+// A packed section is built from the data when it first opens; no longer
+// "packed" once it is all there.
 function unfold(details){
-  const index=sectionIndex.get(details);
   if(!details.classList.contains("packed")||details.dataset.unfolded)return Promise.resolve();
   details.dataset.unfolded="1";
-  return sections().then(list=>{
-    details.insertAdjacentHTML("beforeend",list[index-packedFrom]);
-    return drawLater(details);
-  }).then(()=>{details.classList.remove("packed");});
+  return fightData(sectionIndex.get(details)).then(f=>{
+    details.insertAdjacentHTML("beforeend",sectionHtml(f));details.classList.remove("packed");});
 }
 each.addEventListener("toggle",e=>{if(e.target.open)unfold(e.target);},true);
 for(const d of each.querySelectorAll("details[open]"))unfold(d);

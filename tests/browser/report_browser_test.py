@@ -26,6 +26,10 @@ HOSTILE = [
     '"><svg onload=alert(1)>',
 ]
 PARTY = ["강철검", "은빛화살"]
+# Five long names: the party-chat line of a fight of all six shortens its
+# amounts to 만 and 억, and then leaves the smallest combatants out.
+LONG_PARTY = ["가나다라마바사아자차", "카타파하가나다라마바", "아야어여오요우유으이",
+              "무지개빛구름나비새", "파란하늘바다고래"]
 failures = []
 
 
@@ -76,6 +80,37 @@ def write_log(path, mode="w"):
         f.write("\r\n".join(lines) + "\r\n")
 
 
+def write_edge_log(path):
+    """Fights at the edges of a section's figures: the long-named party
+    against a target whose name the party-chat line cuts short, with amounts
+    from a few to hundreds of millions, equal damage between two members, a
+    member who only watches."""
+    lines = []
+    t = 20 * 3600
+    for n, scale in enumerate([1, 999, 12345, 99999499, 123456789]):
+        for r in range(6):
+            stamp = "2024.06.02 %02d:%02d:%02d : " % (t // 3600, t // 60 % 60, t % 60)
+            lines.append(stamp + "아주아주아주긴이름의고대드래곤왕에게 %s의 대미지를 줬습니다."
+                         % format(scale * (r + 2), ","))
+            for m, name in enumerate(LONG_PARTY[:4 if n % 2 else 5]):
+                amount = scale * (3 if m in (1, 2) else m + r + 1)
+                lines.append(stamp + name + "가 아주아주아주긴이름의고대드래곤왕에게 %s의 대미지를 줬습니다."
+                             % format(amount, ","))
+            t += 3 + n
+        lines.append("2024.06.02 %02d:%02d:%02d : 12,345만큼의 경험치를 얻었습니다."
+                     % (t // 3600, t // 60 % 60, t % 60))
+        t += 60
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write("\r\n".join(lines) + "\r\n")
+
+
+def write_untimed_log(path):
+    """A log without a stamp: its fight has no times, no length and no DPS."""
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write("고블린에게 5의 대미지를 줬습니다.\r\n" + LONG_PARTY[0] +
+                "가 고블린에게 7의 대미지를 줬습니다.\r\n12,345만큼의 경험치를 얻었습니다.\r\n")
+
+
 def run(cli, *args):
     return subprocess.run([cli, *args], check=True, capture_output=True).stdout
 
@@ -117,6 +152,18 @@ def main():
         with open(long_page, "wb") as f:
             f.write(run(cli, "report", *common, long_log))
         long_fights = [json.loads(line) for line in run(cli, "fights", *common, long_log).splitlines()]
+        # Small nights at the edges of a section's figures: each page with
+        # `fights --summary`'s party-chat lines.
+        edge_common = ["--encoding", "utf-8"] + [a for name in LONG_PARTY for a in ("--party", name)]
+        edges = []
+        for name, write in (("edge", write_edge_log), ("untimed", write_untimed_log)):
+            edge_log = os.path.join(work, name + ".log")
+            write(edge_log)
+            edge_page = os.path.join(work, name + ".html")
+            with open(edge_page, "wb") as f:
+                f.write(run(cli, "report", *edge_common, edge_log))
+            edges.append((edge_page, run(cli, "fights", "--summary", *edge_common,
+                                         edge_log).decode().splitlines()))
 
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
@@ -130,6 +177,7 @@ def main():
         try:
             check_page(driver, By, page, fights, summaries, screenshot)
             check_long_night(driver, By, long_page, long_fights)
+            check_edges(driver, edges)
             check_without_script(driver, By, page, fights)
         finally:
             driver.quit()
@@ -299,8 +347,50 @@ def check_page(driver, By, page, fights, summaries, screenshot):
         driver.save_screenshot(screenshot)
 
 
+def script_sections(driver):
+    """For each whole section of the page, whether the script builds the
+    same from the data as the writer wrote: the combatants, the chart, the
+    party-chat line. The page is fresh: nothing in it was clicked."""
+    return driver.execute_script("""
+      return (async()=>{
+        const out=[];
+        const sections=Array.from(document.querySelectorAll('#each details'));
+        const html=nodes=>Array.from(nodes,n=>n.outerHTML===undefined?n.textContent:n.outerHTML).join('');
+        for(let i=0;i<sections.length;i++){
+          const d=sections[i];
+          if(d.classList.contains('packed'))continue;
+          const t=document.createElement('template');
+          t.innerHTML=await window.tallowickSectionHtml(i);
+          out.push([d.id,html(Array.from(d.childNodes).slice(1))===html(t.content.childNodes)]);
+        }
+        return out;})();""")
+
+
+def check_edges(driver, edges):
+    all_lines = []
+    for page, summaries in edges:
+        load(driver, page)
+        built = script_sections(driver)
+        check(len(built) == len(summaries), "edges: every section whole (%d)" % len(built))
+        for section, same in built:
+            check(same, "edges, %s: the script builds the writer's section" % section)
+        lines = driver.execute_script(
+            "return Array.from(document.querySelectorAll('#each .say output'),o=>o.textContent);")
+        check(lines == summaries, "edges: the party-chat lines are `fights --summary`'s: %r" % lines)
+        all_lines += lines
+    lines = all_lines
+    check(any("--:--" in line for line in lines) and any("…" in line for line in lines)
+          and any("만" in line for line in lines) and any("억" in line for line in lines)
+          and any(" | 외 " in line for line in lines),
+          "edges: the lines cover no times, a cut target, 만, 억 and 외 N명: %r" % lines)
+
+
 def check_long_night(driver, By, page, fights):
     load(driver, page)
+    built = script_sections(driver)
+    check(len(built) > 0, "long night: the first sections are whole")
+    for section, same in built:
+        check(same, "long night, %s: the script builds the writer's section" % section)
     rows = driver.find_elements(By.CSS_SELECTOR, "#fight-table tbody tr")
     check(len(rows) == len(fights), "long night: a row per fight")
     packed = driver.execute_script("return document.querySelectorAll('#each details.packed').length;")
@@ -331,7 +421,7 @@ def check_long_night(driver, By, page, fights):
         script: document.querySelectorAll('script').length,
         onload: document.querySelectorAll('[onload],[onerror]').length,
         alerts: window.__alerts};""")
-    check(counts == {"img": 0, "script": 3, "onload": 0, "alerts": 0},
+    check(counts == {"img": 0, "script": 2, "onload": 0, "alerts": 0},
           "long night: unpacked names add no element and run nothing: %r" % counts)
     outputs = driver.execute_script(
         "return Array.from(document.querySelectorAll('#each details[open] .say output'),"

@@ -65,31 +65,5 @@ INSTANTIATE_TEST_SUITE_P(
                       WideCase{std::u16string(1, char16_t(0xDC00)), "\xEF\xBF\xBD"},
                       WideCase{u"\x7ff\x800", "\xDF\xBF\xE0\xA0\x80"}));
 
-struct ScriptCase {
-    const char* json;
-    const char* inScript;
-};
-
-class ScriptJson : public ::testing::TestWithParam<ScriptCase> {};
-
-TEST_P(ScriptJson, NothingCanEndTheElement) {
-    std::string out;
-    AppendScriptJson(out, GetParam().json);
-    EXPECT_EQ(out, GetParam().inScript);
-    EXPECT_EQ(out.find('<'), std::string::npos);
-    EXPECT_EQ(out.find('>'), std::string::npos);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScriptJson,
-    ::testing::Values(
-        ScriptCase{R"({"target":"고블린"})", R"({"target":"고블린"})"},
-        ScriptCase{R"({"target":"</script><script>alert(1)</script>"})",
-                   R"({"target":"\u003c/script\u003e\u003cscript\u003ealert(1)\u003c/script\u003e"})"},
-        ScriptCase{R"({"target":"<!--"})", R"({"target":"\u003c!--"})"},
-        ScriptCase{R"({"target":"a&b"})", R"({"target":"a\u0026b"})"},
-        ScriptCase{"{\"t\":\"\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xA7\"}",
-                   "{\"t\":\"\\u2028\\u2029\xE2\x80\xA7\"}"}));
-
 } // namespace
 } // namespace tallowick::report

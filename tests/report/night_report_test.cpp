@@ -92,23 +92,6 @@ std::string Data(const std::string& page) {
     return lines.value_or("(not packed data)");
 }
 
-// The packed fights' sections, unpacked, in the page's order.
-std::vector<std::string> PackedSections(const std::string& page) {
-    const std::optional<std::string> packed = UnpackText(
-        Between(page, "<script type=\"text/plain\" id=\"packed-fights\">", "</script>"));
-    std::vector<std::string> sections;
-    if (!packed)
-        return sections;
-    std::size_t from = 0;
-    for (std::size_t end = packed->find('\0'); ; end = packed->find('\0', from)) {
-        sections.push_back(packed->substr(from, end - from));
-        if (end == std::string::npos)
-            break;
-        from = end + 1;
-    }
-    return sections;
-}
-
 TEST(NightReport, SameFightsGiveTheSameBytes) {
     EXPECT_EQ(WriteNightReport(Night()), WriteNightReport(Night()));
 }
@@ -119,12 +102,11 @@ TEST(NightReport, EachFightHasItsRowSectionAndCopyLine) {
     const std::size_t fights = night.fights.size();
     EXPECT_EQ(Count(page, "<tr><td><a href=#f"), fights);
     EXPECT_EQ(Count(page, "<details id=f"), fights);
-    EXPECT_EQ(Count(page, "<button type=button data-copy>"), fights);
-    EXPECT_EQ(Count(page, "<p class=say><output>전투 #"), fights);
+    EXPECT_EQ(Count(Sections(page), "<button type=button data-copy>"), fights);
+    EXPECT_EQ(Count(Sections(page), "<p class=say><output>전투 #"), fights);
     // Every section whole, a chart in each, while the page is small.
     EXPECT_EQ(Count(Sections(page), "<svg class=\"chart\""), fights);
     EXPECT_EQ(Count(page, "class=packed"), 0u);
-    EXPECT_EQ(page.find("id=\"packed-fights\""), std::string::npos);
     EXPECT_NE(page.find("<tr><td><a href=#f2>2</a><td>고블린<td>"), std::string::npos);
 }
 
@@ -174,6 +156,11 @@ TEST(NightReport, DataIsTheJsonLinesWithTheirTimelines) {
     for (const FightRecord& fight : night.fights)
         json.Append(fight, expected);
     EXPECT_EQ(Data(page), expected);
+    // Plain base64 between the object's own ASCII: nothing in a name can end
+    // or change the element.
+    EXPECT_EQ(Between(page, "\"data\":\"", "\"}\n</script>")
+                  .find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+              std::string::npos);
 }
 
 TEST(NightReport, FightsReadFromTheLogsEarlierPartKeepTheirLabels) {
@@ -210,7 +197,7 @@ TEST(NightReport, NoAddressOutsideThePage) {
     EXPECT_EQ(page.find("<iframe"), std::string::npos);
 }
 
-TEST(NightReport, LongNightsPackTheirLaterFights) {
+NightReport LongNight() {
     NightReport night;
     for (std::uint64_t n = 1; n <= 600; ++n) {
         std::vector<std::array<std::int64_t, kSlotCount>> timeline(
@@ -219,32 +206,37 @@ TEST(NightReport, LongNightsPackTheirLaterFights) {
             Fight(n, n % 100 == 0 ? Wide(kHostileTargets[n / 100 % 4]) : u"고블린",
                   kNight + static_cast<std::int64_t>(n) * 300, std::move(timeline)));
     }
+    return night;
+}
+
+TEST(NightReport, LongNightsPackTheirLaterFights) {
+    const NightReport night = LongNight();
     const std::string page = WriteNightReport(night);
     EXPECT_LE(page.size(), 1'000'000u);
     const std::size_t whole = Count(Sections(page), "<svg class=\"chart\"");
-    const std::vector<std::string> packed = PackedSections(page);
     EXPECT_GT(whole, 0u);
-    EXPECT_EQ(Count(page, "class=packed><summary>"), packed.size());
-    EXPECT_EQ(whole + packed.size(), night.fights.size());
-    EXPECT_NE(page.find(" data-packed-from=" + std::to_string(whole) + ">"), std::string::npos);
-    // The first fights are whole; a packed one is the same section, its
-    // chart left to the script.
-    const std::string first = Between(page, "<details id=f1>", "</details>");
-    ASSERT_NE(first.find("<svg class=\"chart\""), std::string::npos);
-    const std::string firstTable = Between(first, "<div class=scroll>", "</div>");
-    for (std::size_t p = 0; p < packed.size(); ++p) {
-        const std::size_t f = whole + p;
-        SCOPED_TRACE(f);
-        EXPECT_EQ(Between(packed[p], "<div class=scroll>", "</div>"), firstTable);
-        EXPECT_NE(packed[p].find("<div class=later data-i=" + std::to_string(f) + "></div>"),
-                  std::string::npos);
-        EXPECT_NE(packed[p].find("<output>전투 #" + std::to_string(f + 1) + " "), std::string::npos);
-    }
-    // Names from the log are text in the packed sections too.
-    for (const std::string& section : packed)
-        for (const char* target : kHostileTargets)
-            EXPECT_EQ(section.find(target), std::string::npos) << target;
-    EXPECT_NE(packed.back().find("\"&gt;&lt;svg onlo"), std::string::npos); // the line cuts it short
+    EXPECT_EQ(Count(page, "class=packed><summary>"), night.fights.size() - whole);
+    // The first fights are whole; the later ones only their summary line, the
+    // rest left to the script, which builds it from the data.
+    EXPECT_NE(Between(page, "<details id=f1>", "</details>").find("<output>전투 #1 "),
+              std::string::npos);
+    EXPECT_NE(page.find("<details id=f" + std::to_string(whole) + "><summary>"), std::string::npos);
+    const std::string last = "<details id=f600 class=packed><summary>";
+    EXPECT_EQ(Between(page, last, "\n"),
+              "#600 \"&gt;&lt;svg onload=alert(1)&gt; · 15:46:40 · 3:19 · 28,148,040</summary></details>");
+    EXPECT_EQ(Count(Data(page), "\n"), night.fights.size());
+}
+
+TEST(NightReport, FightsBeyondTheScriptsExactCountsStayWhole) {
+    NightReport night = LongNight();
+    // Whole numbers up to 2^53 are exact in the script; times 100 for a share.
+    night.fights[550].damage[0] = std::int64_t{1} << 50;
+    night.fights[560].number = std::uint64_t{1} << 60;
+    const std::string page = WriteNightReport(night);
+    EXPECT_NE(page.find("<details id=f551><summary>"), std::string::npos);
+    EXPECT_NE(page.find("<details id=f" + std::to_string(std::uint64_t{1} << 60) + "><summary>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<details id=f552 class=packed>"), std::string::npos);
 }
 
 TEST(NightReport, AnonymousNamesEveryMemberByField) {

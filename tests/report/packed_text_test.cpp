@@ -47,7 +47,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PackedText, SameTextSameBytes) {
     EXPECT_EQ(PackText("고블린 고블린 고블린"), PackText("고블린 고블린 고블린"));
     // zlib's header, then a known stream: the bytes every platform writes.
-    EXPECT_EQ(PackText("abc"), "eJxLTEoGAAJNASc=");
+    EXPECT_EQ(PackText("abc"), "eAFLTEoGAAJNASc="); // 78 01: the fastest level
+}
+
+TEST(PackedText, TextInPiecesPacksAsWhole) {
+    const std::string text = RandomBytes(300'000) + std::string(200'000, 'x') + "끝";
+    std::string packed = "prefix:";
+    CTextPacker packer(packed);
+    std::size_t at = 0;
+    for (const std::size_t piece : {0, 1, 7, 70'000, 150'000}) {
+        packer.Append(std::string_view(text).substr(at, piece));
+        at += piece;
+    }
+    packer.Append(std::string_view(text).substr(at));
+    packer.Finish();
+    EXPECT_EQ(packed, "prefix:" + PackText(text));
 }
 
 TEST(PackedText, RefusesWhatIsNotAWholeStream) {
