@@ -88,12 +88,16 @@ optimised_tests_and_package() {
 }
 beside_start "test (optimised), package" optimised_tests_and_package
 # The sanitizer build uses clang, which the fuzz targets need anyway: it
-# compiles this code (Qt's headers and GoogleTest's macros above all) in less
-# than half of GCC's time, and GCC still builds the shipped programs above and
-# the Windows ones below. Line tables are all the debug information that a
-# sanitizer's report needs for its file and line numbers.
+# compiles this code (GoogleTest's macros above all) in less than half of
+# GCC's time, and GCC still builds the shipped programs above and the Windows
+# ones below. Line tables are all the debug information that a sanitizer's
+# report needs for its file and line numbers. It leaves out the Qt window and
+# its tests, to keep the whole run within ten minutes: that code only draws
+# and forwards to the window logic, which is built and tested here; the
+# optimised build above runs the Qt window's tests.
 build_nice=10 phase "build (sanitizers)" build build-sanitize -DCMAKE_BUILD_TYPE=Debug \
-  -DTALLOWICK_SANITIZE=ON -DTALLOWICK_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++ \
+  -DTALLOWICK_SANITIZE=ON -DTALLOWICK_BUILD_BENCHMARKS=OFF -DTALLOWICK_BUILD_WINDOW=OFF \
+  -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_UNITY_BUILD=ON
 beside_end
 # The sanitizer build's tests, beside the fuzz targets' build.
@@ -101,7 +105,9 @@ beside_start "test (sanitizers)" run_tests build-sanitize
 phase "fuzz (build)" nice -n 10 scripts/fuzz.sh --build-only
 beside_end
 # A short run of every fuzz target (clang, ASan and UBSan); any finding fails.
-phase "fuzz" scripts/fuzz.sh 30
+# Twelve seconds a target keep the whole run within ten minutes; a longer
+# search is scripts/fuzz.sh with more seconds, by hand.
+phase "fuzz" scripts/fuzz.sh 12
 
 # Every package that these builds used is one that deps.sh installs for the
 # command that needs it; and the check would notice one that it does not.
