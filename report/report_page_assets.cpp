@@ -206,7 +206,7 @@ function chartSvg(f){
 }
 window.tallowickChartSvg=index=>fightData(index).then(chartSvg);
 // n / d rounded half up, for whole n >= 0 and d > 0 below 2^53 (the writer
-// packs no fight beyond that); 0 when d is not above 0.
+// leaves no fight beyond that to the script); 0 when d is not above 0.
 function halfUp(n,d){
   if(!(d>0))return 0;
   const a=n+Math.floor(d/2);let q=Math.floor(a/d);
