@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
+struct z_stream_s; // zlib's, whose header the users of this one need not see
+
 // Text that a page carries packed: deflated in zlib's format (RFC 1950) and
 // written in base64 (RFC 4648, with padding), so that it fits in an element
 // of the page as plain ASCII without "<" or "&". A browser unpacks it with
 // atob() and DecompressionStream("deflate"); a script with its base64 and
 // zlib modules. The same text gives the same bytes on every platform.
-struct z_stream_s;
-
 namespace tallowick::report {
 
 std::string PackText(std::string_view text);
