@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""Headless chromium's time to load and lay out a report page: the
-navigation's load event end (from its start), then one forced layout of the
-whole page, median of three loads in one browser.
+"""Headless chromium's time to load and lay out a report page, from the
+navigation's start: to the end of its load event, and to the end of a full
+layout forced after it (whether chromium laid the page out before the load
+event or leaves it for after), then that layout alone once more; medians of
+three loads in one browser.
 
 usage: report_load_time.py PAGE.html
 """
@@ -35,13 +37,15 @@ def main():
         options.add_argument(flag)
     driver = webdriver.Chrome(service=Service(driver_path), options=options)
     driver.set_page_load_timeout(300)
-    loads, layouts = [], []
+    loads, readies, layouts = [], [], []
     try:
         for _ in range(3):
             driver.get("about:blank")
             driver.get("file://" + page)
             loads.append(driver.execute_script(
                 "const n=performance.getEntriesByType('navigation')[0];return n.loadEventEnd-n.startTime;"))
+            readies.append(driver.execute_script(
+                "document.documentElement.scrollHeight;return performance.now();"))
             layouts.append(driver.execute_script(
                 "const t=performance.now();document.body.style.width='99%';"
                 "document.documentElement.scrollHeight;document.body.style.width='';"
@@ -49,9 +53,9 @@ def main():
     finally:
         driver.quit()
         shutil.rmtree(profile, ignore_errors=True)
-    print("chromium load (to the load event) %.0f ms, a full layout after it %.0f ms "
-          "(medians of 3; %d bytes)" % (statistics.median(loads), statistics.median(layouts),
-                                        os.path.getsize(page)))
+    print("chromium load (to the load event) %.0f ms, laid out %.0f ms, a full layout again "
+          "%.0f ms (medians of 3; %d bytes)" % (statistics.median(loads), statistics.median(readies),
+                                                statistics.median(layouts), os.path.getsize(page)))
     return 0
 
 
