@@ -159,6 +159,8 @@ function stampSeconds(stamp){
   const p=stamp.split(/[. :]/).map(Number);
   return Date.UTC(p[0],p[1]-1,p[2],p[3],p[4],p[5])/1000;
 }
+// A slot's name in a fight: "나", a member's field, or "파티원N" for an empty one.
+function combatantName(f,s){return s===0?"나":f.names[s]!==""?f.names[s]:"파티원"+s;}
 function chartSvg(f){
   const cx=size[0],cy=size[1],untimed=f.start===""||f.end==="";
   const bucket=Math.max(f.timeline.bucket_seconds,1),buckets=f.timeline.damage;
@@ -187,11 +189,10 @@ function chartSvg(f){
   const place=(sec,v)=>[end>0?plot.left+(plot.right-plot.left)*sec/end:plot.left,
     topDps>0?plot.bottom-(plot.bottom-plot.top)*v/topDps:plot.bottom];
   const colours=["#1f77b4","#e66e00","#2ca02c","#d62728","#9467bd","#8c564b"];
-  const name=s=>s===0?"나":f.names[s]!==""?f.names[s]:"파티원"+s;
   let title="전투 #"+(f.label||f.fight)+(f.target!==""?" "+f.target:"")+" 초당 대미지",desc;
   if(untimed)desc="시각을 알 수 없는 전투";
   else{const slots=[0,1,2,3,4,5].filter(s=>peaks[s]>0).sort((a,b)=>peaks[b]-peaks[a]||a-b);
-    desc=slots.map(s=>name(s)+" 최고 DPS "+grouped(Math.floor(peaks[s]))).join(", ")||"대미지 없음";}
+    desc=slots.map(s=>combatantName(f,s)+" 최고 DPS "+grouped(Math.floor(peaks[s]))).join(", ")||"대미지 없음";}
   let svg='<svg class="chart" viewBox="0 0 '+cx+" "+cy+'" role="img" aria-label="'+esc(title+": "+desc,true)+
     '"><title>'+esc(title)+"</title><desc>"+esc(desc)+'</desc><path class="axis" d="M'+
     tenths(plot.left)+","+tenths(plot.top)+"V"+tenths(plot.bottom)+"H"+tenths(plot.right)+'"/>';
@@ -218,7 +219,7 @@ function halfUp(n,d){
 function breakDown(f){
   const timed=f.start!==""&&f.end!=="",total=f.damage.reduce((a,b)=>a+b,0);
   const slots=f.damage.map((d,s)=>{const seconds=Math.floor(f.active_ms[s]/1000);
-    return {slot:s,name:s===0?"나":f.names[s]!==""?f.names[s]:"파티원"+s,damage:d,seconds:seconds,
+    return {slot:s,name:combatantName(f,s),damage:d,seconds:seconds,
       dps:halfUp(d,seconds),deaths:f.deaths[s],share:total>0?Math.min(Math.max(d/total,0),1):0,
       percent:total>0?halfUp(d*100,total):0};});
   return {timed:timed,seconds:f.seconds,
