@@ -1,5 +1,6 @@
 #include "fight_summary.h"
 
+#include "ascii_text.h"
 #include "fight_breakdown.h"
 
 #include <vector>
@@ -7,8 +8,6 @@
 namespace tallowick {
 
 namespace {
-
-std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 // The magnitude of an amount, also of the lowest 64-bit value.
 std::uint64_t Magnitude(std::int64_t amount) {
@@ -54,7 +53,7 @@ std::u16string Entry(const CombatantFigures& c, bool timed, bool shortAmounts) {
         return shortAmounts ? InKoreanUnits(value) : WithThousandsSeparators(value);
     };
     std::u16string entry =
-        c.name + u' ' + amount(c.damage) + u' ' + Ascii(std::to_string(c.percent)) + u'%';
+        c.name + u' ' + amount(c.damage) + u' ' + AsciiText(std::to_string(c.percent)) + u'%';
     if (timed)
         entry += u" DPS " + amount(c.dps);
     return entry;
@@ -98,8 +97,8 @@ std::u16string FightSummary(const FightRecord& fight) {
     if (!fight.target.empty())
         head += ShortTarget(fight.target) + u' ';
     if (figures.timed)
-        head += Ascii(std::to_string(seconds / 60)) + u':' + (seconds % 60 < 10 ? u"0" : u"") +
-                Ascii(std::to_string(seconds % 60));
+        head += AsciiText(std::to_string(seconds / 60)) + u':' + (seconds % 60 < 10 ? u"0" : u"") +
+                AsciiText(std::to_string(seconds % 60));
     else
         head += kUnknownLength;
     auto line = [&](std::size_t shown, bool shortAmounts) {
@@ -107,7 +106,7 @@ std::u16string FightSummary(const FightRecord& fight) {
         for (std::size_t i = 0; i < shown; ++i)
             text += u" | " + Entry(*combatants[i], figures.timed, shortAmounts);
         if (shown < combatants.size())
-            text += u" | 외 " + Ascii(std::to_string(combatants.size() - shown)) + u"명";
+            text += u" | 외 " + AsciiText(std::to_string(combatants.size() - shown)) + u"명";
         return text;
     };
     std::u16string text = line(combatants.size(), false);

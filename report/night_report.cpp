@@ -1,5 +1,6 @@
 #include "night_report.h"
 
+#include "ascii_text.h"
 #include "chart_svg.h"
 #include "fight_chart.h"
 #include "fight_history_rows.h"
@@ -33,8 +34,6 @@ constexpr std::int64_t kBossTimesMedian = 5;
 // to post.
 constexpr std::size_t kPageBytesWhole = 1'000'000;
 
-std::u16string Ascii(std::string_view text) { return std::u16string(text.begin(), text.end()); }
-
 void Text(std::string& out, std::u16string_view text) { AppendHtmlText(out, text); }
 
 void Number(std::string& out, std::uint64_t number) { out += std::to_string(number); }
@@ -51,7 +50,7 @@ std::u16string HoursMinutesSeconds(std::int64_t seconds) {
     char text[40];
     std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
                   static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
-    return Ascii(text);
+    return AsciiText(text);
 }
 
 struct NightSpan {
@@ -76,7 +75,7 @@ NightSpan SpanOf(const std::vector<FightRecord>& fights) {
 std::u16string RangeText(const NightSpan& span) {
     if (!span.Known())
         return {};
-    return Ascii(FormatLogStamp(span.first)) + u" ~ " + Ascii(FormatLogStamp(span.last));
+    return AsciiText(FormatLogStamp(span.first)) + u" ~ " + AsciiText(FormatLogStamp(span.last));
 }
 
 // The share bar's cell: the bar in the slot's colour under the percentage.
@@ -160,7 +159,7 @@ private:
             Text(m_out, row.name);
             m_out += "<td>";
             Text(m_out, WithThousandsSeparators(row.damage));
-            ShareCell(m_out, row.slot, row.share, Ascii(std::to_string(row.percent) + "%"));
+            ShareCell(m_out, row.slot, row.share, AsciiText(std::to_string(row.percent) + "%"));
             m_out += "<td>";
             Text(m_out, HoursMinutesSeconds(row.activeSeconds));
             m_out += "<td>";
@@ -504,7 +503,7 @@ void AnonymiseParty(std::vector<FightRecord>& fights) {
     for (FightRecord& fight : fights)
         for (std::size_t m = 0; m < fight.memberNames.size(); ++m)
             if (!fight.memberNames[m].empty())
-                fight.memberNames[m] = u"파티원 " + Ascii(std::to_string(m + 1));
+                fight.memberNames[m] = u"파티원 " + AsciiText(std::to_string(m + 1));
 }
 
 std::string WriteNightReport(const NightReport& night) {
