@@ -8,6 +8,7 @@
 #include "main_frame_icon.h"
 #include "meter_commands.h"
 #include "meter_template.h"
+#include "qt_text.h"
 #include "resource_ids.h"
 
 #include <QClipboard>
@@ -32,16 +33,6 @@
 namespace tallowick::ui {
 
 namespace {
-
-QString CopyToQString(std::u16string_view text) {
-    // A plain copy: no decoding, and no spare capacity kept for each of many log rows.
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string ToU16String(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
-                          static_cast<std::size_t>(text.size()));
-}
 
 // The path is used whole, however deep the folder that holds the log, in the
 // file system's own encoding.
@@ -136,19 +127,19 @@ CListBox* CBrindlecastDlg::ReadoutList(Readout list) const {
 void CBrindlecastDlg::AppendLogRows(std::span<const std::u16string_view> rows) {
     int last = -1;
     for (const std::u16string_view row : rows)
-        last = m_lstLog->AddString(CopyToQString(row));
+        last = m_lstLog->AddString(ToQString(row));
     if (last >= 0)
         m_lstLog->SetCurSel(last);
 }
 
 void CBrindlecastDlg::AddReadoutRow(Readout list, std::u16string_view text) {
-    ReadoutList(list)->AddString(CopyToQString(text));
+    ReadoutList(list)->AddString(ToQString(text));
 }
 
 // A row is rewritten in place: the result of deleting it and inserting the
 // new text at the same index, with only that row repainted.
 void CBrindlecastDlg::RewriteReadoutRow(Readout list, int row, std::u16string_view text) {
-    ReadoutList(list)->ReplaceString(row, CopyToQString(text));
+    ReadoutList(list)->ReplaceString(row, ToQString(text));
 }
 
 void CBrindlecastDlg::RunBeat(bool run) {
@@ -171,7 +162,7 @@ void CBrindlecastDlg::ShowError(std::u16string_view text, std::u16string_view ca
     // clocks ticking while the box is open, as in every other modal loop.
     if (m_beat.isActive())
         m_beat.start(kTimerPeriodMs, Qt::PreciseTimer, this);
-    QMessageBox box(QMessageBox::NoIcon, CopyToQString(caption), CopyToQString(text), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok, this);
     // The Korean system's own caption of a message box's OK button; Qt's
     // untranslated one would read "OK".
     box.button(QMessageBox::Ok)->setText(QStringLiteral("확인"));
@@ -237,10 +228,10 @@ bool CBrindlecastDlg::ButtonHasFocus(int id) const { return focusWidget() == But
 
 void CBrindlecastDlg::FocusButton(int id) { Button(id)->setFocus(); }
 
-std::u16string CBrindlecastDlg::ButtonCaption(int id) const { return ToU16String(Button(id)->text()); }
+std::u16string CBrindlecastDlg::ButtonCaption(int id) const { return Button(id)->text().toStdU16String(); }
 
 void CBrindlecastDlg::SetButtonCaption(int id, std::u16string_view caption) {
-    Button(id)->setText(CopyToQString(caption));
+    Button(id)->setText(ToQString(caption));
 }
 
 void CBrindlecastDlg::EnablePartyFields(bool enable) {
@@ -249,7 +240,7 @@ void CBrindlecastDlg::EnablePartyFields(bool enable) {
 }
 
 void CBrindlecastDlg::SetLogPath(std::u16string_view path) {
-    m_edtLogPath->setText(CopyToQString(path));
+    m_edtLogPath->setText(ToQString(path));
     m_edtLogPath->setCursorPosition(0); // the path's start in view, as a native field shows it
 }
 
@@ -269,7 +260,7 @@ std::optional<std::u16string> CBrindlecastDlg::RunLogFileDialog() {
     const std::optional<QString> path = m_logFileDialog(this);
     if (!path)
         return std::nullopt;
-    return ToU16String(*path);
+    return path->toStdU16String();
 }
 
 void CBrindlecastDlg::ShowAboutBox() {
@@ -291,7 +282,7 @@ void CBrindlecastDlg::RefreshHistory() {
 }
 
 void CBrindlecastDlg::PutOnClipboard(std::u16string_view text) {
-    QGuiApplication::clipboard()->setText(CopyToQString(text));
+    QGuiApplication::clipboard()->setText(ToQString(text));
 }
 
 void CBrindlecastDlg::SetTopmost(bool topmost) {
@@ -316,12 +307,12 @@ void CBrindlecastDlg::AddMenuSeparator() {
 // control has the focus, as a hidden menu's action would not.
 void CBrindlecastDlg::AddMenuItem(unsigned id, std::u16string_view text,
                                   std::u16string_view shortcut) {
-    auto* action = new QAction(CopyToQString(text), this);
+    auto* action = new QAction(ToQString(text), this);
     action->setData(id);
     m_menuActions.push_back(action);
     if (shortcut.empty())
         return;
-    const QKeySequence keys(CopyToQString(shortcut));
+    const QKeySequence keys(ToQString(shortcut));
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WidgetShortcut);
     auto* windowKeys = new QShortcut(keys, this);
@@ -374,7 +365,7 @@ void CBrindlecastDlg::done(int result) {
 
 void CBrindlecastDlg::SetPartyName(int member, std::u16string_view name) {
     if (member >= 1 && member <= kPartySize)
-        m_edtParty[static_cast<std::size_t>(member - 1)]->setText(CopyToQString(name));
+        m_edtParty[static_cast<std::size_t>(member - 1)]->setText(ToQString(name));
 }
 
 void CBrindlecastDlg::SetOpacityPosition(int position) { m_sldOpacity->setValue(position); }

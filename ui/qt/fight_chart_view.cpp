@@ -1,6 +1,7 @@
 #include "fight_chart_view.h"
 
 #include "fight_chart_layout.h"
+#include "qt_text.h"
 
 #include <QAccessibleWidget>
 #include <QPaintEvent>
@@ -10,10 +11,6 @@
 namespace tallowick::ui {
 
 namespace {
-
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QPointF ToQPoint(PixelPoint point) { return {point.x, point.y}; }
 

@@ -1,20 +1,13 @@
 #include "log_file_dialog.h"
 
 #include "log_file_choice.h"
+#include "qt_text.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
 namespace tallowick::ui {
-
-namespace {
-
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 QString InitialLogFolder(const QString& home) {
     return ToQString(InitialLogFolder(home.toStdU16String(), [](std::u16string_view path) {

@@ -1,5 +1,6 @@
 #include "report_list.h"
 
+#include "qt_text.h"
 #include "share_bar.h"
 
 #include <QAbstractTableModel>
@@ -21,10 +22,6 @@ namespace {
 constexpr int kShareRole = Qt::UserRole + 1;
 constexpr int kSlotRole = Qt::UserRole + 2;
 constexpr int kCellTextMargin = 3; // pixels between a cell's edges and its text
-
-QString ToQString(const std::u16string& text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
 
 Qt::Alignment Alignment(ColumnAlign align) {
     return (align == ColumnAlign::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
