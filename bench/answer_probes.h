@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -38,6 +39,14 @@ inline ProbeSummary Summarize(const std::vector<AnswerProbe>& probes, double fro
         }
     }
     return summary;
+}
+
+// The longest of all the answers.
+inline double LongestWaitMs(const std::vector<AnswerProbe>& probes) {
+    double longest = 0;
+    for (const AnswerProbe& probe : probes)
+        longest = std::max(longest, probe.waitedMs);
+    return longest;
 }
 
 // The answers during a read of the log's earlier fights (from `clicked` until

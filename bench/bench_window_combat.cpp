@@ -38,7 +38,7 @@
 #include "brindlecast_dlg.h"
 #include "history_dlg.h"
 #include "list_box.h"
-#include "log_generator.h"
+#include "generated_log.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -64,7 +64,6 @@
 #include <ctime>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -245,32 +244,6 @@ private:
     std::vector<Handled> m_slowest;
 };
 
-// The party of the generated log, members 1 to 5.
-constexpr const char* kGeneratedParty[] = {"카이렌", "뮤타", "라이", "검은달", "엘리오스"};
-
-// Appends `count` lines of the realistic made-up log (seed 1, the five
-// members above), as `tallowick-cli generate` writes them.
-bool AppendGenerated(const QString& path, long count) {
-    std::array<std::string, 5> party;
-    for (std::size_t i = 0; i < party.size(); ++i)
-        party[i] = kGeneratedParty[i];
-    tallowick::cli::CLogGenerator generator(1, party);
-    QFile file(path);
-    if (!file.open(QIODevice::Append))
-        return false;
-    std::string block;
-    for (long n = 0; n < count; ++n) {
-        block += generator.NextLine();
-        if (block.size() >= (1u << 20) || n + 1 == count) {
-            if (file.write(block.data(), static_cast<qint64>(block.size())) !=
-                static_cast<qint64>(block.size()))
-                return false;
-            block.clear();
-        }
-    }
-    return true;
-}
-
 // Writes `lines` to `fd` one at a time at even intervals from a child process
 // (as the game is one), until the last or until it is killed; returns its id.
 pid_t StartWriter(int fd, const std::vector<QByteArray>& lines, double rate) {
@@ -360,7 +333,7 @@ int EarlierReadCase(CTimedApplication& app, CBrindlecastDlg& dlg, const QString&
     Wait(1000); // settled
 
     // The fight's lines: damage of the player and of party member 1 in turn.
-    const QString member = QString::fromUtf8(kGeneratedParty[0]) + QStringLiteral("이");
+    const QString member = QString::fromUtf8(tallowick::bench::kGeneratedParty[0]) + QStringLiteral("이");
     std::vector<QString> texts;
     std::vector<QByteArray> lines;
     for (long n = 0; n < static_cast<long>(rate * 900); ++n) { // at most 15 minutes
@@ -479,7 +452,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_window_combat: cannot write %s\n", qPrintable(log));
         return 1;
     }
-    if (earlierLines > 0 && !AppendGenerated(log, earlierLines)) {
+    if (earlierLines > 0 && !tallowick::bench::AppendGenerated(log.toStdU16String(), earlierLines)) {
         std::fprintf(stderr, "bench_window_combat: cannot write %s\n", qPrintable(log));
         return 1;
     }
@@ -488,7 +461,7 @@ int main(int argc, char** argv) {
     if (earlierLines > 0) {
         for (int member = 1; member <= 5; ++member)
             dlg.findChild<QLineEdit*>(QStringLiteral("IDC_PARTY%1").arg(member))
-                ->setText(QString::fromUtf8(kGeneratedParty[member - 1]));
+                ->setText(QString::fromUtf8(tallowick::bench::kGeneratedParty[member - 1]));
     } else {
         dlg.findChild<QLineEdit*>(QStringLiteral("IDC_PARTY1"))->setText(QStringLiteral("키라"));
     }
@@ -520,24 +493,8 @@ int main(int argc, char** argv) {
         const QByteArray bytes = FirstLines(burst);
         const long counted = burst; // every line of the made-up fight goes to the event log
         const int rowsBefore = events.GetCount();
-        // Another thread asks the window's thread for an answer every 10 ms.
-        std::atomic<bool> done{false};
-        std::atomic<bool> askerStopped{false};
-        std::atomic<long long> longestWaitUs{0};
-        QObject receiver; // lives on the window's thread
-        std::thread asker([&] {
-            while (!done) {
-                const auto asked = Clock::now();
-                QMetaObject::invokeMethod(&receiver, [] {}, Qt::BlockingQueuedConnection);
-                const auto waited =
-                    std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - asked)
-                        .count();
-                if (waited > longestWaitUs)
-                    longestWaitUs = waited;
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            askerStopped = true;
-        });
+        CAsker asker; // another thread asks the window's thread for an answer every 10 ms
+        asker.Start();
         const double cpuBefore = CpuSeconds();
         const auto start = Clock::now();
         if (!Append(log, bytes))
@@ -550,16 +507,12 @@ int main(int argc, char** argv) {
             600000);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const double cpu = CpuSeconds() - cpuBefore;
-        done = true;
-        // The asker may be waiting for an answer at this moment: the window's
-        // thread goes on answering until it has stopped asking.
-        if (!QTest::qWaitFor([&] { return askerStopped.load(); }, 600000))
+        if (!asker.Stop())
             std::fprintf(stderr, "bench_window_combat: the asking thread did not stop\n");
-        asker.join();
         std::printf("platform %s, Qt window, burst of %ld lines%s: %s after %.3f s (CPU %.3f s), "
                     "longest wait for an answer %.1f ms\n",
                     platform, burst, withHistory, shown ? "all shown" : "NOT ALL SHOWN", seconds,
-                    cpu, static_cast<double>(longestWaitUs.load()) / 1000.0);
+                    cpu, tallowick::bench::LongestWaitMs(asker.Probes()));
         return shown ? 0 : 1;
     }
 

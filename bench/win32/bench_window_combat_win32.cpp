@@ -37,14 +37,13 @@
 #include "../answer_probes.h"
 #include "brindlecast_dlg.h"
 #include "history_dlg.h"
-#include "log_generator.h"
+#include "../generated_log.h"
 #include "performance_clock.h"
 #include "resource_ids.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <map>
 #include <cstdio>
@@ -182,22 +181,6 @@ template <typename Done> bool Pump(HWND dialog, double seconds, long& ticks, Don
     return true;
 }
 
-// The party of the generated log, members 1 to 5.
-constexpr const char* kGeneratedParty[] = {"카이렌", "뮤타", "라이", "검은달", "엘리오스"};
-
-// Appends `count` lines of the realistic made-up log (seed 1, the five
-// members above), as `tallowick-cli generate` writes them.
-bool AppendGenerated(const fs::path& path, long count) {
-    std::array<std::string, 5> party;
-    for (std::size_t i = 0; i < party.size(); ++i)
-        party[i] = kGeneratedParty[i];
-    tallowick::cli::CLogGenerator generator(1, party);
-    std::ofstream file(path, std::ios::binary | std::ios::app);
-    for (long n = 0; n < count && file; ++n)
-        file << generator.NextLine();
-    return static_cast<bool>(file);
-}
-
 std::wstring Widened(const std::string& utf8) {
     const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
                                          nullptr, 0);
@@ -278,7 +261,7 @@ int EarlierReadCase(CBrindlecastDlg& dlg, HWND dialog, const fs::path& log, long
     }
     Pump(dialog, 1.0, ticks, [] { return false; }); // settled
 
-    const std::wstring member = Widened(kGeneratedParty[0]) + L"이";
+    const std::wstring member = Widened(tallowick::bench::kGeneratedParty[0]) + L"이";
     const auto sizeBefore = static_cast<std::uintmax_t>(fs::file_size(log));
     const int rowsBefore = LogCount(dialog);
     CAsker asker;
@@ -419,7 +402,7 @@ int wmain(int argc, wchar_t** argv) {
     fs::create_directories(folder);
     const fs::path log = folder / L"Chat.log";
     Append(log, "2026.12.16 00:59:59 : \xb0\xd4\xc0\xd3 \xbd\xc3\xc0\xdb\r\n");
-    if (earlierLines > 0 && !AppendGenerated(log, earlierLines)) {
+    if (earlierLines > 0 && !tallowick::bench::AppendGenerated(log, earlierLines)) {
         std::fprintf(stderr, "bench_window_combat_win32: cannot write the log\n");
         return 1;
     }
@@ -432,7 +415,7 @@ int wmain(int argc, wchar_t** argv) {
         if (earlierLines > 0) {
             for (int member = 0; member < 5; ++member)
                 SetDlgItemTextW(dialog, tallowick::ui::IDC_PARTY1 + member,
-                                Widened(kGeneratedParty[member]).c_str());
+                                Widened(tallowick::bench::kGeneratedParty[static_cast<std::size_t>(member)]).c_str());
         } else {
             SetDlgItemTextW(dialog, tallowick::ui::IDC_PARTY1, L"키라");
         }
@@ -453,21 +436,8 @@ int wmain(int argc, wchar_t** argv) {
         } else if (burst > 0) {
             const std::string bytes = FirstLines(burst);
             const int rowsBefore = LogCount(dialog);
-            std::atomic<bool> done{false};
-            std::atomic<bool> askerStopped{false};
-            std::atomic<double> longestWait{0};
-            std::thread asker([&] {
-                while (!done) {
-                    const double asked = Now();
-                    DWORD_PTR result = 0;
-                    SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &result);
-                    const double waited = Now() - asked;
-                    if (waited > longestWait)
-                        longestWait = waited;
-                    Sleep(10);
-                }
-                askerStopped = true;
-            });
+            CAsker asker;
+            asker.Start(dialog);
             const double cpuBefore = CpuSeconds();
             const double start = Now();
             Append(log, bytes);
@@ -477,16 +447,12 @@ int wmain(int argc, wchar_t** argv) {
             });
             const double seconds = Now() - start;
             const double cpu = CpuSeconds() - cpuBefore;
-            done = true;
-            // The asker may be waiting for an answer at this moment: the
-            // window's thread goes on answering until it has stopped asking.
-            if (!Pump(dialog, 600, ticks, [&] { return askerStopped.load(); }))
+            if (!asker.Stop(dialog, ticks))
                 std::fprintf(stderr, "bench_window_combat_win32: the asking thread did not stop\n");
-            asker.join();
             std::printf("Win32 window, burst of %ld lines%s: %s after %.3f s (CPU %.3f s), "
                         "longest wait for an answer %.1f ms\n",
                         burst, withHistory, shown ? "all shown" : "NOT ALL SHOWN", seconds, cpu,
-                        longestWait.load() * 1000.0);
+                        tallowick::bench::LongestWaitMs(asker.Probes()));
             status = shown ? 0 : 1;
         } else {
             if (logRows > 0) {
