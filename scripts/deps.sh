@@ -22,7 +22,7 @@ set -euo pipefail
 # compiler, make and the C library's headers.
 build=(build-essential cmake ninja-build)
 # The meter window, the companion's options, zlib for the report's packed
-# parts, and the tests and benchmarks that a default build compiles. The
+# data, and the tests and benchmarks that a default build compiles. The
 # window shows Korean with the CJK fonts; Xvfb gives the screenshot script a
 # display.
 meter=(
