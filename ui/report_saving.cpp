@@ -9,8 +9,9 @@ namespace tallowick::ui {
 
 std::vector<FightRecord> FightsToReport(const CFightRecorder& recorder,
                                         const std::deque<FightRecord>& earlier) {
-    std::vector<FightRecord> fights(earlier.begin(), earlier.end());
+    std::vector<FightRecord> fights;
     fights.reserve(earlier.size() + recorder.KeptCount() + 1);
+    fights.insert(fights.end(), earlier.begin(), earlier.end());
     for (std::size_t i = 0; i < recorder.KeptCount(); ++i)
         fights.push_back(recorder.Kept(i));
     if (std::optional<FightRecord> running = recorder.RunningFight())
